@@ -1,0 +1,82 @@
+// The calculator's rules on the examples a user types, written forms throughout.
+#include "arith/calculator.h"
+
+#include <gtest/gtest.h>
+
+namespace veltrim {
+namespace {
+
+using Op = CalcOperation;
+
+struct Row {
+    Op op;
+    const char* a;
+    const char* b;
+    const char* result;
+    const char* remainder;
+};
+
+TEST(Calculator, Results) {
+    const Row rows[] = {
+        {Op::kSum, "123", "877", "1000", ""},
+        {Op::kSum, "05", "1", "06", ""},  // high zeros carried through
+        {Op::kSum, "", "", "", ""},
+        {Op::kDifference, "1000", "999", "1", ""},
+        {Op::kDifference, "5", "5", "0", ""},
+        {Op::kDifference, "100", "1", "99", ""},
+        {Op::kDifference, "42", "", "42", ""},
+        {Op::kDifference, "3", "5", "-2", ""},  // the true negative difference
+        {Op::kDifference, "005", "7", "-2", ""},
+        {Op::kDifference, "12", "1000", "-988", ""},
+        {Op::kDifference, "5", "004", "1", ""},
+        {Op::kProduct, "12", "34", "408", ""},
+        {Op::kProduct, "0", "34", "0", ""},
+        {Op::kDivision, "17", "5", "3", "2"},
+        {Op::kDivision, "17", "9", "1", "8"},
+        {Op::kDivision, "100", "7", "14", "2"},
+        {Op::kDivision, "4096", "1000", "4", "96"},
+        {Op::kDivision, "2048", "10", "204", "8"},
+        {Op::kDivision, "1000", "10", "100", "0"},
+        {Op::kDivision, "5", "7", "0", "5"},
+        {Op::kDivision, "", "5", "0", ""},
+        {Op::kDivision, "100", "007", "14", "2"},  // the divisor read by its value
+        {Op::kDivision, "0100", "7", "14", "2"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.a) + " op" + std::to_string(static_cast<int>(row.op)) + " " + row.b);
+        const CalcOutcome outcome = Calculate(row.op, row.a, row.b);
+        EXPECT_EQ(outcome.error, CalcError::kNone);
+        EXPECT_EQ(outcome.result, row.result);
+        EXPECT_EQ(outcome.remainder, row.remainder);
+    }
+}
+
+TEST(Calculator, Refusals) {
+    struct Refusal {
+        Op op;
+        const char* a;
+        const char* b;
+        CalcError error;
+        int operand;
+    };
+    const Refusal rows[] = {
+        {Op::kSum, "1 2", "3", CalcError::kNotDigits, 1},
+        {Op::kProduct, "12", "-3", CalcError::kNotDigits, 2},
+        {Op::kDifference, "x", "y", CalcError::kNotDigits, 1},
+        {Op::kSum, "\xEF\xBC\x91", "1", CalcError::kNotDigits, 1},  // a full-width digit one
+        {Op::kDivision, "7", "", CalcError::kNoDivisor, 0},
+        {Op::kDivision, "7", "0", CalcError::kDivisionByZero, 0},
+        {Op::kDivision, "7", "00", CalcError::kDivisionByZero, 0},
+        {Op::kDifference, "", "5", CalcError::kOutOfRange, 0},
+    };
+    for (const Refusal& row : rows) {
+        SCOPED_TRACE(std::string(row.a) + " / " + row.b);
+        const CalcOutcome outcome = Calculate(row.op, row.a, row.b);
+        EXPECT_EQ(outcome.error, row.error);
+        EXPECT_EQ(outcome.refused_operand, row.operand);
+        EXPECT_EQ(outcome.result, "");
+    }
+}
+
+}  // namespace
+}  // namespace veltrim
