@@ -1,0 +1,98 @@
+#include "keys/prime_search.h"
+
+#include <cassert>
+#include <cstdint>
+#include <string>
+
+namespace veltrim {
+namespace {
+
+constexpr int kRounds = 10;
+constexpr int kLowestBase = 3;
+constexpr int kHighestBase = 100;
+
+bool IsEven(const DigitString& n) { return (n.front() - '0') % 2 == 0; }
+
+// n - 1 for an odd n: only the units digit changes, never with a borrow.
+DigitString MinusOneOfOdd(const DigitString& n) {
+    DigitString m = n;
+    --m.front();
+    return m;
+}
+
+// One strong probable-prime round of n with base b, d's bits most
+// significant first.  True when the round passes.
+bool PassesRound(const DigitString& n, const DigitString& n_minus_1, int s,
+                 const std::string& d_bits_msb_first, int b) {
+    const DigitString base = ReverseText(std::to_string(b));
+    if (IsLess(base, n) == 0 && DivideDigits(base, n, "amari") == "0") return true;
+
+    DigitString x = PowerMod(base, d_bits_msb_first, n);
+    int r = 0;
+    while (r < s && x != "1" && x != n_minus_1) {
+        x = DivideDigits(MultiplyDigits(x, x), n, "amari");
+        ++r;
+    }
+    // Needing the s-th squaring at all, or reaching 1 by squaring without
+    // passing n - 1 (a non-trivial square root of 1), proves n composite.
+    if (r == s) return false;
+    if (r != 0 && x == "1") return false;
+    return true;
+}
+
+// Ten rounds, each drawing its base first; stops at the first failed round
+// so that no further base is drawn for a composite.
+bool PassesAllRounds(const DigitString& n, RandomSource& random) {
+    const DigitString n_minus_1 = MinusOneOfOdd(n);
+    const TwoPowerSplit split = SplitMinusOne(n);
+    const std::string bits = ReverseText(ToBinary(split.d));
+    for (int round = 1; round <= kRounds; ++round) {
+        int b;
+        do {
+            b = random.NextRandom();
+        } while (b < kLowestBase || b > kHighestBase);
+        if (!PassesRound(n, n_minus_1, split.s, bits, b)) return false;
+    }
+    return true;
+}
+
+// Where the search begins: n itself when it is odd and at least 3.
+DigitString SearchStart(const DigitString& n) {
+    if (IsLess(n, "3") == 1) return "3";
+    if (IsEven(n)) return Increment(n);
+    return n;
+}
+
+}  // namespace
+
+DigitString NextSearchCandidate(const DigitString& n) {
+    DigitString next = AddDigits(n, "2");
+    while (next.front() == '5') next = AddDigits(next, "2");
+    return next;
+}
+
+TwoPowerSplit SplitMinusOne(const DigitString& n) {
+    assert(!IsEven(n) && IsLess(n, "3") == 0);
+    TwoPowerSplit split{0, MinusOneOfOdd(n)};
+    while (IsEven(split.d)) {
+        split.d = DivideDigits(split.d, "2", "shou");
+        ++split.s;
+    }
+    return split;
+}
+
+std::optional<DigitString> NextProbablePrime(const DigitString& n, RandomSource& random,
+                                             Progress* progress) {
+    DigitString candidate = SearchStart(n);
+    for (std::uint64_t tested = 1;; ++tested) {
+        if (PassesAllRounds(candidate, random)) return candidate;
+        if (!KeepGoing(progress, tested, 0)) return std::nullopt;
+        candidate = NextSearchCandidate(candidate);
+    }
+}
+
+DigitString NextProbablePrime(const DigitString& n, RandomSource& random) {
+    return *NextProbablePrime(n, random, nullptr);
+}
+
+}  // namespace veltrim
