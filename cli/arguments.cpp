@@ -1,0 +1,73 @@
+#include "cli/arguments.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace veltrim::cli {
+namespace {
+
+const OptionSpec* Find(std::span<const OptionSpec> specs, std::string_view name) {
+    const auto it = std::find_if(specs.begin(), specs.end(), [&](const OptionSpec& s) { return s.name == name; });
+    return it == specs.end() ? nullptr : &*it;
+}
+
+}  // namespace
+
+std::optional<ParsedArguments> ParseArguments(std::span<const std::string> args, std::span<const OptionSpec> specs,
+                                              std::string& error) {
+    ParsedArguments parsed;
+    bool options_ended = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (options_ended || arg == "-" || arg.empty() || arg[0] != '-') {
+            parsed.operands.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            options_ended = true;
+            continue;
+        }
+        std::string name = arg;
+        std::vector<std::string> values;
+        const std::size_t equals = arg.find('=');
+        const OptionSpec* spec = Find(specs, arg);
+        if (spec == nullptr && arg.starts_with("--") && equals != std::string::npos) {
+            name = arg.substr(0, equals);
+            spec = Find(specs, name);
+            if (spec != nullptr && spec->values != 1) {
+                error = "option '" + name + "' does not take '='";
+                return std::nullopt;
+            }
+            if (spec != nullptr) values.push_back(arg.substr(equals + 1));
+        }
+        if (spec == nullptr) {
+            error = "unknown option '" + arg + "'";
+            return std::nullopt;
+        }
+        if (parsed.Has(name)) {
+            error = "option '" + name + "' given twice";
+            return std::nullopt;
+        }
+        while (static_cast<int>(values.size()) < spec->values) {
+            if (++i == args.size()) {
+                error = "option '" + name + "' needs " + (spec->values == 1 ? "a value" : "two values");
+                return std::nullopt;
+            }
+            values.push_back(args[i]);
+        }
+        parsed.options.emplace(std::move(name), std::move(values));
+    }
+    return parsed;
+}
+
+std::optional<std::int64_t> ParseNumber(std::string_view text, std::int64_t min, std::int64_t max) {
+    if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return std::nullopt;
+    }
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < min || value > max) return std::nullopt;
+    return value;
+}
+
+}  // namespace veltrim::cli

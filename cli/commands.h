@@ -1,0 +1,46 @@
+// The commands of veltrim-cli, each a function over its own arguments (after
+// the command's name), and what they share.
+#pragma once
+
+#include <iosfwd>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "cli/run.h"
+
+namespace veltrim::cli {
+
+// The streams and settings of one run, and the command being run.
+struct Console {
+    std::istream& in;
+    std::ostream& out;
+    std::ostream& err;
+    const RunOptions& options;
+    std::string_view command;  // "encrypt"; empty before a command is known
+
+    // Writes "veltrim-cli: COMMAND: message" as one line to `err` and
+    // returns `status`.
+    int Fail(int status, std::string_view message) const;
+    // The same for a usage error, pointing to the command's help.
+    int UsageError(std::string_view message) const;
+};
+
+struct Command {
+    std::string_view name;
+    std::string_view summary;  // one line for the general help
+    std::string_view help;     // the whole text of `veltrim-cli NAME --help`
+    int (*run)(std::span<const std::string> args, const Console& console);
+};
+
+int RunKeygen(std::span<const std::string> args, const Console& console);
+int RunEncrypt(std::span<const std::string> args, const Console& console);
+int RunDecrypt(std::span<const std::string> args, const Console& console);
+int RunCalc(std::span<const std::string> args, const Console& console);
+
+extern const std::string_view kKeygenHelp;
+extern const std::string_view kEncryptHelp;
+extern const std::string_view kDecryptHelp;
+extern const std::string_view kCalcHelp;
+
+}  // namespace veltrim::cli

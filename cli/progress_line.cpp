@@ -1,0 +1,59 @@
+#include "cli/progress_line.h"
+
+#include <cstdio>
+#include <ostream>
+#include <utility>
+
+namespace veltrim::cli {
+namespace {
+
+constexpr std::chrono::seconds kQuietStart{1};             // work shorter than this shows no line
+constexpr std::chrono::milliseconds kRedrawEvery{200};     // a steady line, not a flicker
+constexpr const char* kEraseLine = "\r\x1b[K";             // back to column 1, clear to the end
+
+}  // namespace
+
+ProgressLine::ProgressLine(std::ostream* terminal, std::string label, Clock clock, const std::atomic<bool>* stop)
+    : terminal_(terminal), label_(std::move(label)), clock_(std::move(clock)), stop_(stop) {}
+
+std::string ProgressLine::FormatBytes(double bytes) {
+    static const char* const kUnits[] = {"B", "kB", "MB", "GB", "TB"};
+    int unit = 0;
+    while (bytes >= 1000 && unit < 4) {
+        bytes /= 1000;
+        ++unit;
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, unit == 0 ? "%.0f %s" : "%.1f %s", bytes, kUnits[unit]);
+    return text;
+}
+
+bool ProgressLine::Report(std::uint64_t done, std::uint64_t total) {
+    if (stop_ != nullptr && stop_->load()) return false;
+    if (terminal_ == nullptr) return true;
+    const auto now = clock_();
+    if (!started_) {
+        started_ = true;
+        start_ = now;
+        return true;
+    }
+    if (now - start_ < kQuietStart || (drawn_ && now - last_drawn_ < kRedrawEvery)) return true;
+    last_drawn_ = now;
+    drawn_ = true;
+    const double seconds = std::chrono::duration<double>(now - start_).count();
+    std::string line = kEraseLine + label_ + ": " + FormatBytes(static_cast<double>(done));
+    if (total != 0) {
+        line += " of " + FormatBytes(static_cast<double>(total));
+        line += " (" + std::to_string(done * 100 / total) + "%)";
+    }
+    line += ", " + FormatBytes(static_cast<double>(done) / seconds) + "/s";
+    *terminal_ << line << std::flush;
+    return true;
+}
+
+void ProgressLine::Finish() {
+    if (drawn_) *terminal_ << kEraseLine << std::flush;
+    drawn_ = false;
+}
+
+}  // namespace veltrim::cli

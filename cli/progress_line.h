@@ -1,0 +1,45 @@
+// The progress of long work as one line on a terminal, redrawn in place:
+// bytes done, the total where known, and the rate.  It stays hidden for the
+// first second, so short work prints nothing.  It also passes a request to
+// stop (an interrupt) on to the work.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <string>
+
+#include "arith/progress.h"
+
+namespace veltrim::cli {
+
+class ProgressLine : public Progress {
+public:
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+
+    // Draws on `terminal` when it is not null; `stop`, when not null, ends
+    // the work once it reads true.
+    ProgressLine(std::ostream* terminal, std::string label, Clock clock, const std::atomic<bool>* stop);
+
+    bool Report(std::uint64_t done, std::uint64_t total) override;
+
+    // Erases the line, if one was drawn, so that what follows starts clean.
+    void Finish();
+
+    // "1.5 MB" and the like: the byte count in units of 1000.
+    static std::string FormatBytes(double bytes);
+
+private:
+    std::ostream* terminal_;
+    std::string label_;
+    Clock clock_;
+    const std::atomic<bool>* stop_;
+    std::chrono::steady_clock::time_point start_;
+    std::chrono::steady_clock::time_point last_drawn_;
+    bool started_ = false;
+    bool drawn_ = false;
+};
+
+}  // namespace veltrim::cli

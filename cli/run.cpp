@@ -1,0 +1,81 @@
+#include "cli/run.h"
+
+#include <algorithm>
+#include <ostream>
+
+#include "cli/commands.h"
+
+#ifndef VELTRIM_VERSION
+#define VELTRIM_VERSION "unknown"
+#endif
+
+namespace veltrim::cli {
+namespace {
+
+const Command kCommands[] = {
+    {"keygen", "create a key pair (e = 13, n, d) and optionally its key file", kKeygenHelp, RunKeygen},
+    {"encrypt", "encrypt a file with a public key (e and n)", kEncryptHelp, RunEncrypt},
+    {"decrypt", "decrypt a cipher text with the private key (d and n)", kDecryptHelp, RunDecrypt},
+    {"calc", "add, subtract, multiply or divide whole numbers of any length", kCalcHelp, RunCalc},
+};
+
+void PrintHelp(std::ostream& out) {
+    out << "Usage: veltrim-cli COMMAND [ARGS...]\n"
+           "Creates key pairs, encrypts and decrypts files byte by byte, and\n"
+           "calculates with whole numbers of any length.\n"
+           "\n"
+           "Commands:\n";
+    for (const Command& command : kCommands) {
+        out << "  " << command.name << std::string(10 - command.name.size(), ' ') << command.summary << "\n";
+    }
+    out << "\n"
+           "Options:\n"
+           "  --help     show this help; 'veltrim-cli COMMAND --help' shows a command's\n"
+           "  --version  show the version\n"
+           "\n"
+           "Exit status: 0 on success, 1 when the work fails, 2 for a usage error.\n";
+}
+
+}  // namespace
+
+int Console::Fail(int status, std::string_view message) const {
+    err << "veltrim-cli: ";
+    if (!command.empty()) err << command << ": ";
+    err << message << "\n" << std::flush;
+    return status;
+}
+
+int Console::UsageError(std::string_view message) const {
+    const std::string help = command.empty() ? "veltrim-cli --help" : "veltrim-cli " + std::string(command) + " --help";
+    return Fail(kExitUsage, std::string(message) + " (see '" + help + "')");
+}
+
+int Run(std::span<const std::string> args, std::istream& in, std::ostream& out, std::ostream& err,
+        const RunOptions& options) {
+    Console console{in, out, err, options, {}};
+    if (args.empty()) return console.UsageError("no command given");
+    const std::string& first = args[0];
+    if (first == "--help" || first == "-h") {
+        PrintHelp(out);
+        return kExitSuccess;
+    }
+    if (first == "--version") {
+        out << "veltrim-cli " VELTRIM_VERSION "\n";
+        return kExitSuccess;
+    }
+    const auto* command = std::find_if(std::begin(kCommands), std::end(kCommands),
+                                       [&](const Command& c) { return c.name == first; });
+    if (command == std::end(kCommands)) {
+        return console.UsageError(first.starts_with("-") ? "unknown option '" + first + "'"
+                                                         : "unknown command '" + first + "'");
+    }
+    console.command = command->name;
+    const std::span<const std::string> rest = args.subspan(1);
+    if (std::find(rest.begin(), rest.end(), "--help") != rest.end()) {
+        out << command->help;
+        return kExitSuccess;
+    }
+    return command->run(rest, console);
+}
+
+}  // namespace veltrim::cli
