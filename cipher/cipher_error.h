@@ -1,0 +1,35 @@
+// What can stop an encryption or decryption once the key is accepted, as a
+// value: the kind, where it happened, and the text the window shows.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace veltrim {
+
+enum class CipherProblem {
+    kNone,
+    kNotAnInteger,  // an empty digit group, a group with a non-digit, or a value above 2^31 - 1
+    kWrongKey,      // a decrypted value from 256 to 2^31 - 1: the key does not match the cipher text
+    kCutOff,        // the last record is shorter than its length character states
+    kCancelled      // the progress callback asked to stop
+};
+
+struct CipherError {
+    CipherProblem problem = CipherProblem::kNone;
+    std::uint64_t record = 0;  // the failing record, counted from 1 (0 when cancelled)
+    std::uint64_t offset = 0;  // byte offset of that record's length character
+    std::string text;          // kNotAnInteger: the text that is not an integer, as it stands
+    std::string message;       // the fixed Japanese text the window shows
+
+    bool ok() const { return problem == CipherProblem::kNone; }
+};
+
+CipherError MakeCipherError(CipherProblem problem, std::uint64_t record, std::uint64_t offset,
+                            std::string text = {});
+
+// A one-line English description of the problem, for the command line.
+std::string_view EnglishText(CipherProblem problem);
+
+}  // namespace veltrim

@@ -1,0 +1,112 @@
+#include "cipher/cipher_key.h"
+
+#include "cipher/messages.h"
+
+namespace veltrim {
+namespace {
+
+constexpr std::string_view kIdeographicSpace = "\xE3\x80\x80";
+
+bool IsAsciiSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+std::string_view Trim(std::string_view s) {
+    for (;;) {
+        if (!s.empty() && IsAsciiSpace(s.front())) {
+            s.remove_prefix(1);
+        } else if (s.starts_with(kIdeographicSpace)) {
+            s.remove_prefix(kIdeographicSpace.size());
+        } else {
+            break;
+        }
+    }
+    for (;;) {
+        if (!s.empty() && IsAsciiSpace(s.back())) {
+            s.remove_suffix(1);
+        } else if (s.ends_with(kIdeographicSpace)) {
+            s.remove_suffix(kIdeographicSpace.size());
+        } else {
+            break;
+        }
+    }
+    return s;
+}
+
+bool AllDigits(std::string_view s) {
+    for (char c : s) {
+        if (c < '0' || c > '9') return false;
+    }
+    return true;
+}
+
+// The written number without its leading zeros; "0" for zero.
+std::string_view WithoutLeadingZeros(std::string_view s) {
+    const std::size_t first = s.find_first_not_of('0');
+    return first == std::string_view::npos ? std::string_view("0") : s.substr(first);
+}
+
+// 2^1024 has 309 digits, so a 309-digit exponent needs its bits counted and
+// a longer one never fits.
+constexpr std::size_t kMaxExponentDigits = 309;
+
+KeyCheck Refuse(KeyProblem problem, KeyField field, std::string_view message) {
+    return {std::nullopt, {problem, field, std::string(message)}};
+}
+
+}  // namespace
+
+std::string messages::NotAnInteger(std::string_view text) {
+    std::string message = "'";
+    message += text;
+    message += "' は整数ではありません";
+    return message;
+}
+
+KeyCheck CheckKey(std::string_view exponent_text, std::string_view modulus_text, Direction direction) {
+    const std::string_view exponent = Trim(exponent_text);
+    const std::string_view modulus = Trim(modulus_text);
+    if (exponent.empty()) return Refuse(KeyProblem::kEmpty, KeyField::kExponent, messages::kEnterKey);
+    if (modulus.empty()) return Refuse(KeyProblem::kEmpty, KeyField::kModulus, messages::kEnterKey);
+    if (!AllDigits(exponent)) return Refuse(KeyProblem::kNotDigits, KeyField::kExponent, messages::kKeyNotDigits);
+    if (!AllDigits(modulus)) return Refuse(KeyProblem::kNotDigits, KeyField::kModulus, messages::kKeyNotDigits);
+
+    const std::string_view n = WithoutLeadingZeros(modulus);
+    if (n.size() > kMaxModulusDigits) {
+        return Refuse(KeyProblem::kModulusTooLong, KeyField::kModulus, messages::kModulusTooLong);
+    }
+    const std::string_view e = WithoutLeadingZeros(exponent);
+    const std::string_view too_large =
+        direction == Direction::kEncrypt ? messages::kPublicKey1TooLarge : messages::kPrivateKeyTooLarge;
+    if (e.size() > kMaxExponentDigits) return Refuse(KeyProblem::kExponentTooLarge, KeyField::kExponent, too_large);
+    std::string bits = ReverseText(ToBinary(ReverseText(e)));
+    if (bits.size() > kMaxExponentBits) return Refuse(KeyProblem::kExponentTooLarge, KeyField::kExponent, too_large);
+
+    if (n == "0") {
+        const unsigned limit = direction == Direction::kEncrypt ? kMaxZeroModulusExponentEncrypt
+                                                                : kMaxZeroModulusExponentDecrypt;
+        // Both limits have at most two digits, so a longer exponent is over them.
+        if (e.size() > 2 || std::stoul(std::string(e)) > limit) {
+            return Refuse(KeyProblem::kZeroModulusExponent, KeyField::kExponent,
+                          direction == Direction::kEncrypt ? messages::kZeroModulusEncrypt
+                                                           : messages::kZeroModulusDecrypt);
+        }
+    }
+    return {CipherKey{ReverseText(n), std::move(bits)}, {}};
+}
+
+std::string_view EnglishText(KeyProblem problem, Direction direction) {
+    switch (problem) {
+        case KeyProblem::kNone: return "";
+        case KeyProblem::kEmpty: return "the key is empty";
+        case KeyProblem::kNotDigits: return "a key may hold only the digits 0-9";
+        case KeyProblem::kModulusTooLong: return "the modulus has more than 205 digits";
+        case KeyProblem::kExponentTooLarge: return "the exponent has more than 1024 bits";
+        case KeyProblem::kZeroModulusExponent:
+            return direction == Direction::kEncrypt ? "with modulus 0 the exponent must be at most 85"
+                                                    : "with modulus 0 the exponent must be 0 or 1";
+    }
+    return "";
+}
+
+}  // namespace veltrim

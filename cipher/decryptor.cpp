@@ -1,0 +1,106 @@
+#include "cipher/decryptor.h"
+
+#include <algorithm>
+
+namespace veltrim {
+namespace {
+
+constexpr std::uint64_t kMaxInt = 2147483647;  // 2^31 - 1, the largest convertible value
+
+std::size_t RecordSize(char length_character) {
+    return static_cast<unsigned char>(length_character) - kLengthBase + 1;
+}
+
+// Whether the value of x (units first, high zeros allowed) is at most 2^31 - 1,
+// and its value when it is.
+bool ToInt(const DigitString& x, std::uint64_t& value) {
+    std::size_t size = x.size();
+    while (size > 0 && x[size - 1] == '0') --size;
+    if (size > 10) return false;
+    value = 0;
+    for (std::size_t i = size; i-- > 0;) value = value * 10 + static_cast<unsigned>(x[i] - '0');
+    return value <= kMaxInt;
+}
+
+}  // namespace
+
+Decryptor::Decryptor(CipherKey key) : key_(std::move(key)) {}
+
+void Decryptor::Fail(CipherProblem problem, std::string text) {
+    error_ = MakeCipherError(problem, records_ + 1, offset_, std::move(text));
+}
+
+bool Decryptor::DecryptRecord(std::string_view record, std::string& out) {
+    const std::string_view group = record.substr(1);
+    const GroupScan scan = ScanGroup(group);
+    if (!scan.all_digits) {
+        // Not cipher text; such a group never reaches the arithmetic.
+        Fail(CipherProblem::kNotAnInteger, std::string(group));
+        return false;
+    }
+    if (const auto cached = cache_.Find(group, scan.hash)) {
+        out += static_cast<char>(*cached);
+    } else {
+        const DigitString x = PowerMod(DigitString(group), key_.exponent_bits, key_.modulus);
+        ++powers_;
+        std::uint64_t value = 0;
+        if (x.empty() || !ToInt(x, value)) {
+            Fail(CipherProblem::kNotAnInteger, ReverseText(x));
+            return false;
+        }
+        if (value > 255) {
+            Fail(CipherProblem::kWrongKey);
+            return false;
+        }
+        cache_.Insert(group, scan.hash, static_cast<unsigned char>(value));
+        out += static_cast<char>(value);
+    }
+    ++records_;
+    offset_ += record.size();
+    return true;
+}
+
+std::size_t Decryptor::Consume(std::string_view cipher, std::string& out, std::size_t max_powers) {
+    if (!error_.ok()) return 0;
+    const std::uint64_t start = powers_;
+    const std::uint64_t budget = std::max<std::size_t>(max_powers, 1);
+    std::size_t pos = 0;
+    if (!pending_.empty()) {
+        // pending_ starts with a length character above 50 and is short of its record.
+        const std::size_t take = std::min(RecordSize(pending_[0]) - pending_.size(), cipher.size());
+        pending_.append(cipher.substr(0, take));
+        pos = take;
+        if (pending_.size() < RecordSize(pending_[0])) return pos;
+        if (!DecryptRecord(pending_, out)) return pos;
+        pending_.clear();
+    }
+    while (pos < cipher.size() && powers_ - start < budget) {
+        const auto length_character = static_cast<unsigned char>(cipher[pos]);
+        if (length_character <= kLengthBase) {
+            // A record of no digits (a line end, or a byte below '3'): its
+            // value is the empty text, which is not an integer.
+            Fail(CipherProblem::kNotAnInteger);
+            return pos;
+        }
+        const std::size_t size = RecordSize(cipher[pos]);
+        if (cipher.size() - pos < size) {
+            pending_.assign(cipher.substr(pos));
+            return cipher.size();
+        }
+        if (!DecryptRecord(cipher.substr(pos, size), out)) return pos;
+        pos += size;
+    }
+    return pos;
+}
+
+CipherError Decryptor::Update(std::string_view cipher, std::string& out) {
+    Consume(cipher, out, std::numeric_limits<std::size_t>::max());
+    return error_;
+}
+
+CipherError Decryptor::Finish() {
+    if (error_.ok() && !pending_.empty()) Fail(CipherProblem::kCutOff);
+    return error_;
+}
+
+}  // namespace veltrim

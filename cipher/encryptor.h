@@ -1,0 +1,38 @@
+// Encryption, fed in chunks: every plain byte becomes one record.  One
+// modular power per distinct byte value (at most 256 per key), computed the
+// first time the value occurs; after that its record is copied.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cipher/cipher_key.h"
+#include "cipher/record.h"
+
+namespace veltrim {
+
+class Encryptor {
+public:
+    explicit Encryptor(CipherKey key);
+
+    // The whole record (length character, then the digits of byte^e mod n,
+    // units first) for one byte value.
+    std::string_view Record(unsigned char byte);
+
+    // True once the record of `byte` has been computed.
+    bool Knows(unsigned char byte) const { return size_[byte] != 0; }
+
+    // Appends the records of `plain`, in order, to `out`.  Chunks may be cut
+    // anywhere: the result depends only on the bytes fed, not on the cuts.
+    void Update(std::string_view plain, std::string& out);
+
+private:
+    CipherKey key_;
+    std::array<std::uint8_t, 256> size_{};  // record size in bytes; 0 until computed
+    std::vector<char> rows_;                // 256 rows of kMaxRecordSize bytes
+};
+
+}  // namespace veltrim

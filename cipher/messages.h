@@ -1,0 +1,24 @@
+// The fixed Japanese texts the window shows for the cipher's refusals and
+// errors (UTF-8).  The command line prints its own English lines instead.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace veltrim::messages {
+
+inline constexpr std::string_view kEnterKey = "鍵を入力してください！";
+inline constexpr std::string_view kKeyNotDigits = "鍵には0から9の数字だけを入力してください。";
+inline constexpr std::string_view kModulusTooLong = "公開鍵2は205桁以下の数にしてください。";
+inline constexpr std::string_view kPublicKey1TooLarge = "公開鍵1が大きすぎます。1024ビット以下の数にしてください。";
+inline constexpr std::string_view kPrivateKeyTooLarge = "秘密鍵が大きすぎます。1024ビット以下の数にしてください。";
+inline constexpr std::string_view kZeroModulusEncrypt = "公開鍵2が0のときは、公開鍵1を85以下にしてください。";
+inline constexpr std::string_view kZeroModulusDecrypt = "公開鍵2が0のときは、秘密鍵を0か1にしてください。";
+inline constexpr std::string_view kWrongKey = "鍵が暗号文と合っていません。秘密鍵と公開鍵2を確かめてください。";
+inline constexpr std::string_view kCutOff = "暗号文が途中で切れています。最後の記録が欠けています。";
+inline constexpr std::string_view kCancelled = "処理を中止しました。";
+
+// "'%s' は整数ではありません" with `text` in place of %s.
+std::string NotAnInteger(std::string_view text);
+
+}  // namespace veltrim::messages

@@ -1,0 +1,199 @@
+#include "cipher/cipher.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "cipher/messages.h"
+#include "test_keys.h"
+
+namespace veltrim {
+namespace {
+
+CipherKey Key(std::string_view exponent, std::string_view modulus, Direction direction) {
+    return CheckKey(exponent, modulus, direction).key.value();
+}
+CipherKey EncryptionKey(const test::TestKey& k) { return Key(k.e, k.n, Direction::kEncrypt); }
+CipherKey DecryptionKey(const test::TestKey& k) { return Key(k.d, k.n, Direction::kDecrypt); }
+
+std::string EveryByteValue() {
+    std::string bytes;
+    for (int b = 0; b < 256; ++b) bytes += static_cast<char>(b);
+    return bytes;
+}
+
+TEST(CipherTest, WorkedExampleBothWays) {
+    const CipherResult cipher = Encrypt("Hi", EncryptionKey(test::kExampleKey));
+    ASSERT_TRUE(cipher.ok());
+    EXPECT_EQ(cipher.bytes, "574138");
+    const CipherResult plain = Decrypt("574138", DecryptionKey(test::kExampleKey));
+    ASSERT_TRUE(plain.ok());
+    EXPECT_EQ(plain.bytes, "Hi");
+}
+
+TEST(CipherTest, RecordIsLengthCharacterThenDigitsUnitsFirst) {
+    const CipherKey key = EncryptionKey(test::kKey16);
+    // 255^13 = 19276240921822134027894287109375 is below this modulus.
+    EXPECT_EQ(Encrypt(std::string("\x00\x01\xFF", 3), key).bytes,
+              "30" "31" "R" "57390178249872043122812904267291");
+    EXPECT_EQ(Encrypt("", key).bytes, "");
+}
+
+TEST(CipherTest, KeyPageKeysRoundTripEveryByteAsPrintableText) {
+    std::mt19937 random(static_cast<std::uint32_t>(testing::UnitTest::GetInstance()->random_seed()));
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::string mixed = EveryByteValue() + std::string("\0\r\n\r\n\0", 6);
+    for (int i = 0; i < 2000; ++i) mixed += static_cast<char>(byte(random));
+    const std::string plains[] = {"", std::string(1, '\0'), "\n", mixed};
+    for (const test::TestKey& key : test::kKeyPageKeys) {
+        SCOPED_TRACE(key.name);
+        for (const std::string& plain : plains) {
+            const CipherResult cipher = Encrypt(plain, EncryptionKey(key));
+            ASSERT_TRUE(cipher.ok());
+            for (char c : cipher.bytes) ASSERT_TRUE(c >= '0' && c <= 'T') << static_cast<int>(c);
+            const CipherResult back = Decrypt(cipher.bytes, DecryptionKey(key));
+            ASSERT_TRUE(back.ok()) << back.error.message;
+            EXPECT_EQ(back.bytes, plain);
+        }
+    }
+}
+
+struct ErrorRow {
+    std::string cipher;
+    std::string_view exponent, modulus;  // decryption key
+    CipherProblem problem;
+    std::uint64_t record, offset;
+    std::string text;
+    std::string_view note;
+};
+
+TEST(CipherTest, DecryptionErrorsNameTheRecord) {
+    const auto kNotInt = CipherProblem::kNotAnInteger;
+    const std::string_view d = test::kExampleKey.d, n = test::kExampleKey.n;
+    const ErrorRow rows[] = {
+        {"574138\n", d, n, kNotInt, 3, 6, "", "line feed added by an editor"},
+        {"574138\r\n", d, n, kNotInt, 3, 6, "", "CR LF added"},
+        {"5741" "2" "38", d, n, kNotInt, 2, 4, "", "length character '2': no digits"},
+        {std::string("\0" "5741", 5), d, n, kNotInt, 1, 0, "", "NUL is a length character below '3'"},
+        {"5741" "5a4b", d, n, kNotInt, 2, 4, "a4b", "not cipher text"},
+        {"3/" "38", d, n, kNotInt, 1, 0, "/", "the byte below '0'"},
+        {"38" "3:", d, n, kNotInt, 2, 2, ":", "the byte above '9'"},
+        {"574", d, n, CipherProblem::kCutOff, 1, 0, "", "cut-off first record"},
+        {"57413", d, n, CipherProblem::kCutOff, 2, 4, "", "a length character alone at the end"},
+        {"38" "5741", "2", n, CipherProblem::kWrongKey, 2, 2, "", "147^2 mod 667 = 265"},
+        // 65^13 mod n raised to 13 instead of d: far above 2^31 - 1.
+        {"J" "526098733178101985027963", test::kKey16.e, test::kKey16.n, kNotInt, 1, 0,
+         "11780219395475895064373242230247", "wrong key, 32-digit modulus"},
+    };
+    for (const ErrorRow& row : rows) {
+        SCOPED_TRACE(row.note);
+        const CipherResult result = Decrypt(row.cipher, Key(row.exponent, row.modulus, Direction::kDecrypt));
+        EXPECT_EQ(result.error.problem, row.problem);
+        EXPECT_EQ(result.error.record, row.record);
+        EXPECT_EQ(result.error.offset, row.offset);
+        EXPECT_EQ(result.error.text, row.text);
+        EXPECT_TRUE(result.bytes.empty());
+    }
+}
+
+TEST(CipherTest, ErrorMessagesAreTheWindowsTexts) {
+    const CipherKey key = DecryptionKey(test::kExampleKey);
+    EXPECT_EQ(Decrypt("38\n", key).error.message, "'' は整数ではありません");
+    EXPECT_EQ(Decrypt("5a4b", key).error.message, "'a4b' は整数ではありません");
+    // Bytes that are not printable ASCII are shown as '?'; the text keeps them.
+    const CipherError binary = Decrypt("5\x01\xFF" "9", key).error;
+    EXPECT_EQ(binary.text, "\x01\xFF" "9");
+    EXPECT_EQ(binary.message, "'??9' は整数ではありません");
+    EXPECT_EQ(Decrypt("5741", Key("2", "667", Direction::kDecrypt)).error.message, messages::kWrongKey);
+    EXPECT_EQ(Decrypt("57", key).error.message, messages::kCutOff);
+}
+
+TEST(CipherTest, ZeroModulusKeepsRecordsWithin205Digits) {
+    // 255^85 has 205 digits: the length character is the byte 255.
+    const CipherResult cipher = Encrypt("\xFF", Key("85", "0", Direction::kEncrypt));
+    ASSERT_EQ(cipher.bytes.size(), 206u);
+    EXPECT_EQ(static_cast<unsigned char>(cipher.bytes[0]), 255);
+    // Decrypting it with exponent 1 gives 255^85 back: not an integer.
+    const CipherError error = Decrypt(cipher.bytes, Key("1", "0", Direction::kDecrypt)).error;
+    EXPECT_EQ(error.problem, CipherProblem::kNotAnInteger);
+    EXPECT_EQ(error.text, ReverseText(cipher.bytes.substr(1)));
+}
+
+TEST(CipherTest, DigitGroupsAreReadByValue) {
+    // High zeros (never written by encryption) and a 205-digit group: 7, 7, 3.
+    const std::string cipher = std::string("\xFF") + "7" + std::string(204, '0') + "5700" + "33";
+    const CipherResult plain = Decrypt(cipher, Key("1", "0", Direction::kDecrypt));
+    ASSERT_TRUE(plain.ok()) << plain.error.message;
+    EXPECT_EQ(plain.bytes, "\x07\x07\x03");
+}
+
+TEST(CipherTest, ManyDistinctGroupsOutgrowTheCacheAndStayRight) {
+    // Every byte value written with 0 to 7 high zeros: 2048 distinct groups.
+    std::string cipher, expected;
+    for (int zeros = 0; zeros < 8; ++zeros) {
+        for (int b = 0; b < 256; ++b) {
+            const std::string group = ReverseText(std::to_string(b)) + std::string(zeros, '0');
+            cipher += static_cast<char>(50 + group.size()) + group;
+            expected += static_cast<char>(b);
+        }
+    }
+    const CipherResult plain = Decrypt(cipher + cipher, Key("1", "0", Direction::kDecrypt));
+    ASSERT_TRUE(plain.ok());
+    EXPECT_EQ(plain.bytes, expected + expected);
+}
+
+// Answers true `allowed` times, then false; keeps what it was told.
+class RecordingProgress : public Progress {
+public:
+    explicit RecordingProgress(int allowed = 1 << 30) : allowed_(allowed) {}
+    bool Report(std::uint64_t done, std::uint64_t total) override {
+        reports.push_back({done, total});
+        return static_cast<int>(reports.size()) <= allowed_;
+    }
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> reports;
+
+private:
+    int allowed_;
+};
+
+TEST(CipherTest, ProgressCountsBytesUpToTheTotal) {
+    const std::string plain(300000, 'a');
+    RecordingProgress encrypting, decrypting;
+    const CipherResult cipher = Encrypt(plain, EncryptionKey(test::kKey3), &encrypting);
+    ASSERT_TRUE(cipher.ok());
+    ASSERT_TRUE(Decrypt(cipher.bytes, DecryptionKey(test::kKey3), &decrypting).ok());
+    for (const auto* progress : {&encrypting, &decrypting}) {
+        ASSERT_GE(progress->reports.size(), 3u);
+        std::uint64_t last = 0;
+        for (const auto& [done, total] : progress->reports) {
+            EXPECT_GE(done, last);
+            last = done;
+        }
+        EXPECT_EQ(progress->reports.back().first, progress->reports.back().second);
+    }
+    EXPECT_EQ(encrypting.reports.back().second, plain.size());
+    EXPECT_EQ(decrypting.reports.back().second, cipher.bytes.size());
+}
+
+TEST(CipherTest, CancelStopsAtOnceWithNothing) {
+    const std::string plain = EveryByteValue() + std::string(300000, 'a');
+    const std::string cipher = Encrypt(plain, EncryptionKey(test::kKey3)).bytes;
+    for (int allowed : {0, 1, 5}) {
+        SCOPED_TRACE(allowed);
+        RecordingProgress encrypting(allowed), decrypting(allowed);
+        const CipherResult e = Encrypt(plain, EncryptionKey(test::kKey3), &encrypting);
+        const CipherResult d = Decrypt(cipher, DecryptionKey(test::kKey3), &decrypting);
+        for (const CipherResult* result : {&e, &d}) {
+            EXPECT_EQ(result->error.problem, CipherProblem::kCancelled);
+            EXPECT_EQ(result->error.message, messages::kCancelled);
+            EXPECT_TRUE(result->bytes.empty());
+        }
+        EXPECT_EQ(encrypting.reports.size(), static_cast<std::size_t>(allowed + 1));
+        EXPECT_EQ(decrypting.reports.size(), static_cast<std::size_t>(allowed + 1));
+    }
+}
+
+}  // namespace
+}  // namespace veltrim
