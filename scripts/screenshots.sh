@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Renders the window's pages, the how-to window and a message box to PNG
+# files in docs/, on a virtual X display (Xvfb), as a person's screen shows
+# them.  Builds what it needs first.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+
+launcher=()
+if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" >/dev/null
+cmake --build build/release --target veltrim-screenshots -j "$(nproc)"
+
+xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb build/release/ui/veltrim-screenshots docs
+ls -1 docs/*.png

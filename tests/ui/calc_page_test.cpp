@@ -1,0 +1,193 @@
+// The calculator page through its boxes and "＝" buttons.
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "tests/ui/scripted_platform.h"
+#include "ui/Unit1.h"
+#include "ui/calc_page.h"
+
+namespace veltrim {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+// The controls of one group, as the tests drive them.
+struct Group {
+    QPlainTextEdit *a, *b, *result, *remainder;
+    QLabel *a_count, *b_count, *result_count, *remainder_count;
+    QPushButton* button;
+};
+
+class CalcPageTest : public ::testing::Test {
+protected:
+    ScriptedPlatform platform;
+    TForm1 form{platform};
+    CalcPage& page = *form.TabSheet4;
+
+    Group Sum() { return {page.Memo1, page.Memo2, page.Memo3, nullptr, page.Label17, page.Label19, page.Label21, nullptr, page.Button6}; }
+    Group Difference() { return {page.Memo4, page.Memo5, page.Memo6, nullptr, page.Label23, page.Label26, page.Label27, nullptr, page.Button7}; }
+    Group Product() { return {page.Memo7, page.Memo8, page.Memo9, nullptr, page.Label28, page.Label29, page.Label30, nullptr, page.Button8}; }
+    Group Division() { return {page.Memo10, page.Memo11, page.Memo12, page.Memo13, page.Label31, page.Label32, page.Label33, page.Label34, page.Button9}; }
+
+    Group ByName(char op) {
+        switch (op) {
+            case '+': return Sum();
+            case '-': return Difference();
+            case '*': return Product();
+            default: return Division();
+        }
+    }
+
+    static void Click(const Group& group, const char* a, const char* b) {
+        group.a->setPlainText(QString::fromUtf8(a));
+        group.b->setPlainText(QString::fromUtf8(b));
+        group.button->click();
+    }
+};
+
+TEST_F(CalcPageTest, ResultsAndFigures) {
+    struct Row {
+        char op;
+        const char* a;
+        const char* b;
+        const char* result;
+        const char* remainder;
+        const char* counts;  // first, second, result[, remainder]
+    };
+    const Row rows[] = {
+        {'+', "123", "877", "1000", "", "3 3 4"},
+        {'+', "05", "1", "06", "", "2 1 2"},          // high zeros carried through
+        {'+', "", "", "", "", "0 0 0"},
+        {'+', "12\n34", "1", "1235", "", "4 1 4"},    // lines joined
+        {'+', "12\n\n34", "1", "13", "", "2 1 2"},    // a blank line ends the operand
+        {'-', "1000", "999", "1", "", "4 3 1"},
+        {'-', "5", "5", "0", "", "1 1 1"},
+        {'-', "100", "1", "99", "", "3 1 2"},
+        {'-', "42", "", "42", "", "2 0 2"},
+        {'-', "3", "5", "-2", "", "1 1 1"},           // the true negative difference
+        {'*', "12", "34", "408", "", "2 2 3"},
+        {'*', "0", "34", "0", "", "1 2 1"},
+        {'/', "17", "5", "3", "2", "2 1 1 1"},
+        {'/', "2048", "10", "204", "8", "4 2 3 1"},
+        {'/', "5", "7", "0", "5", "1 1 1 1"},
+        {'/', "100", "007", "14", "2", "3 3 2 1"},    // the divisor read by its value
+        {'/', "", "5", "0", "", "0 1 1 0"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.a) + ' ' + row.op + ' ' + row.b);
+        const Group group = ByName(row.op);
+        Click(group, row.a, row.b);
+        EXPECT_THAT(platform.TakeEvents(), IsEmpty());
+        EXPECT_EQ(group.result->toPlainText(), QString::fromLatin1(row.result));
+        QStringList counts{group.a_count->text(), group.b_count->text(), group.result_count->text()};
+        if (group.remainder != nullptr) {
+            EXPECT_EQ(group.remainder->toPlainText(), QString::fromLatin1(row.remainder));
+            counts << group.remainder_count->text();
+        }
+        EXPECT_EQ(counts.join(u' ').remove(QStringLiteral(" figures")), QString::fromLatin1(row.counts));
+    }
+}
+
+TEST_F(CalcPageTest, RefusedOperandsGetAMessageAndNoResult) {
+    struct Row {
+        char op;
+        const char* a;
+        const char* b;
+        const char* message;
+    };
+    const Row rows[] = {
+        {'+', "1 2", "3", "「Sum」の上の欄には、半角の数字（0～9）だけを入力してください。"},
+        {'-', "12", "+3", "「Subtract」の下の欄には、半角の数字（0～9）だけを入力してください。"},
+        {'*', "１２", "3", "「Multi」の上の欄には、半角の数字（0～9）だけを入力してください。"},
+        {'/', "7", "x", "「Divide」の下の欄には、半角の数字（0～9）だけを入力してください。"},
+        {'/', "7", "", "「Divide」の下の欄に、割る数を入力してください。"},
+        {'/', "7", "0", "0で割ることはできません。"},
+        {'/', "7", "00", "0で割ることはできません。"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.a) + ' ' + row.op + ' ' + row.b);
+        const Group group = ByName(row.op);
+        Click(group, "6", "3");  // a former result, whose counts stay
+        platform.TakeEvents();
+        const QString former_count = group.result_count->text();
+        Click(group, row.a, row.b);
+        EXPECT_THAT(platform.TakeEvents(), ElementsAre(Message(QString::fromUtf8(row.message))));
+        EXPECT_EQ(group.result->toPlainText(), QString());
+        if (group.remainder != nullptr) EXPECT_EQ(group.remainder->toPlainText(), QString());
+        EXPECT_EQ(group.result_count->text(), former_count);
+    }
+}
+
+TEST_F(CalcPageTest, EmptyMinuendWithASubtrahendIsTheRangeError) {
+    const Group group = Difference();
+    Click(group, "9", "3");
+    Click(group, "", "5");
+    EXPECT_THAT(platform.TakeEvents(), ElementsAre(Error(QStringLiteral("範囲チェックエラー"))));
+    EXPECT_EQ(group.result->toPlainText(), QString());
+    EXPECT_EQ(group.a_count->text(), QStringLiteral("1 figures"));  // the previous click's
+    // The window stays usable.
+    Click(group, "9", "3");
+    EXPECT_EQ(group.result->toPlainText(), QStringLiteral("6"));
+}
+
+TEST_F(CalcPageTest, LongResultInLinesOf3000) {
+    const Group group = Product();
+    const std::string nines(2000, '9');
+    Click(group, nines.c_str(), nines.c_str());
+    const QStringList lines = group.result->toPlainText().split(u'\n');
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0].size(), 3000);
+    EXPECT_EQ(lines[1].size(), 1000);
+    EXPECT_EQ(lines[0].left(4), QStringLiteral("9999"));  // 10^4000 - 2*10^2000 + 1
+    EXPECT_EQ(lines[1].right(4), QStringLiteral("0001"));
+    EXPECT_EQ(group.result_count->text(), QStringLiteral("4000 figures"));
+}
+
+TEST_F(CalcPageTest, AClickLeavesTheOtherGroupsAlone) {
+    Click(Difference(), "10", "4");
+    Click(Product(), "3", "4");
+    Click(Division(), "9", "2");
+    Click(Sum(), "1", "1");
+    EXPECT_EQ(Difference().result->toPlainText(), QStringLiteral("6"));
+    EXPECT_EQ(Product().result->toPlainText(), QStringLiteral("12"));
+    EXPECT_EQ(Division().remainder->toPlainText(), QStringLiteral("1"));
+    EXPECT_EQ(Sum().result->toPlainText(), QStringLiteral("2"));
+}
+
+TEST_F(CalcPageTest, LayoutOfThePage) {
+    const struct {
+        const char* name;
+        QRect place;
+    } rows[] = {
+        {"GroupBox9", {0, 0, 489, 145}},     {"GroupBox10", {0, 144, 489, 145}},
+        {"GroupBox11", {0, 288, 489, 169}},  {"GroupBox12", {0, 456, 489, 169}},
+        {"Memo1", {8, 24, 169, 49}},         {"Memo2", {8, 88, 169, 49}},
+        {"Memo3", {216, 24, 265, 113}},      {"Button6", {184, 64, 25, 25}},
+        {"Button7", {184, 56, 25, 25}},      {"Memo7", {8, 24, 169, 65}},
+        {"Memo8", {8, 104, 169, 57}},        {"Memo9", {216, 24, 265, 137}},
+        {"Button9", {184, 80, 25, 25}},      {"Memo12", {216, 24, 265, 65}},
+        {"Memo13", {216, 104, 265, 57}},     {"Label22", {72, 88, 16, 16}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto* widget = page.findChild<QWidget*>(QString::fromLatin1(row.name));
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(widget->geometry(), row.place);
+    }
+    EXPECT_EQ(page.GroupBox11->title(), QStringLiteral("Multi"));
+    EXPECT_EQ(page.GroupBox9->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    EXPECT_EQ(page.Label2->text(), QStringLiteral("＋"));
+    EXPECT_EQ(page.Label18->text(), QStringLiteral("－"));
+    EXPECT_EQ(page.Label24->text(), QStringLiteral("Quotient"));
+    EXPECT_EQ(page.Label24->pos(), QPoint(216, 8));
+    EXPECT_EQ(page.Memo1->font().pixelSize(), 13);
+}
+
+}  // namespace
+}  // namespace veltrim

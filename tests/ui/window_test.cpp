@@ -1,0 +1,326 @@
+// The main window's frame, ending the program, the how-to window, and the
+// presentation rules every page shares.
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+
+#include "tests/ui/scripted_platform.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/calc_page.h"
+#include "ui/controls.h"
+#include "ui/qt_platform.h"
+#include "ui/startup.h"
+
+namespace veltrim {
+namespace {
+
+using ::testing::ElementsAre;
+
+TEST(Frame, TitleSizePagesAndMenus) {
+    ScriptedPlatform platform;
+    TForm1 form(platform);
+    form.show();
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Veltrim"));
+    EXPECT_EQ(form.centralWidget()->size(), QSize(500, 659));
+    EXPECT_EQ(form.TPageControl->geometry(), QRect(0, 0, 497, 657));
+    const QStringList tabs{QStringLiteral("Key creation"), QStringLiteral("Encryption"), QStringLiteral("Decryption"),
+                           QStringLiteral("Multiple Precision Number")};
+    ASSERT_EQ(form.TPageControl->count(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(form.TPageControl->tabText(i), tabs[i]);
+        EXPECT_EQ(form.TPageControl->tabBar()->tabTextColor(i), colors::kGradientActiveCaption);
+        EXPECT_EQ(form.TPageControl->widget(i)->objectName(), QStringLiteral("TabSheet%1").arg(i + 1));
+    }
+    EXPECT_EQ(form.TPageControl->currentIndex(), 0);
+    EXPECT_EQ(form.TPageControl->tabBar()->font().pixelSize(), 16);
+    EXPECT_EQ(form.File1->title(), QStringLiteral("&File"));
+    EXPECT_EQ(form.N1->text(), QStringLiteral("&End"));
+    EXPECT_EQ(form.Tutorial1->shortcut(), QKeySequence(Qt::Key_F1));
+}
+
+TEST(Frame, WindowFaceMapsToAMetricCompatibleJapaneseFace) {
+    ScriptedPlatform platform;
+    TForm1 form(platform);
+    EXPECT_EQ(form.font().family(), kWindowFace);
+    EXPECT_EQ(form.font().pixelSize(), 12);
+    EXPECT_EQ(QFontInfo(form.font()).family(), QStringLiteral("IPAPGothic"));
+}
+
+TEST(Frame, DialogFileTypes) {
+    ScriptedPlatform platform;
+    TForm1 form(platform);
+    EXPECT_THAT(form.OpenDialog1.Descriptions(),
+                ElementsAre(QStringLiteral("テキストファイル（*.txt）"), QStringLiteral("データファイル（*.dat）"),
+                            QStringLiteral("すべてのファイル（*.*）")));
+    EXPECT_THAT(form.SaveDialog1.Descriptions(),
+                ElementsAre(QStringLiteral("テキストファイル（*.txt）"), QStringLiteral("データファイル（*.dat）"),
+                            QStringLiteral("すべてのファイル(*.*)")));
+    EXPECT_THAT(form.SaveDialog1.Patterns(),
+                ElementsAre(QStringLiteral("*.txt"), QStringLiteral("*.dat"), QStringLiteral("*.*")));
+    EXPECT_EQ(form.OpenDialog1.filter_index, 0);
+    EXPECT_TRUE(form.SaveDialog1.file_name.isEmpty());
+}
+
+// Starts the program as the user would, then does `act` on its main window
+// once the message loop runs; the child ends with the program's status and
+// reports on stderr the messages it showed.
+[[noreturn]] void RunProgramAnd(const std::function<void(TForm1&)>& act) {
+    ScriptedPlatform platform;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* form = dynamic_cast<TForm1*>(widget)) act(*form);
+    });
+    const int status = RunVeltrim(platform);
+    std::fprintf(stderr, "shown: %zu\n", platform.events.size());
+    for (const std::string& event : platform.events) std::fprintf(stderr, "%s\n", event.c_str());
+    std::exit(status);
+}
+
+TEST(Ending, FileEndSaysGoodbyeThenExitsWithOne) {
+    EXPECT_EXIT(RunProgramAnd([](TForm1& form) { form.N1->trigger(); }), ::testing::ExitedWithCode(1),
+                "shown: 1\nmessage: さよ～な～ら～\n");
+}
+
+TEST(Ending, ClosingTheWindowExitsWithZeroAndNoMessage) {
+    EXPECT_EXIT(RunProgramAnd([](TForm1& form) { form.close(); }), ::testing::ExitedWithCode(0), "shown: 0\n");
+}
+
+// Calls `answer` with the first modal window that comes up; fails the test
+// and closes every modal window if none comes up within 5 seconds.
+void WhenModalAppears(std::function<void(QWidget*)> answer) {
+    auto* poll = new QTimer;
+    poll->setInterval(10);
+    auto* guard = new QTimer;
+    guard->setSingleShot(true);
+    QObject::connect(poll, &QTimer::timeout, [poll, guard, answer] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            poll->deleteLater();
+            guard->deleteLater();
+            poll->stop();
+            guard->stop();
+            answer(modal);
+        }
+    });
+    QObject::connect(guard, &QTimer::timeout, [poll, guard] {
+        ADD_FAILURE() << "no modal window came up";
+        poll->deleteLater();
+        guard->deleteLater();
+        while (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    });
+    poll->start();
+    guard->start(5000);
+}
+
+TEST(HowTo, ShowsItsLinesModallyEveryTime) {
+    QtPlatform platform;
+    TForm1 form(platform);
+    TForm2 form2;
+    form.SetHowToWindow(&form2);
+    form.show();
+    EXPECT_FALSE(form2.isVisible());
+    for (int time = 0; time < 2; ++time) {
+        QWidget* modal = nullptr;
+        QStringList lines;
+        WhenModalAppears([&](QWidget* shown) {
+            modal = shown;
+            lines = BoxLines(*form2.Memo1);
+            shown->close();
+        });
+        form.Tutorial1->trigger();
+        EXPECT_EQ(modal, &form2);
+        EXPECT_EQ(lines, HowToLines());
+        EXPECT_FALSE(form2.isVisible());
+    }
+    const QStringList expected = HowToLines();
+    ASSERT_EQ(expected.size(), 24);
+    EXPECT_EQ(expected[0], QStringLiteral("☆大注意事項☆"));
+    EXPECT_EQ(expected[21].left(2), QStringLiteral(" ☆"));
+    EXPECT_EQ(expected[23], QStringLiteral(" "));
+    EXPECT_FALSE(form2.Memo1->isEnabled());
+    EXPECT_EQ(form2.windowTitle(), QStringLiteral("使い方"));
+    EXPECT_EQ(form2.Memo1->geometry(), QRect(16, 16, 625, 545));
+    EXPECT_EQ(form2.Memo1->font().pixelSize(), 17);
+}
+
+TEST(HowTo, ReachedFromTheHelpMenu) {
+    ScriptedPlatform platform;
+    TForm1 form(platform);
+    TForm2 form2;
+    form.SetHowToWindow(&form2);
+    form.Tutorial1->trigger();
+    EXPECT_THAT(platform.events, ElementsAre("modal: Form2"));
+}
+
+TEST(ShowInPieces, CutsIntoLinesOf3000AndKeepsLaterFormerLines) {
+    const QString a3000(3000, u'a');
+    const QString emoji = QStringLiteral("\U0001F600");
+    struct Row {
+        const char* what;
+        QString former;
+        QString text;
+        QString shown;
+    };
+    const Row rows[] = {
+        {"empty into empty", {}, {}, {}},
+        {"exactly one piece", {}, a3000, a3000},
+        {"one past a piece", {}, a3000 + u'b', a3000 + u'\n' + u'b'},
+        {"two whole pieces, no empty third", {}, a3000 + a3000, a3000 + u'\n' + a3000},
+        {"more former lines than pieces", QStringLiteral("1\n2\n3\n4"), QStringLiteral("xyz"),
+         QStringLiteral("xyz\n2\n3\n4")},
+        {"empty text replaces the first line", QStringLiteral("1\n2"), {}, QStringLiteral("\n2")},
+        {"pieces keep their own line breaks", QStringLiteral("1\n2\n3"),
+         QStringLiteral("ab\ncd") + QString(2995, u'e') + QStringLiteral("fg"),
+         QStringLiteral("ab\ncd") + QString(2995, u'e') + QStringLiteral("\nfg\n3")},
+        {"no cut inside a surrogate pair", {}, QString(2999, u'a') + emoji + u'b',
+         QString(2999, u'a') + emoji + u'\n' + u'b'},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        QPlainTextEdit box;
+        box.setPlainText(row.former);
+        ShowInPieces(row.text, box);
+        EXPECT_EQ(box.toPlainText(), row.shown);
+    }
+}
+
+TEST(ShowSeconds, WholeSecondsAndMilliseconds) {
+    ScriptedPlatform platform;
+    TForm1 form(platform);
+    QLineEdit box;
+    const struct {
+        std::chrono::milliseconds elapsed;
+        const char* shown;
+    } rows[] = {{std::chrono::milliseconds(0), "0"},
+                {std::chrono::milliseconds(4), "0.004"},
+                {std::chrono::milliseconds(1250), "1.25"},
+                {std::chrono::milliseconds(125000), "125"}};
+    for (const auto& row : rows) {
+        form.StartTime = std::chrono::steady_clock::now();
+        form.EndTime = form.StartTime + row.elapsed;
+        form.ShowSeconds(box);
+        EXPECT_EQ(box.text(), QString::fromLatin1(row.shown));
+    }
+}
+
+TEST(Conversions, StrToIntTakesSignedDecimalsInRange) {
+    EXPECT_EQ(StrToInt(QStringLiteral("3")), 3);
+    EXPECT_EQ(StrToInt(QStringLiteral("16")), 16);
+    EXPECT_EQ(StrToInt(QStringLiteral("-5")), -5);
+    EXPECT_EQ(StrToInt(QStringLiteral("2147483647")), 2147483647);
+    EXPECT_EQ(StrToInt(QStringLiteral("-2147483648")), -2147483647 - 1);
+    for (const char* text : {"", "2147483648", "-2147483649", "1a", " 3", "+", "99999999999999999999"}) {
+        SCOPED_TRACE(text);
+        try {
+            StrToInt(QString::fromLatin1(text));
+            ADD_FAILURE() << "taken";
+        } catch (const HandlerError& error) {
+            EXPECT_EQ(error.Message(), QStringLiteral("'%1' は整数ではありません").arg(QString::fromLatin1(text)));
+        }
+    }
+    EXPECT_THROW(StrToInt(QStringLiteral("３")), HandlerError);  // full-width digit
+}
+
+TEST(Conversions, FloatToStr) {
+    EXPECT_EQ(FloatToStr(0.0), QStringLiteral("0"));
+    EXPECT_EQ(FloatToStr(125.0), QStringLiteral("125"));
+    EXPECT_EQ(FloatToStr(0.004), QStringLiteral("0.004"));
+    EXPECT_EQ(FloatToStr(-3.0), QStringLiteral("-3"));
+    EXPECT_EQ(FloatToStr(1234567.891), QStringLiteral("1234567.891"));
+}
+
+class SaveFlow : public ::testing::Test {
+protected:
+    const SaveTexts texts{QStringLiteral("保存します。"), QStringLiteral("データは、"), QStringLiteral("保存しないの？")};
+    QTemporaryDir dir;
+    ScriptedPlatform platform;
+    TForm1 form{platform};
+
+    QString Path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+    static QByteArray Read(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+    std::vector<std::string> Confirmed(const QString& path) const {
+        return {Message(texts.announcement), "save", Message(texts.prefix + path + QStringLiteral("\nに保存されました。"))};
+    }
+};
+
+TEST_F(SaveFlow, TextFormStoresLineFeedsAsCrLf) {
+    platform.save_answers = {Path("out.txt")};
+    form.SaveWithDialog(texts, QByteArray("a\nb\n"), FileForm::kText);
+    EXPECT_EQ(platform.events, Confirmed(Path("out.txt")));
+    EXPECT_EQ(Read(Path("out.txt")), QByteArray("a\r\nb\r\n"));
+    EXPECT_EQ(form.SaveDialog1.file_name, Path("out.txt"));
+}
+
+TEST_F(SaveFlow, RawBytesAreStoredUnchanged) {
+    const QByteArray bytes("\0\n\r\xff", 4);
+    platform.save_answers = {Path("out.dat")};
+    form.SaveWithDialog(texts, bytes, FileForm::kRawBytes);
+    EXPECT_EQ(Read(Path("out.dat")), bytes);
+}
+
+TEST_F(SaveFlow, ReplacesAnExistingFileWithoutAQuestion) {
+    QFile old(Path("old.txt"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("a much longer former content");
+    old.close();
+    platform.save_answers = {Path("old.txt")};
+    form.SaveWithDialog(texts, QByteArray("new"), FileForm::kText);
+    EXPECT_EQ(platform.events, Confirmed(Path("old.txt")));
+    EXPECT_EQ(Read(Path("old.txt")), QByteArray("new"));
+}
+
+TEST_F(SaveFlow, EmptyContentMakesAnEmptyFile) {
+    platform.save_answers = {Path("empty.txt")};
+    form.SaveWithDialog(texts, QByteArray(), FileForm::kText);
+    EXPECT_TRUE(QFileInfo::exists(Path("empty.txt")));
+    EXPECT_EQ(QFileInfo(Path("empty.txt")).size(), 0);
+}
+
+TEST_F(SaveFlow, CancelledComplainsAndWritesNothing) {
+    platform.save_answers = {QString()};
+    form.SaveWithDialog(texts, QByteArray("x"), FileForm::kText);
+    EXPECT_THAT(platform.events, ElementsAre(Message(texts.announcement), "save", Message(texts.complaint)));
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+}
+
+TEST_F(SaveFlow, UnwritableTargetGetsAMessageAndNoConfirmation) {
+    for (const QString& target : {Path("no-such-folder/out.txt"), dir.path()}) {
+        SCOPED_TRACE(target.toStdString());
+        platform.save_answers = {target};
+        form.SaveWithDialog(texts, QByteArray("x"), FileForm::kText);
+        EXPECT_THAT(platform.TakeEvents(),
+                    ElementsAre(Message(texts.announcement), "save", Message(SaveFailedMessage())));
+    }
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+}
+
+TEST_F(SaveFlow, OwnerOnlyPermissions) {
+    platform.save_answers = {Path("key.txt")};
+    form.SaveWithDialog(texts, QByteArray("secret"), FileForm::kText, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther |
+                                            QFileDevice::WriteOther;
+    EXPECT_EQ(QFileInfo(Path("key.txt")).permissions() & others, QFileDevice::Permissions{});
+    EXPECT_EQ(Read(Path("key.txt")), QByteArray("secret"));
+}
+
+}  // namespace
+}  // namespace veltrim

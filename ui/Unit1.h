@@ -1,0 +1,108 @@
+// The main window: its frame (menu, the four pages, the Open and Save
+// dialogs), the state it keeps between clicks, every click handler, and the
+// presentation rules the pages share (elapsed seconds, the save flow).
+//
+// Each page's controls live in the page's own class; the handlers that work
+// on a page are defined in that page's source file.  Every handler runs
+// behind a guard that shows an escaping error in the error box, so no
+// exception ever reaches Qt's event loop.
+#pragma once
+
+#include <QByteArray>
+#include <QFileDevice>
+#include <QMainWindow>
+#include <QString>
+
+#include <chrono>
+
+#include "ui/platform.h"
+
+class QAction;
+class QLineEdit;
+class QMenu;
+class QTabWidget;
+
+namespace veltrim {
+
+class CalcPage;
+class DecryptPage;
+class EncryptPage;
+class KeyPage;
+class TForm2;
+
+// The texts of one save flow.
+struct SaveTexts {
+    QString announcement;  // shown before the Save dialog
+    QString prefix;        // the confirmation: prefix, path, "\nに保存されました。"
+    QString complaint;     // shown when the dialog is cancelled
+};
+
+// How content reaches the file: text form stores every line feed as CR LF,
+// raw bytes store every byte unchanged.
+enum class FileForm { kText, kRawBytes };
+
+class TForm1 : public QMainWindow {
+public:
+    explicit TForm1(Platform& platform);
+    ~TForm1() override;
+
+    // The how-to window that Tutorial1Click shows; set at start-up.
+    void SetHowToWindow(TForm2* form2) { Form2 = form2; }
+
+    // Frame.
+    QTabWidget* TPageControl = nullptr;
+    KeyPage* TabSheet1 = nullptr;
+    EncryptPage* TabSheet2 = nullptr;
+    DecryptPage* TabSheet3 = nullptr;
+    CalcPage* TabSheet4 = nullptr;
+    QMenu* File1 = nullptr;
+    QAction* N1 = nullptr;
+    QMenu* Help1 = nullptr;
+    QAction* Tutorial1 = nullptr;
+    FileDialog OpenDialog1;
+    FileDialog SaveDialog1;
+
+    // State kept between clicks.  The times come from a steady clock, so a
+    // clock set back never gives a negative duration.
+    std::chrono::steady_clock::time_point StartTime{};
+    std::chrono::steady_clock::time_point EndTime{};
+    QString EncryptPath;
+    QString DecryptPath;
+
+    // Click handlers, each run through Guard() when bound to its control.
+    void N1Click();
+    void Tutorial1Click();
+    void Button6Click();
+    void Button7Click();
+    void Button8Click();
+    void Button9Click();
+
+    // Writes EndTime - StartTime in seconds, to the millisecond, into `box`.
+    void ShowSeconds(QLineEdit& box);
+
+    // The save flow: the announcement, the Save dialog, then either the
+    // confirmation (the file written) or the complaint (nothing written).  The
+    // file is written beside the target and renamed into place when complete,
+    // so a failed write leaves no partial file and the former file intact; a
+    // target that cannot be written gets a message and no confirmation.
+    // `permissions` other than 0 are given to the file.
+    void SaveWithDialog(const SaveTexts& texts, const QByteArray& content, FileForm form,
+                        QFileDevice::Permissions permissions = {});
+
+    Platform& platform() { return platform_; }
+
+private:
+    // Runs a handler; an error escaping it is shown in the error box.
+    void Guard(void (TForm1::*handler)());
+    void BindButtons();
+    void CreateMenu();
+    void CreatePages();
+
+    Platform& platform_;
+    TForm2* Form2 = nullptr;
+};
+
+// The message shown when a Save target cannot be written.
+QString SaveFailedMessage();
+
+}  // namespace veltrim

@@ -1,0 +1,179 @@
+#include "ui/calc_page.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "arith/calculator.h"
+#include "ui/Unit1.h"
+#include "ui/controls.h"
+
+namespace veltrim {
+namespace {
+
+// The controls one group's click works on.  The remainder ones are null
+// except in "Divide".
+struct CalcGroup {
+    QGroupBox* group;
+    QPlainTextEdit *first, *second, *result, *remainder;
+    QLabel *first_count, *second_count, *result_count, *remainder_count;
+};
+
+// A group box whose caption is blue while its labels keep the window-text colour.
+QGroupBox* MakeCalcGroup(QWidget* page, const char* name, int y, int height, const QString& title) {
+    QGroupBox* box = MakeGroupBox(page, name, 0, y, 489, height, title);
+    box->setFont(WindowFont(13));
+    SetColor(*box, QPalette::WindowText, colors::kBlue);
+    return box;
+}
+
+QLabel* MakeCalcLabel(QWidget* parent, const char* name, int x, int y, const QString& text = {},
+                      const QColor& color = colors::kWindowText) {
+    QLabel* label = text.isEmpty() ? MakeLabel(parent, name, x, y, text) : MakeLabel(parent, name, x, y, text, 16, 16);
+    SetColor(*label, QPalette::WindowText, color);
+    return label;
+}
+
+QPushButton* MakeEquals(QWidget* parent, const char* name, int x, int y) {
+    QPushButton* button = MakeButton(parent, name, x, y, 25, 25, QStringLiteral("＝"));
+    SetColor(*button, QPalette::ButtonText, colors::kGradientActiveCaption);
+    return button;
+}
+
+QString RefusalMessage(const CalcGroup& group, const CalcOutcome& outcome) {
+    switch (outcome.error) {
+        case CalcError::kNotDigits:
+            return QStringLiteral("「%1」の%2の欄には、半角の数字（0～9）だけを入力してください。")
+                .arg(group.group->title(), outcome.refused_operand == 1 ? QStringLiteral("上") : QStringLiteral("下"));
+        case CalcError::kNoDivisor:
+            return QStringLiteral("「%1」の下の欄に、割る数を入力してください。").arg(group.group->title());
+        case CalcError::kDivisionByZero:
+            return QStringLiteral("0で割ることはできません。");
+        default:
+            return {};
+    }
+}
+
+// The course of a click: empty the result boxes, read both operands, compute,
+// then show the counts and the results.  A refused operand gets a message and
+// leaves the result boxes empty and the count labels as they were.
+void RunGroup(Platform& platform, QWidget* window, CalcOperation operation, const CalcGroup& group) {
+    group.result->clear();
+    if (group.remainder != nullptr) group.remainder->clear();
+    const std::string a = ReadOperand(*group.first);
+    const std::string b = ReadOperand(*group.second);
+
+    const CalcOutcome outcome = Calculate(operation, a, b);
+
+    if (outcome.error == CalcError::kOutOfRange) throw HandlerError(QStringLiteral("範囲チェックエラー"));
+    if (outcome.error != CalcError::kNone) {
+        platform.ShowMessage(window, RefusalMessage(group, outcome));
+        return;
+    }
+    ShowFigures(*group.first_count, a);
+    ShowFigures(*group.second_count, b);
+    ShowFigures(*group.result_count, outcome.result);
+    ShowInPieces(QString::fromStdString(outcome.result), *group.result);
+    if (group.remainder != nullptr) {
+        ShowFigures(*group.remainder_count, outcome.remainder);
+        ShowInPieces(QString::fromStdString(outcome.remainder), *group.remainder);
+    }
+}
+
+}  // namespace
+
+CalcPage::CalcPage() {
+    setObjectName(QStringLiteral("TabSheet4"));
+
+    // "Sum" and "Subtract" share a layout but for the button's top.
+    struct TwoRowIds {
+        const char *box, *title, *a, *a_count, *sign_name, *sign, *b_count, *b, *button, *r_count, *r;
+        int y, button_y;
+    };
+    const auto make_small = [this](const TwoRowIds& ids, QGroupBox*& box, QPlainTextEdit*& a, QLabel*& a_count,
+                                   QLabel*& sign, QLabel*& b_count, QPlainTextEdit*& b, QPushButton*& button,
+                                   QLabel*& r_count, QPlainTextEdit*& r) {
+        box = MakeCalcGroup(this, ids.box, ids.y, 145, QString::fromUtf8(ids.title));
+        a = MakeMemo(box, ids.a, 8, 24, 169, 49);
+        a_count = MakeCalcLabel(box, ids.a_count, 112, 8);
+        sign = MakeCalcLabel(box, ids.sign_name, 72, 72, QString::fromUtf8(ids.sign));
+        b_count = MakeCalcLabel(box, ids.b_count, 112, 72);
+        b = MakeMemo(box, ids.b, 8, 88, 169, 49);
+        button = MakeEquals(box, ids.button, 184, ids.button_y);
+        r_count = MakeCalcLabel(box, ids.r_count, 416, 8);
+        r = MakeMemo(box, ids.r, 216, 24, 265, 113);
+    };
+    make_small({"GroupBox9", "Sum", "Memo1", "Label17", "Label2", "＋", "Label19", "Memo2", "Button6", "Label21",
+                "Memo3", 0, 64},
+               GroupBox9, Memo1, Label17, Label2, Label19, Memo2, Button6, Label21, Memo3);
+    make_small({"GroupBox10", "Subtract", "Memo4", "Label23", "Label18", "－", "Label26", "Memo5", "Button7",
+                "Label27", "Memo6", 144, 56},
+               GroupBox10, Memo4, Label23, Label18, Label26, Memo5, Button7, Label27, Memo6);
+
+    GroupBox11 = MakeCalcGroup(this, "GroupBox11", 288, 169, QStringLiteral("Multi"));
+    Memo7 = MakeMemo(GroupBox11, "Memo7", 8, 24, 169, 65);
+    Label28 = MakeCalcLabel(GroupBox11, "Label28", 112, 8);
+    Label20 = MakeCalcLabel(GroupBox11, "Label20", 72, 88, QStringLiteral("×"));
+    Label29 = MakeCalcLabel(GroupBox11, "Label29", 112, 88);
+    Memo8 = MakeMemo(GroupBox11, "Memo8", 8, 104, 169, 57);
+    Button8 = MakeEquals(GroupBox11, "Button8", 184, 80);
+    Label30 = MakeCalcLabel(GroupBox11, "Label30", 416, 8);
+    Memo9 = MakeMemo(GroupBox11, "Memo9", 216, 24, 265, 137);
+
+    GroupBox12 = MakeCalcGroup(this, "GroupBox12", 456, 169, QStringLiteral("Divide"));
+    Memo10 = MakeMemo(GroupBox12, "Memo10", 8, 24, 169, 65);
+    Label31 = MakeCalcLabel(GroupBox12, "Label31", 112, 8);
+    Label22 = MakeCalcLabel(GroupBox12, "Label22", 72, 88, QStringLiteral("÷"));
+    Label32 = MakeCalcLabel(GroupBox12, "Label32", 112, 88);
+    Memo11 = MakeMemo(GroupBox12, "Memo11", 8, 104, 169, 57);
+    Button9 = MakeEquals(GroupBox12, "Button9", 184, 80);
+    Label33 = MakeCalcLabel(GroupBox12, "Label33", 416, 8);
+    Memo12 = MakeMemo(GroupBox12, "Memo12", 216, 24, 265, 65);
+    Label24 = MakeCalcLabel(GroupBox12, "Label24", 216, 8, {}, colors::kBtnText);
+    SetCaption(*Label24, QStringLiteral("Quotient"));
+    Label25 = MakeCalcLabel(GroupBox12, "Label25", 216, 88, {}, colors::kBtnText);
+    SetCaption(*Label25, QStringLiteral("Remainder"));
+    Label34 = MakeCalcLabel(GroupBox12, "Label34", 416, 88);
+    Memo13 = MakeMemo(GroupBox12, "Memo13", 216, 104, 265, 57);
+}
+
+std::string ReadOperand(const QPlainTextEdit& box) {
+    std::string operand;
+    for (const QString& line : BoxLines(box)) {
+        if (line.isEmpty()) break;
+        operand += line.toStdString();
+    }
+    return operand;
+}
+
+void ShowFigures(QLabel& label, const std::string& number) {
+    const std::size_t count = number.size() - (number.starts_with('-') ? 1 : 0);
+    SetCaption(label, QStringLiteral("%1 figures").arg(count));
+}
+
+void TForm1::Button6Click() {
+    RunGroup(platform(), this, CalcOperation::kSum,
+             {TabSheet4->GroupBox9, TabSheet4->Memo1, TabSheet4->Memo2, TabSheet4->Memo3, nullptr,
+              TabSheet4->Label17, TabSheet4->Label19, TabSheet4->Label21, nullptr});
+}
+
+void TForm1::Button7Click() {
+    RunGroup(platform(), this, CalcOperation::kDifference,
+             {TabSheet4->GroupBox10, TabSheet4->Memo4, TabSheet4->Memo5, TabSheet4->Memo6, nullptr,
+              TabSheet4->Label23, TabSheet4->Label26, TabSheet4->Label27, nullptr});
+}
+
+void TForm1::Button8Click() {
+    RunGroup(platform(), this, CalcOperation::kProduct,
+             {TabSheet4->GroupBox11, TabSheet4->Memo7, TabSheet4->Memo8, TabSheet4->Memo9, nullptr,
+              TabSheet4->Label28, TabSheet4->Label29, TabSheet4->Label30, nullptr});
+}
+
+void TForm1::Button9Click() {
+    RunGroup(platform(), this, CalcOperation::kDivision,
+             {TabSheet4->GroupBox12, TabSheet4->Memo10, TabSheet4->Memo11, TabSheet4->Memo12, TabSheet4->Memo13,
+              TabSheet4->Label31, TabSheet4->Label32, TabSheet4->Label33, TabSheet4->Label34});
+}
+
+}  // namespace veltrim

@@ -1,0 +1,51 @@
+// The calculator page: four groups (sum, difference, product, quotient and
+// remainder), each with two operand boxes, a "＝" button, result boxes and
+// the labels that count each number's figures.
+#pragma once
+
+#include <QWidget>
+
+#include <string>
+
+class QGroupBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace veltrim {
+
+class CalcPage : public QWidget {
+public:
+    CalcPage();
+
+    // Sum
+    QGroupBox* GroupBox9;
+    QPlainTextEdit *Memo1, *Memo2, *Memo3;
+    QLabel *Label17, *Label2, *Label19, *Label21;
+    QPushButton* Button6;
+    // Subtract
+    QGroupBox* GroupBox10;
+    QPlainTextEdit *Memo4, *Memo5, *Memo6;
+    QLabel *Label23, *Label18, *Label26, *Label27;
+    QPushButton* Button7;
+    // Multi
+    QGroupBox* GroupBox11;
+    QPlainTextEdit *Memo7, *Memo8, *Memo9;
+    QLabel *Label28, *Label20, *Label29, *Label30;
+    QPushButton* Button8;
+    // Divide
+    QGroupBox* GroupBox12;
+    QPlainTextEdit *Memo10, *Memo11, *Memo12, *Memo13;
+    QLabel *Label31, *Label22, *Label32, *Label33, *Label24, *Label25, *Label34;
+    QPushButton* Button9;
+};
+
+// The operand a box holds: its lines from the first up to, not including,
+// the first empty line, joined end to end.  Nothing is trimmed.
+std::string ReadOperand(const QPlainTextEdit& box);
+
+// Sets a count label to the number of characters of `number` followed by
+// " figures"; a leading minus sign is not counted.
+void ShowFigures(QLabel& label, const std::string& number);
+
+}  // namespace veltrim

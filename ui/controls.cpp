@@ -1,0 +1,117 @@
+#include "ui/controls.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace veltrim {
+
+void SetUpFonts() {
+    const QStringList substitutes{QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")};
+    for (const QString& name : {kWindowFace, QStringLiteral("MS PGothic")})
+        QFont::insertSubstitutions(name, substitutes);
+    QApplication::setFont(WindowFont(12));
+}
+
+QFont WindowFont(int pixels, bool bold) {
+    QFont font(kWindowFace);
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+void SetColor(QWidget& widget, int role, const QColor& color) {
+    QPalette palette = widget.palette();
+    palette.setColor(static_cast<QPalette::ColorRole>(role), color);
+    widget.setPalette(palette);
+}
+
+namespace {
+
+template <class W>
+W* Place(W* widget, const char* name, int x, int y, int w, int h) {
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(x, y, w, h);
+    return widget;
+}
+
+}  // namespace
+
+QLabel* MakeLabel(QWidget* parent, const char* name, int x, int y, const QString& text, int width, int height) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->move(x, y);
+    if (width > 0) {
+        label->resize(width, height);
+    } else {
+        label->adjustSize();
+    }
+    return label;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, int x, int y, int w, int h, const QString& text) {
+    return Place(new QPushButton(text, parent), name, x, y, w, h);
+}
+
+QGroupBox* MakeGroupBox(QWidget* parent, const char* name, int x, int y, int w, int h, const QString& title,
+                        const QColor* background) {
+    auto* box = Place(new QGroupBox(title, parent), name, x, y, w, h);
+    if (background != nullptr) {
+        SetColor(*box, QPalette::Window, *background);
+        box->setAutoFillBackground(true);
+    }
+    return box;
+}
+
+QLineEdit* MakeEdit(QWidget* parent, const char* name, int x, int y, int w, int h) {
+    return Place(new QLineEdit(parent), name, x, y, w, h);
+}
+
+QPlainTextEdit* MakeMemo(QWidget* parent, const char* name, int x, int y, int w, int h) {
+    auto* memo = Place(new QPlainTextEdit(parent), name, x, y, w, h);
+    memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    memo->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);  // long digit runs wrap too
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    return memo;
+}
+
+QFrame* MakeBevel(QWidget* parent, const char* name, int x, int y, int w, int h) {
+    auto* bevel = Place(new QFrame(parent), name, x, y, w, h);
+    bevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    return bevel;
+}
+
+void SetCaption(QLabel& label, const QString& text) {
+    label.setText(text);
+    label.adjustSize();
+}
+
+QStringList BoxLines(const QPlainTextEdit& box) {
+    const QString text = box.toPlainText();
+    if (text.isEmpty()) return {};
+    return text.split(u'\n');
+}
+
+void ShowInPieces(const QString& text, QPlainTextEdit& box) {
+    const QStringList former = BoxLines(box);
+    QStringList lines;
+    qsizetype start = 0;
+    do {
+        qsizetype end = std::min(start + kPieceLength, text.size());
+        if (end < text.size() && text[end - 1].isHighSurrogate()) ++end;
+        lines << text.mid(start, end - start);
+        start = end;
+    } while (start < text.size());
+    for (qsizetype k = lines.size(); k < former.size(); ++k) lines << former[k];
+    box.setPlainText(lines.join(u'\n'));
+}
+
+}  // namespace veltrim

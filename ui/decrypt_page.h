@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QWidget>
+
+namespace veltrim {
+
+class DecryptPage : public QWidget {
+public:
+    DecryptPage() { setObjectName(QStringLiteral("TabSheet3")); }
+};
+
+}  // namespace veltrim

@@ -1,0 +1,28 @@
+#include "ui/startup.h"
+
+#include <QApplication>
+
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/controls.h"
+
+namespace veltrim {
+
+int RunVeltrim(Platform& platform) {
+    try {
+        QApplication::setStyle(QStringLiteral("Fusion"));
+        SetUpFonts();
+        TForm1 form1(platform);
+        TForm2 form2;  // created after the main window, and left hidden
+        form1.SetHowToWindow(&form2);
+        form1.show();
+        return QApplication::exec();
+    } catch (const std::exception& error) {
+        platform.ShowError(nullptr, QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        platform.ShowError(nullptr, QStringLiteral("予期しないエラーが起きました。"));
+    }
+    return 0;
+}
+
+}  // namespace veltrim

@@ -1,0 +1,14 @@
+// Start-up of the window program: the fonts, the main window, the hidden
+// how-to window, then the message loop.
+#pragma once
+
+#include "ui/platform.h"
+
+namespace veltrim {
+
+// Runs Veltrim on the existing QApplication until it ends; returns the exit
+// status: 0 when the main window is closed, 1 after File -> End.  An error
+// escaping start-up is shown in the error box and ends the program with 0.
+int RunVeltrim(Platform& platform);
+
+}  // namespace veltrim
