@@ -45,7 +45,7 @@ bool PassesRound(const DigitString& n, const DigitString& n_minus_1, int s,
 bool PassesAllRounds(const DigitString& n, RandomSource& random) {
     const DigitString n_minus_1 = MinusOneOfOdd(n);
     const TwoPowerSplit split = SplitMinusOne(n);
-    const std::string bits = ReverseText(ToBinary(split.d));
+    const std::string bits = ReverseText(split.d_bits);
     for (int round = 1; round <= kRounds; ++round) {
         int b;
         do {
@@ -73,12 +73,9 @@ DigitString NextSearchCandidate(const DigitString& n) {
 
 TwoPowerSplit SplitMinusOne(const DigitString& n) {
     assert(!IsEven(n) && IsLess(n, "3") == 0);
-    TwoPowerSplit split{0, MinusOneOfOdd(n)};
-    while (IsEven(split.d)) {
-        split.d = DivideDigits(split.d, "2", "shou");
-        ++split.s;
-    }
-    return split;
+    const std::string bits = ToBinary(MinusOneOfOdd(n));
+    const std::size_t s = bits.find('1');
+    return {static_cast<int>(s), bits.substr(s)};
 }
 
 std::optional<DigitString> NextProbablePrime(const DigitString& n, RandomSource& random,

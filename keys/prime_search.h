@@ -10,6 +10,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "arith/digit_string.h"
 #include "arith/progress.h"
@@ -36,13 +37,14 @@ std::optional<DigitString> NextProbablePrime(const DigitString& n, RandomSource&
 // result ends in 5.  n is odd and canonical.
 DigitString NextSearchCandidate(const DigitString& n);
 
-// n - 1 = 2^s * d with d odd.
+// n - 1 = 2^s * d with d odd, d given by its bits.
 struct TwoPowerSplit {
     int s = 0;
-    DigitString d;
+    std::string d_bits;  // the bits of d, least significant first, as ToBinary gives them
 };
 
-// s and d for an odd n of at least 3, found by halving n - 1 while it is even.
+// s and d for an odd n of at least 3, both read off the bits of n - 1: s is
+// the number of its low zero bits, d the bits above them.
 TwoPowerSplit SplitMinusOne(const DigitString& n);
 
 }  // namespace veltrim

@@ -55,7 +55,7 @@ TEST(SplitMinusOneTest, PowerOfTwoAndOddPart) {
     for (const Row& row : rows) {
         const TwoPowerSplit split = SplitMinusOne(Stored(row.n));
         EXPECT_EQ(split.s, row.s) << row.n;
-        EXPECT_EQ(Written(split.d), row.d) << row.n;
+        EXPECT_EQ(split.d_bits, ToBinary(Stored(row.d))) << row.n;
     }
 }
 
