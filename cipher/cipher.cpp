@@ -6,6 +6,7 @@
 
 #include "cipher/decryptor.h"
 #include "cipher/encryptor.h"
+#include "cipher/record.h"
 
 namespace veltrim {
 namespace {
@@ -52,10 +53,17 @@ CipherResult Decrypt(std::string_view cipher, const CipherKey& key, Progress* pr
     const std::uint64_t total = cipher.size();
     Decryptor decryptor(key);
     CipherResult result;
+    bool reserved = false;
     for (std::size_t pos = 0; pos < cipher.size();) {
         if (!KeepGoing(progress, pos, total)) return Cancelled();
         pos += decryptor.Consume(cipher.substr(pos, kCipherSlice), result.bytes, kPowersPerStep);
         if (!decryptor.error().ok()) return {{}, decryptor.error()};
+        if (!reserved && pos >= kCipherSlice && pos < cipher.size()) {
+            reserved = true;
+            // Room for the rest at the rate of the first slice, so that the
+            // plain bytes are not copied over and over as they grow.
+            result.bytes.reserve(result.bytes.size() * (cipher.size() / pos + 1) + kMaxRecordSize);
+        }
     }
     if (CipherError error = decryptor.Finish(); !error.ok()) return {{}, std::move(error)};
     if (!KeepGoing(progress, total, total)) return Cancelled();

@@ -32,15 +32,16 @@ void Decryptor::Fail(CipherProblem problem, std::string text) {
 
 bool Decryptor::DecryptRecord(std::string_view record, std::string& out) {
     const std::string_view group = record.substr(1);
-    const GroupScan scan = ScanGroup(group);
-    if (!scan.all_digits) {
-        // Not cipher text; such a group never reaches the arithmetic.
-        Fail(CipherProblem::kNotAnInteger, std::string(group));
-        return false;
-    }
-    if (const auto cached = cache_.Find(group, scan.hash)) {
+    const std::uint64_t hash = HashGroup(group);
+    // Only digit groups are cached, so a hit needs no digit check.
+    if (const auto cached = cache_.Find(group, hash)) {
         out += static_cast<char>(*cached);
     } else {
+        if (!AllDigits(group)) {
+            // Not cipher text; such a group never reaches the arithmetic.
+            Fail(CipherProblem::kNotAnInteger, std::string(group));
+            return false;
+        }
         const DigitString x = PowerMod(DigitString(group), key_.exponent_bits, key_.modulus);
         ++powers_;
         std::uint64_t value = 0;
@@ -52,7 +53,7 @@ bool Decryptor::DecryptRecord(std::string_view record, std::string& out) {
             Fail(CipherProblem::kWrongKey);
             return false;
         }
-        cache_.Insert(group, scan.hash, static_cast<unsigned char>(value));
+        cache_.Insert(group, hash, static_cast<unsigned char>(value));
         out += static_cast<char>(value);
     }
     ++records_;

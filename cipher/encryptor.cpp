@@ -22,20 +22,19 @@ std::string_view Encryptor::Record(unsigned char byte) {
 }
 
 void Encryptor::Update(std::string_view plain, std::string& out) {
+    // Records are appended one by one into room made beforehand, so the
+    // output is written once and never zero-filled first.
     std::size_t total = 0;
     for (char c : plain) {
         const auto byte = static_cast<unsigned char>(c);
         if (size_[byte] == 0) Record(byte);
         total += size_[byte];
     }
-    std::size_t at = out.size();
-    out.resize(at + total);
-    char* dest = out.data();
+    out.reserve(out.size() + total);
     const char* rows = rows_.data();
     for (char c : plain) {
         const auto byte = static_cast<unsigned char>(c);
-        std::memcpy(dest + at, rows + byte * kMaxRecordSize, size_[byte]);
-        at += size_[byte];
+        out.append(rows + byte * kMaxRecordSize, size_[byte]);
     }
 }
 

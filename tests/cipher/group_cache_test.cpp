@@ -7,7 +7,7 @@
 namespace veltrim {
 namespace {
 
-TEST(ScanGroupTest, AnyNonDigitAtAnyPlaceIsSeen) {
+TEST(GroupCheckTest, AnyNonDigitAtAnyPlaceIsSeen) {
     // Every byte value at every place of groups of 1 to 17 characters, so
     // that whole 8-byte words and the padded tail are both covered.
     for (std::size_t size = 1; size <= 17; ++size) {
@@ -15,11 +15,11 @@ TEST(ScanGroupTest, AnyNonDigitAtAnyPlaceIsSeen) {
             for (int b = 0; b < 256; ++b) {
                 std::string group(size, '5');
                 group[at] = static_cast<char>(b);
-                ASSERT_EQ(ScanGroup(group).all_digits, b >= '0' && b <= '9') << size << " " << at << " " << b;
+                ASSERT_EQ(AllDigits(group), b >= '0' && b <= '9') << size << " " << at << " " << b;
             }
         }
     }
-    EXPECT_TRUE(ScanGroup("").all_digits);
+    EXPECT_TRUE(AllDigits(""));
 }
 
 TEST(GroupCacheTest, GivesWhatWasCachedAndForgetsWhenFull) {
@@ -27,13 +27,13 @@ TEST(GroupCacheTest, GivesWhatWasCachedAndForgetsWhenFull) {
     auto group = [](int i) { return std::to_string(i) + "0"; };
     for (int i = 0; i < 3000; ++i) {
         const std::string g = group(i);
-        ASSERT_FALSE(cache.Find(g, ScanGroup(g).hash)) << i;
-        cache.Insert(g, ScanGroup(g).hash, static_cast<unsigned char>(i));
+        ASSERT_FALSE(cache.Find(g, HashGroup(g))) << i;
+        cache.Insert(g, HashGroup(g), static_cast<unsigned char>(i));
         // Whatever is still held must carry its own value.
         for (int j : {i, i / 2, i - 1}) {
             if (j < 0) continue;
             const std::string h = group(j);
-            const auto found = cache.Find(h, ScanGroup(h).hash);
+            const auto found = cache.Find(h, HashGroup(h));
             if (found) {
                 ASSERT_EQ(*found, static_cast<unsigned char>(j));
             } else {

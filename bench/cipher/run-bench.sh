@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Runs the cipher benchmark and, in the same run, the Python pow() baseline.
+# Usage: bench/cipher/run-bench.sh [BUILD_DIR]   (default build/release)
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+build=${1:-build/release}
+cmake --build "$build" --target cipher_bench
+bench=$(find "$build" -name cipher_bench -type f -perm -u+x | head -n 1)
+"$bench" --benchmark_min_time=2
+python3 bench/cipher/pow_baseline.py
