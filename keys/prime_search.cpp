@@ -25,6 +25,7 @@ DigitString MinusOneOfOdd(const DigitString& n) {
 bool PassesRound(const DigitString& n, const DigitString& n_minus_1, int s,
                  const std::string& d_bits_msb_first, int b) {
     const DigitString base = ReverseText(std::to_string(b));
+    // A base that is a multiple of n (only possible below 101) says nothing.
     if (IsLess(base, n) == 0 && DivideDigits(base, n, "amari") == "0") return true;
 
     DigitString x = PowerMod(base, d_bits_msb_first, n);
