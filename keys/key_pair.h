@@ -53,7 +53,7 @@ struct KeyCreation {
 
 // Makes a key pair with a first prime of `digits1` and a second of `digits2`
 // digits.  `progress`, when given, is asked after every candidate rejected and
-// during the wait after an abandoned attempt (done = candidates tested,
+// during the wait after an abandoned attempt (done = candidates rejected,
 // total = 0); key creation stops with kCancelled as soon as it answers false.
 KeyCreation CreateKeyPair(int digits1, int digits2, KeyClock& clock, Progress* progress = nullptr);
 
