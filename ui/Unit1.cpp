@@ -14,9 +14,8 @@
 
 #include "ui/Unit2.h"
 #include "ui/calc_page.h"
+#include "ui/cipher_pages.h"
 #include "ui/controls.h"
-#include "ui/decrypt_page.h"
-#include "ui/encrypt_page.h"
 #include "ui/key_page.h"
 
 namespace veltrim {
@@ -107,6 +106,11 @@ void TForm1::BindButtons() {
     const auto bind = [this](QPushButton* button, void (TForm1::*handler)()) {
         connect(button, &QPushButton::clicked, this, [this, handler] { Guard(handler); });
     };
+    bind(TabSheet1->Button1, &TForm1::Button1Click);
+    bind(TabSheet2->Button2, &TForm1::Button2Click);
+    bind(TabSheet2->Button3, &TForm1::Button3Click);
+    bind(TabSheet3->Button4, &TForm1::Button4Click);
+    bind(TabSheet3->Button5, &TForm1::Button5Click);
     bind(TabSheet4->Button6, &TForm1::Button6Click);
     bind(TabSheet4->Button7, &TForm1::Button7Click);
     bind(TabSheet4->Button8, &TForm1::Button8Click);

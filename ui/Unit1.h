@@ -72,6 +72,11 @@ public:
     // Click handlers, each run through Guard() when bound to its control.
     void N1Click();
     void Tutorial1Click();
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+    void Button5Click();
     void Button6Click();
     void Button7Click();
     void Button8Click();

@@ -13,6 +13,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "keys/key_clock.h"
+
 class QDialog;
 class QWidget;
 
@@ -59,8 +61,8 @@ public:
     // Shows `window` modally; returns when the user has closed it.
     virtual void ShowModal(QDialog& window) = 0;
 
-    // The wall clock in whole seconds since 1970.
-    virtual std::int64_t WallClockSeconds() = 0;
+    // The wall clock in whole seconds, as key creation reads it.
+    virtual KeyClock& Clock() = 0;
 };
 
 // The title of every message and error box.

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QThread>
 
 namespace veltrim {
 namespace {
@@ -70,6 +71,16 @@ QString QtPlatform::RunSaveDialog(QWidget* parent, FileDialog& dialog) {
 
 void QtPlatform::ShowModal(QDialog& window) { window.exec(); }
 
-std::int64_t QtPlatform::WallClockSeconds() { return QDateTime::currentSecsSinceEpoch(); }
+KeyClock& QtPlatform::Clock() { return clock_; }
+
+std::int64_t QtPlatform::SystemClock::Now() { return QDateTime::currentSecsSinceEpoch(); }
+
+bool QtPlatform::SystemClock::WaitUntilAfter(std::int64_t second, Progress* progress) {
+    while (Now() <= second) {
+        if (!KeepGoing(progress, 0, 0)) return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
 
 }  // namespace veltrim

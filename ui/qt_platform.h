@@ -13,7 +13,16 @@ public:
     QString RunOpenDialog(QWidget* parent, FileDialog& dialog) override;
     QString RunSaveDialog(QWidget* parent, FileDialog& dialog) override;
     void ShowModal(QDialog& window) override;
-    std::int64_t WallClockSeconds() override;
+    KeyClock& Clock() override;
+
+private:
+    // The system's calendar clock; waits sleep in short steps.
+    class SystemClock final : public KeyClock {
+    public:
+        std::int64_t Now() override;
+        bool WaitUntilAfter(std::int64_t second, Progress* progress) override;
+    };
+    SystemClock clock_;
 };
 
 }  // namespace veltrim

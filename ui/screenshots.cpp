@@ -3,7 +3,11 @@
 // Dialogs are answered by script, so it runs unattended (under Xvfb, see
 // scripts/screenshots.sh).
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -15,6 +19,8 @@
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/calc_page.h"
+#include "ui/cipher_pages.h"
+#include "ui/key_page.h"
 #include "ui/controls.h"
 #include "ui/platform.h"
 
@@ -32,9 +38,10 @@ public:
     QString RunOpenDialog(QWidget*, FileDialog&) override { return Take(open_answers); }
     QString RunSaveDialog(QWidget*, FileDialog&) override { return Take(save_answers); }
     void ShowModal(QDialog&) override {}
-    std::int64_t WallClockSeconds() override { return 1'700'000'000; }
+    KeyClock& Clock() override { return clock_; }
 
 private:
+    SteppingClock clock_{1'700'000'000};
     static QString Take(std::deque<QString>& answers) {
         if (answers.empty()) return {};
         QString answer = answers.front();
@@ -65,6 +72,39 @@ void FillCalculator(TForm1& form) {
     click(page.Memo10, page.Memo11, page.Button9, "1000000000000000000000000000000", "007");
 }
 
+// A real exchange: a key pair, a short Japanese letter encrypted with its
+// public numbers, and the cipher text decrypted with its private number.
+bool RunExchange(TForm1& form, ScriptPlatform& platform, const QDir& work) {
+    KeyPage& keys = *form.TabSheet1;
+    keys.ComboBox1->setCurrentIndex(keys.ComboBox1->findText(QStringLiteral("8")));
+    keys.ComboBox2->setCurrentIndex(keys.ComboBox2->findText(QStringLiteral("9")));
+    platform.save_answers = {work.filePath(QStringLiteral("key.txt"))};
+    keys.Button1->click();
+
+    const QString letter = work.filePath(QStringLiteral("letter.txt"));
+    QFile file(letter);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    file.write(QStringLiteral("こんにちは。\n鍵を作って、このファイルを暗号化しました。\nVeltrim\n").toUtf8());
+    file.close();
+
+    EncryptPage& enc = *form.TabSheet2;
+    platform.open_answers = {letter};
+    enc.Button2->click();
+    enc.Edit8->setText(keys.Edit2->text());
+    enc.Edit9->setText(keys.Edit3->text());
+    platform.save_answers = {work.filePath(QStringLiteral("letter.cipher"))};
+    enc.Button3->click();
+
+    DecryptPage& dec = *form.TabSheet3;
+    platform.open_answers = {work.filePath(QStringLiteral("letter.cipher"))};
+    dec.Button4->click();
+    dec.Edit6->setText(keys.Edit1->text());
+    dec.Edit7->setText(keys.Edit3->text());
+    platform.save_answers = {work.filePath(QStringLiteral("letter.out"))};
+    dec.Button5->click();
+    return dec.RichEdit4->toPlainText() == enc.RichEdit1->toPlainText();
+}
+
 int Run(const QDir& folder) {
     ScriptPlatform platform;
     TForm1 form(platform);
@@ -72,6 +112,11 @@ int Run(const QDir& folder) {
     form.SetHowToWindow(&form2);
     form.show();
     FillCalculator(form);
+    QTemporaryDir work;
+    if (!work.isValid() || !RunExchange(form, platform, QDir(work.path()))) {
+        std::fprintf(stderr, "the exchange did not come back whole\n");
+        return 1;
+    }
 
     bool ok = true;
     const char* pages[] = {"page1-key-creation.png", "page2-encryption.png", "page3-decryption.png",

@@ -29,14 +29,15 @@ public:
     // Answers of the Open and Save dialogs; the empty text cancels.
     std::deque<QString> open_answers;
     std::deque<QString> save_answers;
-    std::int64_t wall_clock = 1'000'000'000;
+    // Reads a fixed second, moving on only past an abandoned key attempt.
+    SteppingClock clock{1'000'000'000};
 
     void ShowMessage(QWidget*, const QString& text) override { events.push_back("message: " + text.toStdString()); }
     void ShowError(QWidget*, const QString& text) override { events.push_back("error: " + text.toStdString()); }
     QString RunOpenDialog(QWidget*, FileDialog& dialog) override { return Answer("open", open_answers, dialog); }
     QString RunSaveDialog(QWidget*, FileDialog& dialog) override { return Answer("save", save_answers, dialog); }
     void ShowModal(QDialog& window) override { events.push_back("modal: " + window.objectName().toStdString()); }
-    std::int64_t WallClockSeconds() override { return wall_clock; }
+    KeyClock& Clock() override { return clock; }
 
     std::vector<std::string> TakeEvents() { return std::exchange(events, {}); }
 

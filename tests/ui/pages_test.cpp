@@ -1,0 +1,328 @@
+// The key, encryption and decryption pages through their controls, with
+// scripted dialogs and a clock that stands still.
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "cipher/messages.h"
+#include "tests/ui/scripted_platform.h"
+#include "ui/Unit1.h"
+#include "ui/cipher_pages.h"
+#include "ui/display_text.h"
+#include "ui/key_page.h"
+
+namespace veltrim {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+class PagesTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    ScriptedPlatform platform;
+    TForm1 form{platform};
+    KeyPage& keys = *form.TabSheet1;
+    EncryptPage& enc = *form.TabSheet2;
+    DecryptPage& dec = *form.TabSheet3;
+
+    QString Path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+    QString Write(const char* name, const QByteArray& bytes) const {
+        QFile file(Path(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return Path(name);
+    }
+    static QByteArray Read(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+    static std::vector<std::string> Saved(const QString& announcement, const QString& prefix, const QString& path) {
+        return {Message(announcement), "save", Message(prefix + path + QStringLiteral("\nに保存されました。"))};
+    }
+    void ChooseForEncryption(const QString& path) {
+        platform.open_answers = {path};
+        enc.Button2->click();
+    }
+    void ChooseForDecryption(const QString& path) {
+        platform.open_answers = {path};
+        dec.Button4->click();
+    }
+    void Encrypt(const char* e, const char* n, const QString& save_to) {
+        enc.Edit8->setText(QString::fromLatin1(e));
+        enc.Edit9->setText(QString::fromLatin1(n));
+        platform.save_answers = {save_to};
+        enc.Button3->click();
+    }
+    void Decrypt(const char* d, const char* n, const QString& save_to) {
+        dec.Edit6->setText(QString::fromLatin1(d));
+        dec.Edit7->setText(QString::fromLatin1(n));
+        platform.save_answers = {save_to};
+        dec.Button5->click();
+    }
+};
+
+// 667 = 23 * 29, (23 - 1)(29 - 1) = 616, and 13 * 237 = 5 * 616 + 1.
+constexpr const char* kE = "13";
+constexpr const char* kN = "667";
+constexpr const char* kD = "237";
+
+TEST_F(PagesTest, KeyCreationShowsAndSavesTheKey) {
+    keys.ComboBox1->setCurrentIndex(1);  // 4 digits
+    platform.save_answers = {Path("key.txt")};
+    keys.Button1->click();
+    EXPECT_EQ(platform.TakeEvents(), Saved(QStringLiteral("鍵情報を保存します。"), QStringLiteral("鍵情報は"), Path("key.txt")));
+
+    const QString p = keys.Edit4->text(), q = keys.Edit5->text(), d = keys.Edit1->text(), n = keys.Edit3->text();
+    EXPECT_THAT(p.size(), ::testing::AllOf(::testing::Ge(4), ::testing::Le(5)));
+    EXPECT_THAT(q.size(), ::testing::AllOf(::testing::Ge(3), ::testing::Le(4)));
+    EXPECT_NE(p, q);
+    EXPECT_EQ(keys.Edit2->text(), QStringLiteral("13"));
+    EXPECT_EQ(keys.Label41->text(), QStringLiteral("4bits"));
+    EXPECT_TRUE(keys.Label42->text().endsWith(QStringLiteral("bits")));
+    EXPECT_FALSE(keys.Label43->text().contains(u' '));
+    EXPECT_FALSE(keys.Edit10->text().isEmpty());
+
+    // 秘密鍵＝d CR LF 公開鍵1＝13 CR LF 公開鍵2＝n, the labels in Shift-JIS.
+    const QByteArray expected = QByteArray("\x94\xE9\x96\xA7\x8C\xAE\x81\x81") + d.toLatin1() +
+                                QByteArray("\r\n\x8C\xF6\x8A\x4A\x8C\xAE" "1\x81\x81" "13\r\n") +
+                                QByteArray("\x8C\xF6\x8A\x4A\x8C\xAE" "2\x81\x81") + n.toLatin1();
+    EXPECT_EQ(Read(Path("key.txt")), expected);
+    const auto others = QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    EXPECT_EQ(QFileInfo(Path("key.txt")).permissions() & others, QFileDevice::Permissions{});
+
+    // The same clock gives the same key.
+    ScriptedPlatform again;
+    TForm1 form2(again);
+    form2.TabSheet1->ComboBox1->setCurrentIndex(1);
+    again.save_answers = {QString()};
+    form2.TabSheet1->Button1->click();
+    EXPECT_EQ(form2.TabSheet1->Edit1->text(), d);
+    EXPECT_EQ(form2.TabSheet1->Edit3->text(), n);
+    EXPECT_EQ(form2.TabSheet1->Edit4->text(), p);
+}
+
+TEST_F(PagesTest, KeyCreationSaveCancelledKeepsTheKeyOnThePage) {
+    platform.save_answers = {QString()};
+    keys.Button1->click();
+    EXPECT_THAT(platform.TakeEvents(),
+                ElementsAre(Message(QStringLiteral("鍵情報を保存します。")), "save",
+                            Message(QStringLiteral("鍵情報を保存しないと復号化するときに困るよ。"))));
+    EXPECT_FALSE(keys.Edit3->text().isEmpty());
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+}
+
+TEST_F(PagesTest, KeyCreationWithNoCountSelectedChangesNothing) {
+    EXPECT_EQ(keys.ComboBox2->count(), 14);
+    EXPECT_EQ(keys.ComboBox2->itemText(13), QStringLiteral("16"));
+    keys.ComboBox2->setCurrentIndex(-1);
+    keys.Button1->click();
+    EXPECT_THAT(platform.TakeEvents(), ElementsAre(Error(QStringLiteral("'' は整数ではありません"))));
+    EXPECT_TRUE(keys.Edit1->text().isEmpty());
+    EXPECT_TRUE(keys.Edit10->text().isEmpty());
+}
+
+TEST_F(PagesTest, WorkedExampleBothWays) {
+    const QString plain = Write("hi.txt", "Hi");
+    ChooseForEncryption(plain);
+    EXPECT_THAT(platform.TakeEvents(),
+                ElementsAre("open", Message(QStringLiteral("ファイルの内容をプログラムが覚えました。\n"
+                                                           "鍵を入力し暗号化ボタンを押してください。"))));
+    EXPECT_EQ(enc.Label36->text(), plain);
+    EXPECT_EQ(enc.RichEdit1->toPlainText(), QStringLiteral("Hi"));
+
+    Encrypt(kE, kN, Path("hi.cipher"));
+    EXPECT_EQ(platform.TakeEvents(), Saved(QStringLiteral("暗号化されたデータを保存します。"),
+                                           QStringLiteral("暗号化されたデータは、"), Path("hi.cipher")));
+    EXPECT_EQ(enc.RichEdit2->toPlainText(), QStringLiteral("574138"));
+    EXPECT_EQ(Read(Path("hi.cipher")), QByteArray("574138"));
+    EXPECT_FALSE(enc.Edit11->text().isEmpty());
+
+    ChooseForDecryption(Path("hi.cipher"));
+    EXPECT_THAT(platform.TakeEvents(),
+                ElementsAre("open", Message(QStringLiteral("ファイルの内容をプログラムが覚えました。\n"
+                                                           "秘密鍵と公開鍵2を入力し、復号化ボタンを押してください。"))));
+    Decrypt(kD, kN, Path("hi.out"));
+    EXPECT_EQ(platform.TakeEvents(), Saved(QStringLiteral("復号化されたデータを保存します。"),
+                                           QStringLiteral("復号化されたデータは、"), Path("hi.out")));
+    EXPECT_EQ(dec.RichEdit4->toPlainText(), QStringLiteral("Hi"));
+    EXPECT_EQ(Read(Path("hi.out")), QByteArray("Hi"));
+}
+
+TEST_F(PagesTest, EveryByteValueComesBackExactly) {
+    QByteArray bytes;
+    for (int round = 0; round < 2; ++round)
+        for (int value = 0; value < 256; ++value) bytes += static_cast<char>(value);
+    ChooseForEncryption(Write("all.bin", bytes));
+    Encrypt(kE, kN, Path("all.cipher"));
+    ChooseForDecryption(Path("all.cipher"));
+    Decrypt(kD, kN, Path("all.out"));
+    EXPECT_EQ(Read(Path("all.out")), bytes);
+    EXPECT_TRUE(dec.RichEdit4->toPlainText().contains(QChar(0x2400)));  // NUL shown visibly
+}
+
+TEST_F(PagesTest, EncryptionRefusalsInOrder) {
+    const struct {
+        const char* e;
+        const char* n;
+        bool file_chosen;
+        QString message;
+    } rows[] = {
+        {"", "", false, Q(messages::kEnterKey)},  // the key before the file
+        {"13", "", false, Q(messages::kEnterKey)},
+        {"1x", "667", false, Q(messages::kKeyNotDigits)},
+        {"13", "667", false, QStringLiteral("暗号化したいファイルを選択してください。")},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.e) + " / " + row.n);
+        enc.Edit8->setText(QString::fromLatin1(row.e));
+        enc.Edit9->setText(QString::fromLatin1(row.n));
+        enc.Button3->click();
+        EXPECT_THAT(platform.TakeEvents(), ElementsAre(Message(row.message)));
+        EXPECT_TRUE(enc.Edit11->text().isEmpty());
+        EXPECT_TRUE(enc.RichEdit2->toPlainText().isEmpty());
+    }
+    // A chosen file that has gone since.
+    const QString gone = Write("gone.txt", "x");
+    ChooseForEncryption(gone);
+    QFile::remove(gone);
+    platform.TakeEvents();
+    enc.Button3->click();
+    EXPECT_THAT(platform.TakeEvents(), ElementsAre(Message(QStringLiteral("暗号化したいファイルを選択してください。"))));
+}
+
+TEST_F(PagesTest, DecryptionRefusalsAndErrors) {
+    dec.Edit6->setText(QString::fromLatin1(kD));
+    dec.Button5->click();
+    EXPECT_THAT(platform.TakeEvents(), ElementsAre(Message(Q(messages::kEnterKey))));
+    dec.Edit7->setText(QString::fromLatin1(kN));
+    dec.Button5->click();
+    EXPECT_THAT(platform.TakeEvents(), ElementsAre(Message(QStringLiteral("復号化したいファイルを選択してください。"))));
+
+    // A former good decryption, which the failures below leave in place.
+    ChooseForDecryption(Write("good.cipher", "574138"));
+    Decrypt(kD, kN, QString());
+    platform.TakeEvents();
+    const QString seconds = dec.Edit12->text();
+
+    const struct {
+        const char* what;
+        QByteArray cipher;
+        const char* d;
+        QString error;
+    } rows[] = {
+        {"a line end added", "574138\r\n", kD, QStringLiteral("'' は整数ではありません")},
+        {"not cipher text", "4ab", kD, QStringLiteral("'ab' は整数ではありません")},
+        {"wrong key", "574138", "13", Q(messages::kWrongKey)},
+        {"cut off", "574138" "574", kD, Q(messages::kCutOff)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        ChooseForDecryption(Write("bad.cipher", row.cipher));
+        platform.TakeEvents();
+        dec.Edit6->setText(QString::fromLatin1(row.d));
+        dec.Button5->click();
+        EXPECT_THAT(platform.TakeEvents(), ElementsAre(Error(row.error)));
+        EXPECT_EQ(dec.RichEdit4->toPlainText(), QStringLiteral("Hi"));
+        EXPECT_EQ(dec.Edit12->text(), seconds);
+    }
+}
+
+TEST_F(PagesTest, ChoosingAFile) {
+    const QString first = Write("first.txt", "first");
+    ChooseForEncryption(first);
+    platform.TakeEvents();
+
+    // Cancelled: the box is emptied, the path kept, and encryption uses it.
+    ChooseForEncryption(QString());
+    EXPECT_THAT(platform.TakeEvents(), ElementsAre("open"));
+    EXPECT_TRUE(enc.RichEdit1->toPlainText().isEmpty());
+    EXPECT_EQ(enc.Label36->text(), first);
+    EXPECT_EQ(form.EncryptPath, first);
+
+    // Unreadable: the error box, and the former path stays.
+    ChooseForEncryption(dir.path());
+    EXPECT_THAT(platform.TakeEvents(), ElementsAre("open", Error(QStringLiteral("ファイルを読み込めませんでした。\n") + dir.path())));
+    EXPECT_EQ(form.EncryptPath, first);
+    EXPECT_EQ(enc.Label36->text(), first);
+}
+
+TEST_F(PagesTest, ANewResultReplacesALongerFormerOne) {
+    ChooseForEncryption(Write("long.txt", QByteArray(4000, 'x')));
+    Encrypt(kE, kN, QString());
+    ASSERT_GT(enc.RichEdit2->toPlainText().count(u'\n'), 0);
+    ChooseForEncryption(Write("short.txt", "Hi"));
+    Encrypt(kE, kN, QString());
+    EXPECT_EQ(enc.RichEdit2->toPlainText(), QStringLiteral("574138"));
+}
+
+TEST_F(PagesTest, LayoutOfThePages) {
+    const struct {
+        QWidget* page;
+        const char* name;
+        QRect place;
+    } rows[] = {
+        {&keys, "GroupBox3", {136, 48, 233, 105}},  {&keys, "ComboBox1", {112, 24, 49, 20}},
+        {&keys, "Button1", {184, 184, 129, 25}},    {&keys, "GroupBox2", {16, 224, 465, 97}},
+        {&keys, "Edit5", {104, 56, 337, 20}},       {&keys, "GroupBox1", {16, 352, 465, 169}},
+        {&keys, "Edit1", {104, 117, 337, 20}},      {&keys, "GroupBox4", {168, 536, 185, 41}},
+        {&keys, "Edit10", {8, 16, 65, 20}},         {&enc, "Button2", {248, 16, 225, 25}},
+        {&enc, "RichEdit1", {16, 72, 457, 177}},    {&enc, "Edit9", {8, 77, 433, 20}},
+        {&enc, "GroupBox5", {208, 368, 161, 41}},   {&enc, "Button3", {376, 376, 97, 25}},
+        {&enc, "RichEdit2", {16, 408, 457, 217}},   {&dec, "Bevel7", {16, 48, 457, 25}},
+        {&dec, "Edit6", {8, 32, 433, 20}},          {&dec, "RichEdit4", {16, 408, 457, 217}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto* widget = row.page->findChild<QWidget*>(QString::fromLatin1(row.name));
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(widget->geometry(), row.place);
+    }
+    EXPECT_EQ(keys.GroupBox2->palette().color(QPalette::Window), QColor(166, 202, 240));
+    EXPECT_EQ(keys.Label42->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_EQ(enc.Label35->text(), QStringLiteral("File pas　："));
+    EXPECT_TRUE(keys.Button1->font().bold());
+    EXPECT_FALSE(dec.Edit12->isEnabled());
+}
+
+TEST(DisplayText, DecodesAndShowsControlsVisibly) {
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QString shown;
+    } rows[] = {
+        {"UTF-8", QStringLiteral("秘密鍵＝1\r\n2").toUtf8(), QStringLiteral("秘密鍵＝1\n2")},
+        {"Shift-JIS", QByteArray("\x94\xE9\x96\xA7\x8C\xAE\x81\x81" "1"), QStringLiteral("秘密鍵＝1")},
+        {"controls", QByteArray("a\0b\x1b\x7f\tc\rd", 9), QStringLiteral("a\u2400b\u241b\u2421\tc\u240dd")},
+        {"bytes", QByteArray("\x81\xff\x41\x85", 4), QStringLiteral("\uFFFD\u00FFA\uFFFD")},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(DisplayText(row.bytes), row.shown);
+    }
+    // Cut within a UTF-8 character: the half character is left out.
+    EXPECT_EQ(DisplayText(QStringLiteral("ab鍵").toUtf8(), 3), QStringLiteral("ab"));
+}
+
+TEST_F(PagesTest, ALargeFileIsShownInPartWithANote) {
+    QByteArray big(kShowLimit + 10, 'a');
+    ChooseForEncryption(Write("big.txt", big));
+    const QStringList lines = enc.RichEdit1->toPlainText().split(u'\n');
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], CutNote(kShowLimit, big.size()));
+    EXPECT_EQ(lines[1].size(), kShowLimit);
+}
+
+}  // namespace
+}  // namespace veltrim

@@ -1,0 +1,129 @@
+// The click handlers of the encryption and decryption pages.  Each reads its
+// boxes and file, calls one cipher function, then shows and saves the result;
+// the cipher core checks the typed keys and gives every error's text.
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+
+#include <optional>
+#include <string_view>
+
+#include "cipher/cipher.h"
+#include "cipher/cipher_key.h"
+#include "ui/Unit1.h"
+#include "ui/cipher_pages.h"
+#include "ui/controls.h"
+#include "ui/display_text.h"
+
+namespace veltrim {
+namespace {
+
+std::optional<QByteArray> ReadWholeFile(const QString& path) {
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return std::nullopt;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) return std::nullopt;
+    return bytes;
+}
+
+std::string_view View(const QByteArray& bytes) { return {bytes.constData(), static_cast<std::size_t>(bytes.size())}; }
+
+// Shows bytes as text in an emptied box, in pieces or whole; too many bytes
+// are shown in part, under a line that says so.
+void ShowBytes(const QByteArray& bytes, QPlainTextEdit& box, bool in_pieces) {
+    box.clear();
+    const QString text = DisplayText(bytes);
+    if (in_pieces) {
+        ShowInPieces(text, box);
+    } else {
+        box.setPlainText(text);
+    }
+    if (bytes.size() > kShowLimit) QTextCursor(box.document()).insertText(CutNote(kShowLimit, bytes.size()) + u'\n');
+}
+
+// Choosing a file: the box is emptied; a cancelled dialog changes nothing
+// more.  A file that cannot be read is an error, and the remembered path
+// stays the former one.
+void ChooseFile(TForm1& form, QPlainTextEdit& view, QLabel& path_label, QString& path, const QString& message) {
+    view.clear();
+    const QString chosen = form.platform().RunOpenDialog(&form, form.OpenDialog1);
+    if (chosen.isEmpty()) return;
+    const std::optional<QByteArray> bytes = ReadWholeFile(chosen);
+    if (!bytes) throw HandlerError(QStringLiteral("ファイルを読み込めませんでした。\n%1").arg(chosen));
+    path = chosen;
+    ShowBytes(*bytes, view, false);
+    SetCaption(path_label, path);
+    form.platform().ShowMessage(&form, QStringLiteral("ファイルの内容をプログラムが覚えました。\n") + message);
+}
+
+// The typed keys, or nullopt after the core's refusal has been shown.
+std::optional<CipherKey> TypedKey(TForm1& form, const QLineEdit& exponent, const QLineEdit& modulus,
+                                  Direction direction) {
+    const KeyCheck check = CheckKey(exponent.text().toStdString(), modulus.text().toStdString(), direction);
+    if (!check.key) form.platform().ShowMessage(&form, QString::fromStdString(check.error.message));
+    return check.key;
+}
+
+}  // namespace
+
+void TForm1::Button2Click() {
+    EncryptPage& page = *TabSheet2;
+    ChooseFile(*this, *page.RichEdit1, *page.Label36, EncryptPath,
+               QStringLiteral("鍵を入力し暗号化ボタンを押してください。"));
+}
+
+void TForm1::Button3Click() {
+    EncryptPage& page = *TabSheet2;
+    const std::optional<CipherKey> key = TypedKey(*this, *page.Edit8, *page.Edit9, Direction::kEncrypt);
+    if (!key) return;
+    const std::optional<QByteArray> plain = ReadWholeFile(EncryptPath);
+    if (!plain) {
+        platform().ShowMessage(this, QStringLiteral("暗号化したいファイルを選択してください。"));
+        return;
+    }
+
+    StartTime = std::chrono::steady_clock::now();
+    const CipherResult cipher = Encrypt(View(*plain), *key);
+    if (!cipher.ok()) throw HandlerError(QString::fromStdString(cipher.error.message));
+    EndTime = std::chrono::steady_clock::now();
+
+    ShowSeconds(*page.Edit11);
+    const QByteArray bytes = QByteArray::fromStdString(cipher.bytes);
+    ShowBytes(bytes, *page.RichEdit2, true);
+    SaveWithDialog({QStringLiteral("暗号化されたデータを保存します。"), QStringLiteral("暗号化されたデータは、"),
+                    QStringLiteral("保存しないのかよ！")},
+                   bytes, FileForm::kText);
+}
+
+void TForm1::Button4Click() {
+    DecryptPage& page = *TabSheet3;
+    ChooseFile(*this, *page.RichEdit3, *page.Label39, DecryptPath,
+               QStringLiteral("秘密鍵と公開鍵2を入力し、復号化ボタンを押してください。"));
+}
+
+void TForm1::Button5Click() {
+    DecryptPage& page = *TabSheet3;
+    const std::optional<CipherKey> key = TypedKey(*this, *page.Edit6, *page.Edit7, Direction::kDecrypt);
+    if (!key) return;
+    const std::optional<QByteArray> cipher = ReadWholeFile(DecryptPath);
+    if (!cipher) {
+        platform().ShowMessage(this, QStringLiteral("復号化したいファイルを選択してください。"));
+        return;
+    }
+
+    StartTime = std::chrono::steady_clock::now();
+    const CipherResult plain = Decrypt(View(*cipher), *key);
+    if (!plain.ok()) throw HandlerError(QString::fromStdString(plain.error.message));
+    EndTime = std::chrono::steady_clock::now();
+
+    ShowSeconds(*page.Edit12);
+    const QByteArray bytes = QByteArray::fromStdString(plain.bytes);
+    ShowBytes(bytes, *page.RichEdit4, true);
+    SaveWithDialog({QStringLiteral("復号化されたデータを保存します。"), QStringLiteral("復号化されたデータは、"),
+                    QStringLiteral("保存しないのかよ！")},
+                   bytes, FileForm::kRawBytes);
+}
+
+}  // namespace veltrim

@@ -1,0 +1,131 @@
+#include "ui/key_page.h"
+
+#include <QComboBox>
+#include <QFileDevice>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "keys/key_file.h"
+#include "keys/key_pair.h"
+#include "ui/Unit1.h"
+#include "ui/controls.h"
+#include "ui/time_box.h"
+
+namespace veltrim {
+namespace {
+
+QComboBox* MakeDigitCountList(QWidget* parent, const char* name, int y) {
+    auto* list = new QComboBox(parent);
+    list->setObjectName(QString::fromLatin1(name));
+    list->setGeometry(112, y, 49, 20);
+    list->setEditable(true);                        // text can be typed, but is never read
+    list->setInsertPolicy(QComboBox::NoInsert);
+    for (int count = kMinPrimeDigits; count <= kMaxPrimeDigits; ++count) list->addItem(QString::number(count));
+    list->setCurrentIndex(0);
+    return list;
+}
+
+// The selected item's text: empty when no item is selected, whatever is typed.
+QString SelectedItem(const QComboBox& list) {
+    return list.currentIndex() < 0 ? QString() : list.itemText(list.currentIndex());
+}
+
+QLabel* MakeBitsLabel(QWidget* parent, const char* name, int y) {
+    QLabel* label = MakeLabel(parent, name, 104, y, {});
+    SetColor(*label, QPalette::WindowText, colors::kRed);
+    return label;
+}
+
+}  // namespace
+
+KeyPage::KeyPage() {
+    setObjectName(QStringLiteral("TabSheet1"));
+
+    GroupBox3 = MakeGroupBox(this, "GroupBox3", 136, 48, 233, 105, QStringLiteral("The number selection of beams"),
+                             &colors::kSilver);
+    Label5 = MakeLabel(GroupBox3, "Label5", 24, 24, QStringLiteral("Prime number 1"));
+    ComboBox1 = MakeDigitCountList(GroupBox3, "ComboBox1", 24);
+    Label7 = MakeLabel(GroupBox3, "Label7", 24, 56, QStringLiteral("Prime number 2"));
+    ComboBox2 = MakeDigitCountList(GroupBox3, "ComboBox2", 56);
+
+    Button1 = MakeButton(this, "Button1", 184, 184, 129, 25, QStringLiteral("Key creation"));
+    Button1->setFont(WindowFont(16, true));
+
+    GroupBox2 = MakeGroupBox(this, "GroupBox2", 16, 224, 465, 97, QStringLiteral("The generated prime numbers"),
+                             &colors::kSkyBlue);
+    Bevel1 = MakeBevel(GroupBox2, "Bevel1", 8, 16, 449, 33);
+    Bevel2 = MakeBevel(GroupBox2, "Bevel2", 8, 48, 449, 33);
+    Label1 = MakeLabel(GroupBox2, "Label1", 16, 24, QStringLiteral("Prime number 1"));
+    Edit4 = MakeEdit(GroupBox2, "Edit4", 104, 24, 337, 20);
+    Label4 = MakeLabel(GroupBox2, "Label4", 16, 56, QStringLiteral("Prime number 2"));
+    Edit5 = MakeEdit(GroupBox2, "Edit5", 104, 56, 337, 20);
+
+    GroupBox1 = MakeGroupBox(this, "GroupBox1", 16, 352, 465, 169, QStringLiteral("The generated prime keys"),
+                             &colors::kSkyBlue);
+    Bevel9 = MakeBevel(GroupBox1, "Bevel9", 8, 16, 449, 49);
+    Bevel8 = MakeBevel(GroupBox1, "Bevel8", 8, 64, 449, 49);
+    Bevel3 = MakeBevel(GroupBox1, "Bevel3", 8, 112, 449, 49);
+    Label9 = MakeLabel(GroupBox1, "Label9", 32, 21, QStringLiteral("Public key 1"));
+    Edit2 = MakeEdit(GroupBox1, "Edit2", 104, 21, 337, 20);
+    Label41 = MakeBitsLabel(GroupBox1, "Label41", 48);
+    Label10 = MakeLabel(GroupBox1, "Label10", 32, 69, QStringLiteral("Public key 2"));
+    Edit3 = MakeEdit(GroupBox1, "Edit3", 104, 69, 337, 20);
+    Label42 = MakeBitsLabel(GroupBox1, "Label42", 96);
+    Label6 = MakeLabel(GroupBox1, "Label6", 32, 117, QStringLiteral("Private key"));
+    Edit1 = MakeEdit(GroupBox1, "Edit1", 104, 117, 337, 20);
+    Label43 = MakeBitsLabel(GroupBox1, "Label43", 144);
+
+    GroupBox4 = MakeGroupBox(this, "GroupBox4", 168, 536, 185, 41, QStringLiteral("Time concerning key generation"),
+                             &colors::kMoneyGreen);
+    const TimeBox time = MakeTimeBox(GroupBox4, "Edit10", "Label11");
+    Edit10 = time.box;
+    Label11 = time.unit;
+
+    // Keyboard order: the button, then the keys, the primes, the counts, the time.
+    QWidget::setTabOrder(Button1, Edit1);
+    QWidget::setTabOrder(Edit1, Edit3);
+    QWidget::setTabOrder(Edit3, Edit2);
+    QWidget::setTabOrder(Edit2, Edit4);
+    QWidget::setTabOrder(Edit4, Edit5);
+    QWidget::setTabOrder(Edit5, ComboBox2);
+    QWidget::setTabOrder(ComboBox2, ComboBox1);
+}
+
+void TForm1::Button1Click() {
+    KeyPage& page = *TabSheet1;
+    const int count1 = StrToInt(SelectedItem(*page.ComboBox1));
+    const int count2 = StrToInt(SelectedItem(*page.ComboBox2));
+
+    StartTime = std::chrono::steady_clock::now();
+    const KeyCreation creation = CreateKeyPair(count1, count2, platform().Clock());
+    if (creation.status != KeyStatus::kCreated) {
+        throw HandlerError(QStringLiteral("桁数は%1から%2の間で選んでください。").arg(kMinPrimeDigits).arg(kMaxPrimeDigits));
+    }
+    EndTime = std::chrono::steady_clock::now();
+
+    const KeyPair& key = creation.key;
+    ShowSeconds(*page.Edit10);
+    SetCaption(*page.Label41, QStringLiteral("%1bits").arg(key.e_bits));
+    SetCaption(*page.Label42, QStringLiteral("%1bits").arg(key.n_bits));
+    SetCaption(*page.Label43, QStringLiteral("%1bits").arg(key.d_bits));
+    const auto show = [](QLineEdit* box, const DigitString& number) {
+        box->setText(QString::fromStdString(WrittenForm(number)));
+    };
+    show(page.Edit4, key.p);
+    show(page.Edit5, key.q);
+    show(page.Edit1, key.d);
+    show(page.Edit2, key.e);
+    show(page.Edit3, key.n);
+
+    // The key file holds the private number: only its owner may read it.
+    const std::string bytes = KeyFileBytes(key);
+    SaveWithDialog({QStringLiteral("鍵情報を保存します。"), QStringLiteral("鍵情報は"),
+                    QStringLiteral("鍵情報を保存しないと復号化するときに困るよ。")},
+                   QByteArray::fromStdString(bytes), FileForm::kRawBytes,
+                   QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+}  // namespace veltrim

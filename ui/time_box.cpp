@@ -1,0 +1,16 @@
+#include "ui/time_box.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include "ui/controls.h"
+
+namespace veltrim {
+
+TimeBox MakeTimeBox(QWidget* group, const char* box_name, const char* unit_name) {
+    QLineEdit* box = MakeEdit(group, box_name, 8, 16, 65, 20);
+    box->setEnabled(false);  // shows the seconds; nothing to type
+    return {box, MakeLabel(group, unit_name, 80, 24, QStringLiteral("seconds"))};
+}
+
+}  // namespace veltrim
