@@ -1,0 +1,95 @@
+// Output files appear whole or not at all; inputs report what is wrong.
+#include "cli/files.h"
+
+#include <sys/stat.h>
+
+#include <sstream>
+
+#include "cli_fixture.h"
+
+namespace veltrim::cli {
+namespace {
+
+class FilesTest : public CliTest {};
+
+TEST_F(FilesTest, CommitReplacesTheFileAndLeavesNoTemporary) {
+    WriteFile("out", "old");
+    std::ostringstream unused;
+    std::string error;
+    std::optional<Destination> file = Destination::Open(Path("out"), unused, 0666, error);
+    ASSERT_TRUE(file) << error;
+    file->Write("new ");
+    file->Write(std::string(200000, 'x'));  // larger than the write buffer
+    file->Write("end");
+    EXPECT_EQ(ReadFile("out"), "old");  // untouched until the commit
+    ASSERT_TRUE(file->Commit(error)) << error;
+    EXPECT_EQ(ReadFile("out"), "new " + std::string(200000, 'x') + "end");
+    EXPECT_EQ(Files(), std::vector<std::string>{"out"});
+}
+
+TEST_F(FilesTest, ADestinationDroppedWithoutCommitChangesNothing) {
+    WriteFile("out", "old");
+    {
+        std::ostringstream unused;
+        std::string error;
+        std::optional<Destination> file = Destination::Open(Path("out"), unused, 0666, error);
+        ASSERT_TRUE(file);
+        file->Write(std::string(100000, 'y'));
+    }
+    EXPECT_EQ(ReadFile("out"), "old");
+    EXPECT_EQ(Files(), std::vector<std::string>{"out"});
+}
+
+TEST_F(FilesTest, AFailedRenameReportsAndRemovesTheTemporary) {
+    std::filesystem::create_directory(Path("taken"));
+    std::ostringstream unused;
+    std::string error;
+    std::optional<Destination> file = Destination::Open(Path("taken"), unused, 0666, error);
+    ASSERT_TRUE(file);
+    file->Write("data");
+    EXPECT_FALSE(file->Commit(error));
+    EXPECT_EQ(error, "cannot write '" + Path("taken") + "': Is a directory");
+    EXPECT_EQ(Files(), std::vector<std::string>{"taken"});
+}
+
+TEST_F(FilesTest, NewFilesTakeTheModeAskedForUnderTheUmask) {
+    const mode_t umask_before = umask(022);
+    std::ostringstream unused;
+    std::string error;
+    for (const auto& [name, mode, expected] : {std::tuple{"plain", 0666, 0644}, std::tuple{"key", 0600, 0600}}) {
+        std::optional<Destination> file = Destination::Open(Path(name), unused, mode, error);
+        ASSERT_TRUE(file);
+        ASSERT_TRUE(file->Commit(error));
+        EXPECT_EQ(Mode(name), static_cast<mode_t>(expected)) << name;
+    }
+    umask(umask_before);
+}
+
+TEST_F(FilesTest, DashMeansTheStandardStreams) {
+    std::ostringstream out;
+    std::string error;
+    std::optional<Destination> file = Destination::Open("-", out, 0666, error);
+    ASSERT_TRUE(file);
+    file->Write("abc");
+    ASSERT_TRUE(file->Commit(error));
+    EXPECT_EQ(out.str(), "abc");
+    EXPECT_EQ(Files(), std::vector<std::string>{});
+
+    std::istringstream in("xyz");
+    std::optional<Source> source = Source::Open("-", in, error);
+    ASSERT_TRUE(source);
+    std::string buffer(8, '\0');
+    EXPECT_EQ(source->Read(buffer, error), 3u);
+    EXPECT_EQ(source->size(), 0u);  // unknown
+}
+
+TEST_F(FilesTest, ReadWholeFileRefusesFilesOverItsLimit) {
+    WriteFile("big", std::string(100, '1'));
+    std::string error;
+    EXPECT_EQ(ReadWholeFile(Path("big"), 100, error), std::string(100, '1'));
+    EXPECT_EQ(ReadWholeFile(Path("big"), 99, error), std::nullopt);
+    EXPECT_EQ(error, "'" + Path("big") + "' is too large (more than 99 bytes)");
+}
+
+}  // namespace
+}  // namespace veltrim::cli
