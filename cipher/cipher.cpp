@@ -11,12 +11,13 @@
 namespace veltrim {
 namespace {
 
-// Steps between progress reports: a slice of input, or one modular power
-// for a byte value not yet seen.  32 KB of plain bytes make about 1 MB of
-// cipher text with a 16/16-digit key.
+// Steps between progress reports: a slice of input, or one modular power for
+// a byte value or digit group not yet seen (at most about 4 ms with a
+// 205-digit modulus and a 1024-bit exponent).  32 KB of plain bytes make
+// about 1 MB of cipher text with a 16/16-digit key.
 constexpr std::size_t kPlainSlice = 32 * 1024;
 constexpr std::size_t kCipherSlice = 1024 * 1024;
-constexpr std::size_t kPowersPerStep = 4;
+constexpr std::size_t kPowersPerStep = 1;
 
 CipherResult Cancelled() { return {{}, MakeCipherError(CipherProblem::kCancelled, 0, 0)}; }
 

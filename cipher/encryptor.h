@@ -22,9 +22,6 @@ public:
     // units first) for one byte value.
     std::string_view Record(unsigned char byte);
 
-    // True once the record of `byte` has been computed.
-    bool Knows(unsigned char byte) const { return size_[byte] != 0; }
-
     // Appends the records of `plain`, in order, to `out`.  Chunks may be cut
     // anywhere: the result depends only on the bytes fed, not on the cuts.
     void Update(std::string_view plain, std::string& out);

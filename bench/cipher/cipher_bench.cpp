@@ -87,6 +87,21 @@ void BM_DecryptChunked(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Cipher().size()));
 }
 
+// The floor for any whole-buffer result of this size: filling a freshly
+// allocated buffer as large as the cipher text.  On a virtual machine the
+// first touch of each new page can cost more than the encryption itself.
+void BM_FillFreshBuffer(benchmark::State& state) {
+    const std::size_t size = Cipher().size();
+    for (auto _ : state) {
+        std::string buffer;
+        buffer.reserve(size);
+        buffer.append(size, '5');
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+}
+
+BENCHMARK(BM_FillFreshBuffer)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EncryptWhole)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EncryptChunked)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DecryptWhole)->Unit(benchmark::kMillisecond)->UseRealTime();
