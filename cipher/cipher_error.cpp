@@ -17,6 +17,13 @@ std::string Printable(std::string_view text) {
 
 }  // namespace
 
+std::string messages::NotAnInteger(std::string_view text) {
+    std::string message = "'";
+    message += text;
+    message += "' は整数ではありません";
+    return message;
+}
+
 CipherError MakeCipherError(CipherProblem problem, std::uint64_t record, std::uint64_t offset, std::string text) {
     CipherError error{problem, record, offset, std::move(text), {}};
     switch (problem) {

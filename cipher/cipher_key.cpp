@@ -56,13 +56,6 @@ KeyCheck Refuse(KeyProblem problem, KeyField field, std::string_view message) {
 
 }  // namespace
 
-std::string messages::NotAnInteger(std::string_view text) {
-    std::string message = "'";
-    message += text;
-    message += "' は整数ではありません";
-    return message;
-}
-
 KeyCheck CheckKey(std::string_view exponent_text, std::string_view modulus_text, Direction direction) {
     const std::string_view exponent = Trim(exponent_text);
     const std::string_view modulus = Trim(modulus_text);
