@@ -1,8 +1,21 @@
 // `encrypt` and `decrypt`: a file streamed through the cipher core in pieces,
-// into a file renamed into place only when the whole of it is done.
+// into a file renamed into place only when the whole of it is done.  The key
+// rules, the records and the errors are the core's; this file reads, writes
+// and reports.
+#include <chrono>
+#include <optional>
+#include <ostream>
 #include <string>
 
+#include "cipher/cipher_key.h"
+#include "cipher/decryptor.h"
+#include "cipher/encryptor.h"
+#include "cli/arguments.h"
 #include "cli/commands.h"
+#include "cli/files.h"
+#include "cli/progress_line.h"
+#include "keys/key_file.h"
+#include "keys/key_pair.h"
 
 namespace veltrim::cli {
 
@@ -13,8 +26,8 @@ const std::string_view kEncryptHelp =
     "  -e E        the public exponent (13 for keys made by keygen)\n"
     "  -n N        the modulus\n"
     "  --key FILE  take e and n from a key file written by keygen\n"
-    "  -o OUT      write to OUT (default: standard output); OUT is replaced only\n"
-    "              once the whole cipher text is written\n"
+    "  -o OUT      write to OUT (default, or '-': standard output); OUT is\n"
+    "              replaced only once the whole cipher text is written\n"
     "  IN          the file to encrypt (default, or '-': standard input)\n";
 
 const std::string_view kDecryptHelp =
@@ -24,16 +37,158 @@ const std::string_view kDecryptHelp =
     "  -d D        the private exponent\n"
     "  -n N        the modulus\n"
     "  --key FILE  take d and n from a key file written by keygen\n"
-    "  -o OUT      write to OUT (default: standard output); OUT is replaced only\n"
-    "              once the whole cipher text has decrypted\n"
+    "  -o OUT      write to OUT (default, or '-': standard output); OUT is\n"
+    "              replaced only once the whole cipher text has decrypted\n"
     "  IN          the cipher text (default, or '-': standard input)\n";
 
-int RunEncrypt(std::span<const std::string>, const Console& console) {
-    return console.Fail(kExitFailure, "not built yet");
+namespace {
+
+constexpr std::size_t kChunk = 64 * 1024;              // bytes read at a time: memory stays bounded
+constexpr std::size_t kPowersPerStep = 16;             // decryption reports between short steps
+constexpr std::uint64_t kKeyFileLimit = 64 * 1024;     // far above any key file keygen writes
+constexpr mode_t kOrdinaryFile = 0666;
+
+// What one run of encrypt or decrypt works with, once its arguments are read.
+struct Job {
+    CipherKey key;
+    std::optional<Source> source;
+    std::optional<Destination> destination;
+};
+
+// Reads the arguments, the key and the files.  Returns the exit status of a
+// failure, or nullopt with `job` ready.
+std::optional<int> Prepare(std::span<const std::string> args, const Console& console, Direction direction, Job& job) {
+    const std::string_view exponent = direction == Direction::kEncrypt ? "-e" : "-d";
+    const OptionSpec options[] = {{exponent, 1}, {"-n", 1}, {"--key", 1}, {"-o", 1}};
+    std::string error;
+    const std::optional<ParsedArguments> parsed = ParseArguments(args, options, error);
+    if (!parsed) return console.UsageError(error);
+    if (parsed->operands.size() > 1) return console.UsageError("unexpected argument '" + parsed->operands[1] + "'");
+    const bool typed = parsed->Has(exponent) || parsed->Has("-n");
+    if (typed && parsed->Has("--key")) {
+        return console.UsageError("give the key either as " + std::string(exponent) + " and -n or as --key, not both");
+    }
+    if (!typed && !parsed->Has("--key")) {
+        return console.UsageError("the key is missing: give " + std::string(exponent) + " and -n, or --key");
+    }
+    if (typed && !(parsed->Has(exponent) && parsed->Has("-n"))) {
+        return console.UsageError(std::string(exponent) + " and -n go together");
+    }
+
+    KeyCheck check;
+    std::string where;  // which argument a refused key came from
+    if (typed) {
+        check = CheckKey(parsed->Value(exponent), parsed->Value("-n"), direction);
+        where = check.error.field == KeyField::kModulus ? "-n" : std::string(exponent);
+    } else {
+        const std::string& name = parsed->Value("--key");
+        const std::optional<std::string> bytes = ReadWholeFile(name, kKeyFileLimit, error);
+        if (!bytes) return console.Fail(kExitFailure, error);
+        const KeyFileContents contents = ParseKeyFile(*bytes);
+        if (!contents.error.empty()) {
+            return console.Fail(kExitFailure, Quoted(name, false) + " is not a key file: " + contents.error);
+        }
+        const DigitString& power = direction == Direction::kEncrypt ? contents.e : contents.d;
+        check = CheckKey(WrittenForm(power), WrittenForm(contents.n), direction);
+        where = "key file " + Quoted(name, false);
+    }
+    if (!check.key) {
+        return console.Fail(kExitFailure, "the key is refused (" + where + "): " +
+                                              std::string(EnglishText(check.error.problem, direction)));
+    }
+    job.key = std::move(*check.key);
+
+    std::optional<Source> source = Source::Open(parsed->operands.empty() ? "-" : parsed->operands[0], console.in, error);
+    if (!source) return console.Fail(kExitFailure, error);
+    job.source.emplace(std::move(*source));
+    std::optional<Destination> destination =
+        Destination::Open(parsed->Has("-o") ? parsed->Value("-o") : "-", console.out, kOrdinaryFile, error);
+    if (!destination) return console.Fail(kExitFailure, error);
+    job.destination.emplace(std::move(*destination));
+    return std::nullopt;
 }
 
-int RunDecrypt(std::span<const std::string>, const Console& console) {
-    return console.Fail(kExitFailure, "not built yet");
+ProgressLine MakeProgress(const Console& console) {
+    return ProgressLine(console.options.err_is_terminal ? &console.err : nullptr, std::string(console.command),
+                        [] { return std::chrono::steady_clock::now(); }, console.options.interrupted);
+}
+
+// The end of a run that stopped early: the line erased, nothing renamed into
+// place (the destination's temporary file goes with it).
+int Stop(const Console& console, ProgressLine& progress, std::string_view message) {
+    progress.Finish();
+    return console.Fail(kExitFailure, message);
+}
+
+int Complete(const Console& console, ProgressLine& progress, Destination& destination) {
+    progress.Finish();
+    std::string error;
+    if (!destination.Commit(error)) return console.Fail(kExitFailure, error);
+    return kExitSuccess;
+}
+
+std::string Interrupted(const Destination& destination) {
+    return destination.name() == "-" ? "interrupted" : "interrupted; " + Quoted(destination.name(), true) + " left as it was";
+}
+
+}  // namespace
+
+int RunEncrypt(std::span<const std::string> args, const Console& console) {
+    Job job;
+    if (const std::optional<int> status = Prepare(args, console, Direction::kEncrypt, job)) return *status;
+    Source& source = *job.source;
+    Destination& destination = *job.destination;
+    Encryptor encryptor(std::move(job.key));
+    ProgressLine progress = MakeProgress(console);
+    std::string plain(kChunk, '\0'), cipher, error;
+    std::uint64_t done = 0;
+    if (!progress.Report(0, source.size())) return Stop(console, progress, Interrupted(destination));
+    while (true) {
+        const std::optional<std::size_t> got = source.Read(plain, error);
+        if (!got) return Stop(console, progress, error);
+        if (*got == 0) break;
+        cipher.clear();
+        encryptor.Update(std::string_view(plain).substr(0, *got), cipher);
+        destination.Write(cipher);
+        done += *got;
+        if (!progress.Report(done, source.size())) return Stop(console, progress, Interrupted(destination));
+    }
+    return Complete(console, progress, destination);
+}
+
+int RunDecrypt(std::span<const std::string> args, const Console& console) {
+    Job job;
+    if (const std::optional<int> status = Prepare(args, console, Direction::kDecrypt, job)) return *status;
+    Source& source = *job.source;
+    Destination& destination = *job.destination;
+    Decryptor decryptor(std::move(job.key));
+    ProgressLine progress = MakeProgress(console);
+    std::string cipher(kChunk, '\0'), plain, error;
+    std::uint64_t done = 0;
+    const auto failed = [&](const CipherError& e) {
+        return Quoted(source.name(), false) + ": record " + std::to_string(e.record) + " at byte offset " +
+               std::to_string(e.offset) + ": " + std::string(EnglishText(e.problem)) + " (" + e.message + ")";
+    };
+    if (!progress.Report(0, source.size())) return Stop(console, progress, Interrupted(destination));
+    while (true) {
+        const std::optional<std::size_t> got = source.Read(cipher, error);
+        if (!got) return Stop(console, progress, error);
+        if (*got == 0) break;
+        // Short steps, so that progress and an interrupt are seen promptly
+        // even where every record costs a modular power.
+        std::string_view rest = std::string_view(cipher).substr(0, *got);
+        while (!rest.empty()) {
+            const std::size_t taken = decryptor.Consume(rest, plain, kPowersPerStep);
+            if (!decryptor.error().ok()) return Stop(console, progress, failed(decryptor.error()));
+            rest.remove_prefix(taken);
+            done += taken;
+            destination.Write(plain);
+            plain.clear();
+            if (!progress.Report(done, source.size())) return Stop(console, progress, Interrupted(destination));
+        }
+    }
+    if (const CipherError end = decryptor.Finish(); !end.ok()) return Stop(console, progress, failed(end));
+    return Complete(console, progress, destination);
 }
 
 }  // namespace veltrim::cli

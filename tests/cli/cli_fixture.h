@@ -37,13 +37,13 @@ protected:
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
 
     // Runs the arguments; "{dir}" in an argument stands for the test's folder.
-    Outcome Cli(std::vector<std::string> args, const std::string& input = "") const {
+    Outcome Cli(std::vector<std::string> args, const std::string& input = "", const RunOptions& options = {}) const {
         for (std::string& arg : args) {
             if (const std::size_t at = arg.find("{dir}"); at != std::string::npos) arg.replace(at, 5, dir_.string());
         }
         std::istringstream in(input);
         std::ostringstream out, err;
-        const int status = cli::Run(args, in, out, err);
+        const int status = cli::Run(args, in, out, err, options);
         return {status, out.str(), err.str()};
     }
 

@@ -1,0 +1,195 @@
+// encrypt and decrypt in-process: the worked example both ways, usage
+// errors, refused keys, decryption errors with their record and offset, and
+// output files that appear whole or not at all.
+#include <random>
+#include <string>
+#include <vector>
+
+#include "cipher/cipher.h"
+#include "keys/key_file.h"
+#include "keys/key_pair.h"
+#include "cli_fixture.h"
+
+namespace veltrim::cli {
+namespace {
+
+// The worked example's key: n = 667 = 23 * 29, e = 13, d = 237
+// (13 * 237 = 3081 = 5 * 616 + 1, with 616 = 22 * 28).
+struct Row {
+    std::vector<std::string> args;
+    std::string input;
+    int status;
+    std::string out;
+    std::string err;
+};
+
+class CipherCommandsTest : public CliTest {
+protected:
+    void Check(const std::vector<Row>& rows) const {
+        for (const Row& row : rows) {
+            std::string joined;
+            for (const std::string& arg : row.args) joined += "[" + arg + "]";
+            SCOPED_TRACE(joined + " < " + row.input);
+            const Outcome outcome = Cli(row.args, row.input);
+            EXPECT_EQ(outcome.status, row.status);
+            EXPECT_EQ(outcome.out, row.out);
+            EXPECT_EQ(outcome.err, row.err);
+        }
+    }
+};
+
+TEST_F(CipherCommandsTest, WorkedExampleBothWays) {
+    Check({
+        {{"encrypt", "-e", "13", "-n", "667"}, "Hi", 0, "574138", ""},
+        {{"encrypt", "-n", "667", "-e", "13", "-"}, "Hi", 0, "574138", ""},
+        {{"encrypt", "-e", "13", "-n", "667"}, "", 0, "", ""},  // empty in, empty out
+        {{"decrypt", "-d", "237", "-n", "667"}, "574138", 0, "Hi", ""},
+        {{"decrypt", "-d", " 0237 ", "-n", "667"}, "574138", 0, "Hi", ""},  // the key is read by value
+        {{"decrypt", "-d", "237", "-n", "667"}, "", 0, "", ""},
+    });
+}
+
+TEST_F(CipherCommandsTest, UsageErrors) {
+    const std::string see_encrypt = " (see 'veltrim-cli encrypt --help')\n";
+    Check({
+        {{"encrypt"}, "", 2, "", "veltrim-cli: encrypt: the key is missing: give -e and -n, or --key" + see_encrypt},
+        {{"encrypt", "-e", "13"}, "", 2, "", "veltrim-cli: encrypt: -e and -n go together" + see_encrypt},
+        {{"encrypt", "-e", "13", "-n", "667", "--key", "k"},
+         "",
+         2,
+         "",
+         "veltrim-cli: encrypt: give the key either as -e and -n or as --key, not both" + see_encrypt},
+        {{"encrypt", "-d", "237", "-n", "667"}, "", 2, "", "veltrim-cli: encrypt: unknown option '-d'" + see_encrypt},
+        {{"encrypt", "-e", "13", "-n", "667", "a", "b"},
+         "",
+         2,
+         "",
+         "veltrim-cli: encrypt: unexpected argument 'b'" + see_encrypt},
+        {{"encrypt", "-e", "13", "-n", "667", "-o"},
+         "",
+         2,
+         "",
+         "veltrim-cli: encrypt: option '-o' needs a value" + see_encrypt},
+        {{"decrypt", "-e", "13", "-n", "667"},
+         "",
+         2,
+         "",
+         "veltrim-cli: decrypt: unknown option '-e' (see 'veltrim-cli decrypt --help')\n"},
+    });
+}
+
+TEST_F(CipherCommandsTest, RefusedKeys) {
+    Check({
+        {{"encrypt", "-e", "13", "-n", "6x7"}, "Hi", 1, "",
+         "veltrim-cli: encrypt: the key is refused (-n): a key may hold only the digits 0-9\n"},
+        {{"encrypt", "-e", "", "-n", "667"}, "Hi", 1, "", "veltrim-cli: encrypt: the key is refused (-e): the key is empty\n"},
+        {{"encrypt", "-e", "13", "-n", "1" + std::string(205, '0')}, "Hi", 1, "",
+         "veltrim-cli: encrypt: the key is refused (-n): the modulus has more than 205 digits\n"},
+        {{"encrypt", "-e", "86", "-n", "0"}, "Hi", 1, "",
+         "veltrim-cli: encrypt: the key is refused (-e): with modulus 0 the exponent must be at most 85\n"},
+        {{"decrypt", "-d", "2", "-n", "0"}, "38", 1, "",
+         "veltrim-cli: decrypt: the key is refused (-d): with modulus 0 the exponent must be 0 or 1\n"},
+    });
+}
+
+// Each error names the input, the record (from 1), the byte offset of its
+// length character and what the window would show.
+TEST_F(CipherCommandsTest, DecryptionErrorsSayWhere) {
+    const std::vector<std::string> key = {"decrypt", "-d", "237", "-n", "667"};
+    const auto with = [&](std::vector<std::string> extra) {
+        std::vector<std::string> args = key;
+        args.insert(args.end(), extra.begin(), extra.end());
+        return args;
+    };
+    WriteFile("cut.ct", "57413");
+    Check({
+        {key, "574138\n", 1, "",
+         "veltrim-cli: decrypt: standard input: record 3 at byte offset 6: not an integer (not cipher text, "
+         "or a line end added at its end) ('' は整数ではありません)\n"},
+        {key, "5741", 0, "H", ""},
+        {key, "5a41", 1, "",
+         "veltrim-cli: decrypt: standard input: record 1 at byte offset 0: not an integer (not cipher text, "
+         "or a line end added at its end) ('a41' は整数ではありません)\n"},
+        // Standard output has taken the bytes before the failing record;
+        // only a file named with -o is kept from a failed run.
+        {with({"{dir}/cut.ct"}), "", 1, "H",
+         "veltrim-cli: decrypt: '" + Path("cut.ct") + "': record 2 at byte offset 4: the cipher text is cut off in its "
+         "last record (暗号文が途中で切れています。最後の記録が欠けています。)\n"},
+        // 147^2 mod 667 = 265: a value above a byte means the wrong key.
+        {{"decrypt", "-d", "2", "-n", "667"}, "574138", 1, "",
+         "veltrim-cli: decrypt: standard input: record 1 at byte offset 0: the key does not match the cipher text "
+         "(鍵が暗号文と合っていません。秘密鍵と公開鍵2を確かめてください。)\n"},
+        {with({"{dir}/missing.ct"}), "", 1, "",
+         "veltrim-cli: decrypt: cannot read '" + Path("missing.ct") + "': No such file or directory\n"},
+    });
+}
+
+// Every way a run can fail after its output is named: the file is neither
+// created nor changed, and no temporary file stays behind.
+TEST_F(CipherCommandsTest, AFailedRunLeavesTheOutputAsItWas) {
+    WriteFile("cut.ct", "5741385");  // a whole record, then a cut one: some bytes decrypt first
+    WriteFile("kept", "earlier result");
+    std::atomic<bool> interrupted{true};
+    RunOptions interrupting;
+    interrupting.interrupted = &interrupted;
+    struct Case {
+        std::vector<std::string> args;
+        RunOptions options;
+    };
+    const Case cases[] = {
+        {{"decrypt", "-d", "237", "-n", "667", "-o", "{dir}/kept", "{dir}/cut.ct"}, {}},
+        {{"decrypt", "-d", "237", "-n", "667", "-o", "{dir}/new", "{dir}/cut.ct"}, {}},
+        {{"decrypt", "-d", "2", "-n", "667", "-o", "{dir}/kept", "{dir}/cut.ct"}, {}},
+        {{"encrypt", "-e", "13", "-n", "667", "-o", "{dir}/kept", "{dir}/missing"}, {}},
+        {{"encrypt", "-e", "13", "-n", "x", "-o", "{dir}/kept", "{dir}/cut.ct"}, {}},
+        {{"encrypt", "-e", "13", "-n", "667", "-o", "{dir}/kept", "{dir}/cut.ct"}, interrupting},
+        {{"decrypt", "-d", "237", "-n", "667", "-o", "{dir}/kept", "{dir}/cut.ct"}, interrupting},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[2] + " " + c.args.back());
+        const Outcome outcome = Cli(c.args, "", c.options);
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(ReadFile("kept"), "earlier result");
+        EXPECT_EQ(Files(), (std::vector<std::string>{"cut.ct", "kept"}));
+    }
+    EXPECT_EQ(Cli(cases[5].args, "", interrupting).err,
+              "veltrim-cli: encrypt: interrupted; '" + Path("kept") + "' left as it was\n");
+}
+
+// Files larger than one read (64 KiB): every byte value, record boundaries cut
+// at every place by the reads, and the result equal to the whole-buffer
+// cipher of the core.
+TEST_F(CipherCommandsTest, LargeFilesStreamToTheCoresResult) {
+    std::mt19937 random(testing::UnitTest::GetInstance()->random_seed());
+    std::string plain(70000, '\0');
+    for (char& c : plain) c = static_cast<char>(random());
+    WriteFile("plain", plain);
+    ASSERT_EQ(Cli({"keygen", "--seed", "99", "--digits", "3", "4", "--key-file", "{dir}/key"}).status, 0);
+
+    const Outcome encrypted = Cli({"encrypt", "--key", "{dir}/key", "-o", "{dir}/cipher", "{dir}/plain"});
+    ASSERT_EQ(encrypted.status, 0) << encrypted.err;
+    EXPECT_EQ(encrypted.out, "");
+    const KeyFileContents key = ParseKeyFile(ReadFile("key"));
+    const CipherResult whole =
+        Encrypt(plain, *CheckKey(WrittenForm(key.e), WrittenForm(key.n), Direction::kEncrypt).key);
+    EXPECT_TRUE(ReadFile("cipher") == whole.bytes);
+
+    const Outcome decrypted = Cli({"decrypt", "--key", "{dir}/key", "-o", "{dir}/back", "{dir}/cipher"});
+    ASSERT_EQ(decrypted.status, 0) << decrypted.err;
+    EXPECT_TRUE(ReadFile("back") == plain);
+    EXPECT_EQ(Mode("back"), Mode("plain"));  // ordinary output, not owner-only
+}
+
+TEST_F(CipherCommandsTest, KeyFilesThatAreNotKeyFiles) {
+    WriteFile("notes.txt", "d = 237\nn = 667\n");
+    const Outcome outcome = Cli({"decrypt", "--key", "{dir}/notes.txt"}, "574138");
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_TRUE(outcome.err.starts_with("veltrim-cli: decrypt: '" + Path("notes.txt") + "' is not a key file: "))
+        << outcome.err;
+    EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1);
+    EXPECT_EQ(Cli({"encrypt", "--key", "{dir}/none"}, "Hi").err,
+              "veltrim-cli: encrypt: cannot read '" + Path("none") + "': No such file or directory\n");
+}
+
+}  // namespace
+}  // namespace veltrim::cli
