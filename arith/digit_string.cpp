@@ -1,57 +1,98 @@
-// Straightforward digit-by-digit arithmetic.  To be replaced by the limb
-// implementation; kept simple so that the other cores can be built on it.
+// The digit-string operations, with the exact text rules of their digit-by-
+// digit steps, computed on decimal limbs (natural.h) in between.
+//
+// Characters other than '0'-'9': every operation reads them as '0', as if
+// the text had been written with that digit (a zero is what adds nothing and
+// keeps every position in place); only the factors of MultiplyDigits, and so
+// the base of PowerMod, read ':' as ten, its code minus '0', which the long
+// division's tenth trial product relies on.  Results hold digits only.
 #include "arith/digit_string.h"
 
 #include <algorithm>
+#include <cassert>
+#include <stdexcept>
+
+#include "arith/decimal_text.h"
+#include "arith/power_mod.h"
+#include "arith/binary_words.h"
 
 namespace veltrim {
 namespace {
 
-int Value(char c) { return c - '0'; }
-char Digit(int v) { return static_cast<char>('0' + v); }
+using arith::ColonReading;
+using arith::Natural;
 
-bool IsCanonical(const DigitString& s) {
-    return !s.empty() && (s.back() != '0' || s == "0");
+// Longest text that PowerMod builds without a modulus to reduce by.
+constexpr std::size_t kMaxUnreducedDigits = std::size_t{1} << 26;
+
+bool IsDigitText(const DigitString& s, ColonReading colon) {
+    return std::all_of(s.begin(), s.end(), [colon](char c) {
+        return (c >= '0' && c <= '9') || (c == ':' && colon == ColonReading::kTen);
+    });
 }
 
-// The text without its high zeros; the empty text for zero.
-DigitString StripHighZeros(const DigitString& s) {
-    std::size_t n = s.size();
-    while (n > 0 && s[n - 1] == '0') --n;
-    return s.substr(0, n);
-}
-
-QuotientRemainder DivideCanonical(const DigitString& a, const DigitString& b) {
-    if (IsLess(a, b) == 1 || b == "0") return {"0", a};
-    const std::size_t la = a.size(), lb = b.size();
-    DigitString window = a.substr(la - lb, lb);
-    DigitString quotient;
-    std::size_t taken = lb;
-    for (;;) {
-        bool subtracted = false;
-        if (IsLess(window, b) == 0) {
-            for (int k = 1;; ++k) {
-                DigitString trial = MultiplyDigits(b, std::string(1, Digit(k)));
-                if (IsLess(window, trial) == 1) {
-                    quotient.insert(quotient.begin(), Digit(k - 1));
-                    window = SubtractDigits(window, MultiplyDigits(b, std::string(1, Digit(k - 1))));
-                    break;
-                }
-                if (window == trial) {
-                    quotient.insert(quotient.begin(), Digit(k));
-                    window = SubtractDigits(window, trial);
-                    break;
-                }
-            }
-            subtracted = true;
-        }
-        if (!subtracted && taken != lb) quotient.insert(quotient.begin(), '0');
-        if (taken == la) break;
-        if (window == "0") window.clear();
-        window.insert(window.begin(), a[la - taken - 1]);
-        ++taken;
+// The text as the operations read it (see the top of this file).  Returns s
+// itself when it holds nothing else than digits, otherwise a copy in buffer.
+const DigitString& AsRead(const DigitString& s, ColonReading colon, DigitString& buffer) {
+    if (IsDigitText(s, colon)) return s;
+    buffer = s;
+    for (char& c : buffer) {
+        if (!((c >= '0' && c <= '9') || (c == ':' && colon == ColonReading::kTen))) c = '0';
     }
-    return {quotient, window};
+    return buffer;
+}
+
+Natural Value(const DigitString& s, ColonReading colon = ColonReading::kZero) {
+    return arith::ParseDigits(s, colon);
+}
+
+// The modular power with a zero-valued modulus: the steps never reduce, so
+// the running value is the plain power and its text keeps the zeros the
+// products pad it with.  A running text is (value, length), written
+// zero-padded; "0" itself is (0, 1) and stays "0".
+DigitString UnreducedPower(const DigitString& base, std::string_view bits) {
+    if (base.empty()) {
+        // The first '1' bit multiplies "1" by "", giving "", which stays "".
+        return bits.find('1') == std::string_view::npos ? "1" : "";
+    }
+    const Natural b = Value(base, ColonReading::kTen);
+    Natural x = Natural::FromWord(1);
+    std::size_t length = 1;
+    auto is_zero_text = [&] { return x.IsZero() && length == 1; };
+    auto check = [](std::size_t next) {
+        if (next > kMaxUnreducedDigits) throw std::length_error("PowerMod: the power without a modulus is too long");
+    };
+    for (char bit : bits) {
+        if (!is_zero_text()) {
+            check(2 * length - 1);
+            x = arith::Multiply(x, x);
+            length = std::max(2 * length - 1, arith::DigitCount(x));
+        }
+        if (bit == '1' && !is_zero_text()) {
+            if (base == "0") {
+                x = Natural();
+                length = 1;
+            } else {
+                check(length + base.size() - 1);
+                x = arith::Multiply(x, b);
+                length = std::max(length + base.size() - 1, arith::DigitCount(x));
+            }
+        }
+    }
+    return arith::FormatDigits(x, length);
+}
+
+// The modular power of the empty base: the running text is "1" or "0" until
+// a '1' bit multiplies a text other than "0" by "", which gives "" for good.
+DigitString EmptyBasePower(std::string_view bits, const Natural& modulus) {
+    const bool modulus_one = modulus == Natural::FromWord(1);
+    bool empty = false, zero = false;
+    for (char bit : bits) {
+        if (bit == '1' && !empty && !zero) empty = true;
+        if (!empty && modulus_one) zero = true;
+    }
+    if (empty) return "";
+    return zero ? "0" : "1";
 }
 
 }  // namespace
@@ -69,85 +110,69 @@ int IsLess(const DigitString& x, const DigitString& y) {
 }
 
 DigitString AddDigits(const DigitString& a, const DigitString& b) {
-    const std::size_t n = std::max(a.size(), b.size());
-    DigitString result;
-    int carry = 0;
-    for (std::size_t k = 0; k < n; ++k) {
-        const int sum = (k < a.size() ? Value(a[k]) : 0) + (k < b.size() ? Value(b[k]) : 0) + carry;
-        result += Digit(sum % 10);
-        carry = sum / 10;
-    }
-    if (carry == 1) result += '1';
-    return result;
+    DigitString ba, bb;
+    const DigitString& x = AsRead(a, ColonReading::kZero, ba);
+    const DigitString& y = AsRead(b, ColonReading::kZero, bb);
+    // As long as the longer operand, high zeros kept, plus a carry digit.
+    return arith::FormatDigits(arith::Add(Value(x), Value(y)), std::max(x.size(), y.size()));
 }
 
 DigitString Increment(const DigitString& s) {
     if (s.empty()) throw OutOfRangeError();
-    DigitString result = s;
-    for (std::size_t i = 0; i < result.size(); ++i) {
-        if (result[i] != '9') {
-            ++result[i];
+    DigitString buffer;
+    DigitString result = AsRead(s, ColonReading::kZero, buffer);
+    for (char& c : result) {
+        if (c != '9') {
+            ++c;
             return result;
         }
-        result[i] = '0';
+        c = '0';
     }
     result += '1';
     return result;
 }
 
 DigitString SubtractDigits(const DigitString& a, const DigitString& b) {
-    if (a == b) return "0";
-    DigitString result;
-    int borrow = 0;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        int diff = Value(a[i]) - (i < b.size() ? Value(b[i]) : 0) - borrow;
-        borrow = diff < 0 ? 1 : 0;
-        if (diff < 0) diff += 10;
-        result += Digit(diff);
-    }
-    if (result.empty()) throw OutOfRangeError();
-    return StripHighZeros(result);
+    DigitString ba, bb;
+    const DigitString& x = AsRead(a, ColonReading::kZero, ba);
+    const DigitString& y = AsRead(b, ColonReading::kZero, bb);
+    if (x == y) return "0";
+    if (x.empty()) throw OutOfRangeError();
+    // (a - b) modulo 10^(length of a); only the first (length of a) digits of
+    // b take part.  High zeros removed: zero is the empty text.
+    const Natural minuend = Value(x);
+    const Natural subtrahend = arith::ParseDigits(std::string_view(y).substr(0, x.size()));
+    if (arith::Compare(minuend, subtrahend) >= 0) return arith::FormatDigits(arith::Subtract(minuend, subtrahend), 0);
+    const Natural shortfall = arith::Subtract(subtrahend, minuend);
+    return arith::FormatDigits(arith::Subtract(Natural::PowerOfTen(x.size()), shortfall), 0);
 }
 
 DigitString MultiplyDigits(const DigitString& a, const DigitString& b) {
-    if (a == "0" || b == "0") return "0";
-    DigitString acc;
-    for (std::size_t i = 0; i < b.size(); ++i) {
-        DigitString partial(i, '0');
-        int carry = 0;
-        for (char c : a) {
-            const int v = Value(b[i]) * Value(c) + carry;
-            partial += Digit(v % 10);
-            carry = v / 10;
-        }
-        if (carry != 0) partial += Digit(carry);
-        if (i == 0) {
-            acc = partial;
-            continue;
-        }
-        acc.resize(partial.size(), '0');
-        carry = 0;
-        for (std::size_t k = 0; k < partial.size(); ++k) {
-            int sum = Value(acc[k]) + Value(partial[k]) + carry;
-            carry = sum > 9 ? 1 : 0;
-            acc[k] = Digit(sum > 9 ? sum - 10 : sum);
-        }
-        if (carry == 1) acc += '1';
-    }
-    return acc;
+    DigitString ba, bb;
+    const DigitString& x = AsRead(a, ColonReading::kTen, ba);
+    const DigitString& y = AsRead(b, ColonReading::kTen, bb);
+    if (x == "0" || y == "0") return "0";
+    if (y.empty()) return "";
+    // At least (length of a) + (length of b) - 1 digits, zero-padded; an
+    // empty a gives that many zeros.  (With ':' the true product may need one
+    // digit more than the steps' accumulator; the product is what is given.)
+    return arith::FormatDigits(arith::Multiply(Value(x, ColonReading::kTen), Value(y, ColonReading::kTen)),
+                               x.size() + y.size() - 1);
 }
 
 QuotientRemainder DivideWithRemainder(const DigitString& a, const DigitString& b) {
-    if (IsCanonical(a) && IsCanonical(b)) return DivideCanonical(a, b);
-    // Outside the canonical form both operands are read by their value; a
-    // zero-valued divisor divides like "0", and a dividend below the divisor
-    // comes back with its high zeros removed.
-    const DigitString av = StripHighZeros(a), bv = StripHighZeros(b);
-    if (b == "0" || bv.empty()) return {"0", a};
-    if (av.size() < bv.size() || (av.size() == bv.size() && IsLess(av, bv) == 1)) {
-        return {"0", a.empty() ? a : (av.empty() ? DigitString("0") : av)};
-    }
-    return DivideCanonical(av, bv);
+    DigitString ba, bb;
+    const DigitString& x = AsRead(a, ColonReading::kZero, ba);
+    const DigitString& y = AsRead(b, ColonReading::kZero, bb);
+    // Both operands are read by their value.  A zero-valued divisor ("0",
+    // "00", the empty text) divides like "0": quotient "0", the dividend
+    // unchanged.  Otherwise both results are canonical, except that the
+    // empty dividend stays the empty remainder (it is below any divisor).
+    // For canonical operands this is exactly the long division's result.
+    const Natural divisor = Value(y);
+    if (divisor.IsZero()) return {"0", x};
+    const arith::NaturalDivision d = arith::DivRem(Value(x), divisor);
+    return {arith::FormatDigits(d.quotient, 1), x.empty() ? DigitString() : arith::FormatDigits(d.remainder, 1)};
 }
 
 DigitString DivideDigits(const DigitString& a, const DigitString& b, std::string_view mode) {
@@ -157,24 +182,23 @@ DigitString DivideDigits(const DigitString& a, const DigitString& b, std::string
 }
 
 std::string ToBinary(const DigitString& n) {
-    std::string bits;
-    DigitString value = n;
-    do {
-        const DigitString r = DivideDigits(value, "2", "amari");
-        bits += r == "0" ? '0' : '1';
-        value = DivideDigits(SubtractDigits(value, r), "2", "shou");
-    } while (value != "0");
-    return bits;
+    DigitString buffer;
+    const DigitString& x = AsRead(n, ColonReading::kZero, buffer);
+    // The steps read the empty text's remainder by 2 as "" (not "0"): one bit '1'.
+    if (x.empty()) return "1";
+    return arith::BitExpansion(Value(x));
 }
 
 DigitString PowerMod(const DigitString& base, std::string_view bits, const DigitString& modulus) {
-    DigitString x = "1";
-    for (char bit : bits) {
-        x = MultiplyDigits(x, x);
-        if (bit == '1') x = MultiplyDigits(x, base);
-        x = DivideDigits(x, modulus, "amari");
-    }
-    return x;
+    DigitString bb, bm;
+    const DigitString& b = AsRead(base, ColonReading::kTen, bb);
+    const DigitString& m = AsRead(modulus, ColonReading::kZero, bm);
+    if (bits.empty()) return "1";
+    const Natural mv = Value(m);
+    if (mv.IsZero()) return UnreducedPower(b, bits);
+    if (b.empty()) return EmptyBasePower(bits, mv);
+    // Every reduction leaves a canonical remainder, so only the value matters.
+    return arith::FormatDigits(arith::PowerModNatural(Value(b, ColonReading::kTen), bits, mv), 1);
 }
 
 }  // namespace veltrim

@@ -68,7 +68,29 @@ TEST(DigitString, Multiply) {
                 {"", "55", "0"},      // zero padded to (length of a) + (length of b) - 1 digits
                 {"50", "1", "50"},    // high zeros carried through
                 {"7", ":", "07"},     // ':' counts as ten
-                {"99", ":", "099"}});
+                {"99", ":", "099"},
+                {"99", "::1", "09702"},  // 99 x 210: the true product, one digit past the steps' accumulator
+                {":", "9", "09"}});      // ':' is ten in either factor
+}
+
+// Characters other than digits are read as '0' (':' as ten in a factor of a
+// product); results hold digits only.
+TEST(DigitString, OtherCharacters) {
+    EXPECT_EQ(IsLess("a", "5"), 0);  // character codes decide
+    EXPECT_EQ(AddDigits("x", "5"), "5");
+    EXPECT_EQ(AddDigits("1 ", "9"), "01");
+    EXPECT_EQ(Increment("x9"), "19");
+    EXPECT_EQ(SubtractDigits("x", "x"), "0");
+    EXPECT_EQ(SubtractDigits("5-", "1"), "4");
+    EXPECT_EQ(MultiplyDigits("7", "a"), "0");  // b reads as "0"
+    EXPECT_EQ(DivideDigits("5x", "2", "shou"), "2");
+    EXPECT_EQ(DivideDigits("5x", "2", "amari"), "1");
+    EXPECT_EQ(DivideDigits("7", "x", "amari"), "7");  // a zero divisor
+    EXPECT_EQ(DivideDigits("7", ":", "amari"), "7");  // ':' is ten only in a product
+    EXPECT_EQ(ToBinary("x"), "0");
+    EXPECT_EQ(PowerMod("2", "1x1", "7"), "4");  // only '1' is a one bit
+    EXPECT_EQ(PowerMod(":", "1", "7"), "3");    // the base is a factor: ten
+    EXPECT_EQ(PowerMod("3", "1", "7x"), "3");
 }
 
 TEST(DigitString, Divide) {
@@ -113,6 +135,38 @@ TEST(DigitString, BinaryAndPower) {
     EXPECT_EQ(PowerMod("2", "11", "0"), "8");
     EXPECT_EQ(PowerMod("7", "101", "1"), "0");
     EXPECT_EQ(PowerMod("7", "", "1"), "1");
+}
+
+TEST(DigitString, PowerOutsideTheCanonicalForm) {
+    struct Row {
+        const char* base;
+        const char* bits;
+        const char* modulus;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {"20", "101", "7", "4"},     // base with a high zero: read by value
+        {"2", "101", "70", "4"},     // modulus with a high zero: read by value
+        {"2", "101", "", "23"},      // zero-valued modulus: no reduction, like "0"
+        {"2", "101", "00", "23"},
+        {"50", "11", "0", "5210"},   // unreduced products keep their padding: 05^3 = 0125
+        {"00", "1", "0", "00"},
+        {"0", "11", "0", "0"},
+        {"", "0", "7", "1"},         // empty base: "1" until a '1' bit multiplies by ""
+        {"", "1", "7", ""},
+        {"", "01", "1", "0"},        // ... unless the running value is already "0"
+        {"", "1", "1", ""},
+        {"", "1", "0", ""},
+        {"", "0", "0", "1"},
+        {"00", "11", "7", "0"},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(PowerMod(row.base, row.bits, row.modulus), row.expected)
+            << "'" << row.base << "' '" << row.bits << "' '" << row.modulus << "'";
+    }
+    // Without a modulus the text doubles with every bit; past 2^26 digits
+    // the power is refused instead of filling the memory.
+    EXPECT_THROW(PowerMod("00", std::string(40, '1'), "0"), std::length_error);
 }
 
 }  // namespace

@@ -1,0 +1,64 @@
+#include "arith/decimal_text.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+#include <vector>
+
+namespace veltrim::arith {
+namespace {
+
+// Value of every character code under one reading.
+constexpr std::array<Limb, 256> ValueTable(ColonReading colon) {
+    std::array<Limb, 256> table{};
+    for (int c = '0'; c <= '9'; ++c) table[c] = static_cast<Limb>(c - '0');
+    if (colon == ColonReading::kTen) table[':'] = 10;
+    return table;
+}
+constexpr std::array<Limb, 256> kZeroColon = ValueTable(ColonReading::kZero);
+constexpr std::array<Limb, 256> kTenColon = ValueTable(ColonReading::kTen);
+
+}  // namespace
+
+Natural ParseDigits(std::string_view text, ColonReading colon) {
+    const std::array<Limb, 256>& value = colon == ColonReading::kTen ? kTenColon : kZeroColon;
+    const auto* chars = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    std::vector<Limb> limbs((n + kLimbDigits - 1) / kLimbDigits + 1, 0);
+    // With ':' read as ten a limb may reach 10/9 (B - 1) before its carry
+    // moves up; Wide holds that, and one pass brings every limb below B.
+    Wide carry = 0;
+    for (std::size_t i = 0; i * kLimbDigits < n; ++i) {
+        const std::size_t start = i * kLimbDigits;
+        const std::size_t end = std::min(n, start + kLimbDigits);
+        Wide v = 0;
+        for (std::size_t k = end; k-- > start;) v = v * 10 + value[chars[k]];
+        v += carry;
+        limbs[i] = static_cast<Limb>(v % kBase);
+        carry = v / kBase;
+    }
+    limbs.back() = static_cast<Limb>(carry);
+    return Natural(std::move(limbs));
+}
+
+std::size_t DigitCount(const Natural& n) {
+    if (n.IsZero()) return 0;
+    std::size_t count = (n.size() - 1) * kLimbDigits;
+    for (Limb top = n.limbs().back(); top != 0; top /= 10) ++count;
+    return count;
+}
+
+std::string FormatDigits(const Natural& n, std::size_t min_length) {
+    const std::size_t digits = DigitCount(n);
+    std::string text(std::max(digits, min_length), '0');
+    const std::vector<Limb>& limbs = n.limbs();
+    for (std::size_t i = 0; i < limbs.size(); ++i) {
+        char* out = text.data() + i * kLimbDigits;
+        const std::size_t count = std::min<std::size_t>(kLimbDigits, digits - i * kLimbDigits);
+        Limb v = limbs[i];
+        for (std::size_t k = 0; k < count; ++k, v /= 10) out[k] = static_cast<char>('0' + v % 10);
+    }
+    return text;
+}
+
+}  // namespace veltrim::arith

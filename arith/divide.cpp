@@ -1,0 +1,218 @@
+// Division of decimal-limb numbers.
+//
+// Both methods work on a normalised divisor v (top limb at least B / 2),
+// reached by multiplying dividend and divisor by d = floor(B / (top + 1));
+// the remainder is divided by d at the end, exactly.
+//
+// Schoolbook: Knuth, TAOCP vol. 2, 4.3.1, algorithm D, in base B.  O(qn * n).
+// Reciprocal: X = floor(B^2n / v) by Newton's iteration on the top half
+// (see reciprocal()), then each block of up to n quotient limbs is the top of
+// (top limbs of the window) * X, short by at most a few units and mended by
+// subtracting v.  O(M(n)) per block, M the cost of a product.
+// Tested: q * b + r == a and r < b at every size class against schoolbook
+// (tests/arith/limbs_test.cpp).
+#include "arith/divide.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "arith/multiply.h"
+
+namespace veltrim::arith {
+namespace {
+
+[[maybe_unused]] bool is_normalized(const Limb* vp, std::size_t n) { return n >= 1 && vp[n - 1] >= kBase / 2; }
+
+// Algorithm D: u has un limbs, its top n limbs are below v (normalised,
+// n >= 2).  Writes un - n quotient limbs; u keeps the remainder in its low n
+// limbs and zeros above.
+void schoolbook_normalized(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n) {
+    assert(n >= 2 && un >= n && is_normalized(vp, n));
+    const Wide v1 = vp[n - 1], v2 = vp[n - 2];
+    for (std::size_t j = un - n; j-- > 0;) {
+        // D3: estimate the quotient limb from the top two limbs, at most 2 too large.
+        const Wide top = Wide{up[j + n]} * kBase + up[j + n - 1];
+        Wide qhat = top / v1, rhat = top % v1;
+        while (qhat >= kBase || qhat * v2 > rhat * kBase + up[j + n - 2]) {
+            --qhat;
+            rhat += v1;
+            if (rhat >= kBase) break;
+        }
+        // D4-D6: subtract, and add back once when the estimate was one too large.
+        const Limb borrow = submul_1(up + j, vp, n, static_cast<Limb>(qhat));
+        if (up[j + n] < borrow) {
+            up[j + n] = up[j + n] + kBase - borrow;  // now the negative remainder's top limb
+            --qhat;
+            const Limb carry = add_n(up + j, up + j, vp, n);
+            up[j + n] = (up[j + n] + carry) % kBase;
+        } else {
+            up[j + n] -= borrow;
+        }
+        assert(up[j + n] == 0);
+        qp[j] = static_cast<Limb>(qhat);
+    }
+}
+
+// Adds 1 to q (qn limbs); the quotient never grows past its limbs.
+void increment(Limb* qp, std::size_t qn) {
+    const Limb carry = add_1(qp, qp, qn, 1);
+    assert(carry == 0);
+    (void)carry;
+}
+
+// True when the wn-limb w is at least v (n limbs, wn >= n).
+bool at_least(const Limb* wp, std::size_t wn, const Limb* vp, std::size_t n) {
+    if (normalized_size(wp + n, wn - n) != 0) return true;
+    return cmp_n(wp, vp, n) >= 0;
+}
+
+// Block division with the reciprocal x of v: same contract as
+// schoolbook_normalized.
+void reciprocal_normalized(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n,
+                           const std::vector<Limb>& x) {
+    std::vector<Limb> product, qv;
+    for (std::size_t pos = un - n; pos > 0;) {
+        const std::size_t s = std::min(n, pos);
+        Limb* w = up + pos - s;  // the window: n + s limbs, its top n below v
+        // 1. q = floor(top s limbs of w * x / B^n): short of the true
+        //    quotient by at most 3 (the dropped low limbs of w add less than
+        //    2, the floor in x less than 1).
+        product.assign(s + n + 1, 0);
+        const std::size_t wtn = normalized_size(w + n, s);
+        Limb* q = qp + pos - s;
+        std::fill(q, q + s, Limb{0});
+        if (wtn > 0) {
+            mul(product.data(), w + n, wtn, x.data(), n + 1);
+            std::copy(product.begin() + n, product.begin() + n + s, q);
+        }
+        // 2. w -= q * v.
+        const std::size_t qn = normalized_size(q, s);
+        if (qn > 0) {
+            qv.assign(qn + n, 0);
+            mul(qv.data(), q, qn, vp, n);
+            const Limb borrow = sub(w, w, n + s, qv.data(), qn + n);
+            assert(borrow == 0);
+            (void)borrow;
+        }
+        // 3. Mend the few missing units.
+        while (at_least(w, n + s, vp, n)) {
+            const Limb borrow = sub(w, w, n + s, vp, n);
+            assert(borrow == 0);
+            (void)borrow;
+            increment(q, s);
+        }
+        pos -= s;
+    }
+}
+
+// u = a * d with one more limb, v = b * d normalised.
+void normalize(std::vector<Limb>& u, std::vector<Limb>& v, Limb& d, const Limb* ap, std::size_t an,
+               const Limb* bp, std::size_t bn) {
+    d = kBase / (bp[bn - 1] + 1);
+    u.resize(an + 1);
+    v.resize(bn);
+    u[an] = mul_1(u.data(), ap, an, d);
+    const Limb top = mul_1(v.data(), bp, bn, d);
+    assert(top == 0 && is_normalized(v.data(), bn));
+    (void)top;
+}
+
+void divrem_with(bool use_reciprocal, Limb* qp, Limb* rp, const Limb* ap, std::size_t an, const Limb* bp,
+                 std::size_t bn) {
+    assert(an >= bn && bn >= 1 && bp[bn - 1] != 0);
+    if (bn == 1) {
+        rp[0] = divrem_1(qp, ap, an, bp[0]);
+        return;
+    }
+    std::vector<Limb> u, v, q(an + 1 - bn);
+    Limb d = 1;
+    normalize(u, v, d, ap, an, bp, bn);
+    if (use_reciprocal) {
+        reciprocal_normalized(q.data(), u.data(), an + 1, v.data(), bn, reciprocal(v.data(), bn));
+    } else {
+        schoolbook_normalized(q.data(), u.data(), an + 1, v.data(), bn);
+    }
+    std::copy(q.begin(), q.end(), qp);
+    const Limb rest = divrem_1(rp, u.data(), bn, d);
+    assert(rest == 0);
+    (void)rest;
+}
+
+}  // namespace
+
+std::vector<Limb> reciprocal(const Limb* vp, std::size_t n) {
+    assert(is_normalized(vp, n));
+    std::vector<Limb> x(n + 1, 0);
+    if (n < kNewtonCutoff || n < 8) {
+        std::vector<Limb> u(2 * n + 1, 0);
+        u[2 * n] = 1;
+        if (n == 1) {
+            std::vector<Limb> q(3);
+            divrem_1(q.data(), u.data(), 3, vp[0]);
+            std::copy(q.begin(), q.begin() + 2, x.begin());
+        } else {
+            schoolbook_normalized(x.data(), u.data(), 2 * n + 1, vp, n);
+        }
+        return x;
+    }
+    // Plan:
+    // 1. xh = floor(B^2h / vh) for the top h limbs vh of v; h a little over
+    //    n / 2, so that one Newton step leaves an error below one unit plus
+    //    the floors (the relative error of xh * B^(n-h) is below 2 B^(1-h),
+    //    and one step squares it).
+    const std::size_t h = n / 2 + 2;
+    const std::vector<Limb> xh = reciprocal(vp + n - h, h);
+    // 2. p = v * xh, to be compared with B^(n+h); e = |p - B^(n+h)|.
+    std::vector<Limb> p(n + h + 1, 0);
+    mul(p.data(), vp, n, xh.data(), h + 1);
+    std::vector<Limb> e(n + h + 1, 0);
+    const bool above = p[n + h] != 0;  // p < 2 B^(n+h) since xh <= B^2h / vh
+    if (above) {
+        std::copy(p.begin(), p.end(), e.begin());
+        e[n + h] -= 1;
+    } else {
+        std::vector<Limb> one(n + h + 1, 0);
+        one[n + h] = 1;
+        sub_n(e.data(), one.data(), p.data(), n + h + 1);
+    }
+    // 3. x = xh * B^(n-h) -+ floor(xh * e / B^2h): one Newton step,
+    //    x1 = x0 + x0 (B^2n - v x0) / B^2n written at this scale.
+    std::copy(xh.begin(), xh.end(), x.begin() + (n - h));
+    const std::size_t en = normalized_size(e.data(), n + h + 1);
+    if (en > 0) {
+        std::vector<Limb> t(h + 1 + en, 0);
+        mul(t.data(), xh.data(), h + 1, e.data(), en);
+        if (t.size() > 2 * h) {
+            const Limb* corr = t.data() + 2 * h;
+            const std::size_t cn = std::min(normalized_size(corr, t.size() - 2 * h), n + 1);
+            const Limb c = above ? sub(x.data(), x.data(), n + 1, corr, cn) : add(x.data(), x.data(), n + 1, corr, cn);
+            assert(c == 0);
+            (void)c;
+        }
+    }
+    // 4. Make it exact: t = v x must satisfy B^2n - v < t <= B^2n.
+    std::vector<Limb> t(2 * n + 2, 0), bound(2 * n + 2, 0);
+    mul(t.data(), vp, n, x.data(), normalized_size(x.data(), n + 1));
+    bound[2 * n] = 1;
+    while (cmp_n(t.data(), bound.data(), 2 * n + 2) > 0) {
+        sub_1(x.data(), x.data(), n + 1, 1);
+        sub(t.data(), t.data(), 2 * n + 2, vp, n);
+    }
+    sub_n(t.data(), bound.data(), t.data(), 2 * n + 2);  // t = B^2n - v x >= 0
+    while (at_least(t.data(), 2 * n + 2, vp, n)) {
+        sub(t.data(), t.data(), 2 * n + 2, vp, n);
+        add_1(x.data(), x.data(), n + 1, 1);
+    }
+    return x;
+}
+
+void divrem_schoolbook(Limb* qp, Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn) {
+    divrem_with(false, qp, rp, ap, an, bp, bn);
+}
+
+void divrem(Limb* qp, Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn) {
+    const bool large = bn >= kNewtonCutoff && an - bn + 1 >= kNewtonCutoff;
+    divrem_with(large, qp, rp, ap, an, bp, bn);
+}
+
+}  // namespace veltrim::arith

@@ -1,0 +1,28 @@
+// Quotient and remainder of decimal-limb numbers: schoolbook (Knuth's
+// algorithm D) for short divisors or quotients, and division by a Newton
+// reciprocal above kNewtonCutoff.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "arith/limbs.h"
+
+namespace veltrim::arith {
+
+// Divisor and quotient sizes in limbs from which the reciprocal pays off;
+// measured with bench/arith (BM_DivRem*).
+inline constexpr std::size_t kNewtonCutoff = 150;
+
+// q = a / b and r = a mod b, an >= bn >= 1, b[bn - 1] != 0.  q has an - bn + 1
+// limbs and r has bn limbs (both may have high zero limbs); neither aliases
+// an input.
+void divrem(Limb* qp, Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn);
+
+// The same by schoolbook alone (for the tests and the cutoff measurements).
+void divrem_schoolbook(Limb* qp, Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn);
+
+// floor(B^(2n) / v) for v of n limbs with v[n - 1] >= B / 2; n + 1 limbs.
+std::vector<Limb> reciprocal(const Limb* vp, std::size_t n);
+
+}  // namespace veltrim::arith

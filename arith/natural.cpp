@@ -1,0 +1,67 @@
+#include "arith/natural.h"
+
+#include <algorithm>
+#include <cassert>
+#include <utility>
+
+#include "arith/divide.h"
+#include "arith/multiply.h"
+
+namespace veltrim::arith {
+
+Natural::Natural(std::vector<Limb> limbs) : limbs_(std::move(limbs)) {
+    limbs_.resize(normalized_size(limbs_.data(), limbs_.size()));
+}
+
+Natural Natural::FromWord(std::uint64_t value) {
+    std::vector<Limb> limbs;
+    for (; value != 0; value /= kBase) limbs.push_back(static_cast<Limb>(value % kBase));
+    return Natural(std::move(limbs));
+}
+
+Natural Natural::PowerOfTen(std::size_t exponent) {
+    std::vector<Limb> limbs(exponent / kLimbDigits + 1, 0);
+    Limb top = 1;
+    for (std::size_t i = 0; i < exponent % kLimbDigits; ++i) top *= 10;
+    limbs.back() = top;
+    return Natural(std::move(limbs));
+}
+
+int Compare(const Natural& a, const Natural& b) {
+    if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+    return cmp_n(a.limbs().data(), b.limbs().data(), a.size());
+}
+
+Natural Add(const Natural& a, const Natural& b) {
+    const Natural& longer = a.size() >= b.size() ? a : b;
+    const Natural& shorter = a.size() >= b.size() ? b : a;
+    std::vector<Limb> sum(longer.size() + 1);
+    sum.back() = add(sum.data(), longer.limbs().data(), longer.size(), shorter.limbs().data(), shorter.size());
+    return Natural(std::move(sum));
+}
+
+Natural Subtract(const Natural& a, const Natural& b) {
+    assert(Compare(a, b) >= 0);
+    std::vector<Limb> difference(a.size());
+    const Limb borrow = sub(difference.data(), a.limbs().data(), a.size(), b.limbs().data(), b.size());
+    assert(borrow == 0);
+    (void)borrow;
+    return Natural(std::move(difference));
+}
+
+Natural Multiply(const Natural& a, const Natural& b) {
+    if (a.IsZero() || b.IsZero()) return Natural();
+    std::vector<Limb> product(a.size() + b.size());
+    mul(product.data(), a.limbs().data(), a.size(), b.limbs().data(), b.size());
+    return Natural(std::move(product));
+}
+
+NaturalDivision DivRem(const Natural& a, const Natural& b) {
+    assert(!b.IsZero());
+    if (Compare(a, b) < 0) return {Natural(), a};
+    std::vector<Limb> quotient(a.size() - b.size() + 1), remainder(b.size());
+    divrem(quotient.data(), remainder.data(), a.limbs().data(), a.size(), b.limbs().data(), b.size());
+    return {Natural(std::move(quotient)), Natural(std::move(remainder))};
+}
+
+}  // namespace veltrim::arith

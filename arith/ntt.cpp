@@ -1,0 +1,183 @@
+// Products of large decimal-limb numbers by the number-theoretic transform.
+//
+// Computes the convolution c_k = sum a_i * b_(k-i) of the limbs modulo three
+// primes that fit in 32 bits, rebuilds each c_k by the Chinese remainder
+// theorem (Garner's form) and propagates carries in base B.
+// Preconditions: an + bn <= kNttMaxLength (2^23, the largest power of two
+// that divides every p - 1).  Cost O(n log n) time; memory four words per
+// transform point (three residue arrays and one work array).
+// Tested against mul_basecase and Karatsuba on random operands of every
+// transform size up to 2^12 points (tests/arith/limbs_test.cpp).
+#include <algorithm>
+#include <cassert>
+#include <cstdint>
+#include <vector>
+
+#include "arith/multiply.h"
+
+namespace veltrim::arith {
+namespace {
+
+using u32 = std::uint32_t;
+using u64 = std::uint64_t;
+
+constexpr u64 PowMod(u64 b, u64 e, u64 m) {
+    u64 r = 1;
+    for (b %= m; e != 0; e >>= 1, b = b * b % m) {
+        if (e & 1) r = r * b % m;
+    }
+    return r;
+}
+
+// Arithmetic modulo an odd prime P < 2^30 in Montgomery form with R = 2^32.
+template <u32 P>
+struct Field {
+    static constexpr u32 NegInverse() {  // -P^-1 mod 2^32, by Newton's iteration
+        u32 inv = P;
+        for (int i = 0; i < 5; ++i) inv *= 2 - P * inv;
+        return 0u - inv;
+    }
+    static constexpr u32 kNegInv = NegInverse();
+    static constexpr u64 kR = (u64{1} << 32) % P;
+    static_assert(P < (1u << 30) && P * (0u - kNegInv) == 1u, "kNegInv * P == -1 mod 2^32");
+
+    // t * R^-1 mod P for t < P * 2^32.
+    static u32 Reduce(u64 t) {
+        const u32 m = static_cast<u32>(t) * kNegInv;
+        const u32 u = static_cast<u32>((t + u64{m} * P) >> 32);
+        return u >= P ? u - P : u;
+    }
+    static u32 Mul(u32 a, u32 b) { return Reduce(u64{a} * b); }
+    static u32 Add(u32 a, u32 b) { return a + b >= P ? a + b - P : a + b; }
+    static u32 Sub(u32 a, u32 b) { return a >= b ? a - b : a + P - b; }
+    static u32 ToMontgomery(u64 x) { return static_cast<u32>(x % P * kR % P); }
+};
+
+// roots[len + j] = w^j in Montgomery form, w a primitive (2 len)-th root of
+// unity (or its inverse), for every power of two len below n.
+template <u32 P>
+std::vector<u32> RootTable(std::size_t n, bool inverse) {
+    using F = Field<P>;
+    std::vector<u32> roots(std::max<std::size_t>(n, 2));
+    for (std::size_t len = 1; len < n; len <<= 1) {
+        u64 w = PowMod(3, (P - 1) / (2 * len), P);
+        if (inverse) w = PowMod(w, P - 2, P);
+        const u32 wm = F::ToMontgomery(w);
+        u32 power = F::ToMontgomery(1);
+        for (std::size_t j = 0; j < len; ++j) {
+            roots[len + j] = power;
+            power = F::Mul(power, wm);
+        }
+    }
+    return roots;
+}
+
+// Decimation in frequency: natural order in, bit-reversed order out.
+template <u32 P>
+void Forward(u32* a, std::size_t n, const std::vector<u32>& roots) {
+    using F = Field<P>;
+    for (std::size_t len = n >> 1; len >= 1; len >>= 1) {
+        const u32* w = roots.data() + len;
+        for (std::size_t i = 0; i < n; i += 2 * len) {
+            for (std::size_t j = 0; j < len; ++j) {
+                const u32 u = a[i + j], v = a[i + j + len];
+                a[i + j] = F::Add(u, v);
+                a[i + j + len] = F::Mul(F::Sub(u, v), w[j]);
+            }
+        }
+    }
+}
+
+// Decimation in time with the inverse roots: bit-reversed in, natural out,
+// the result n times the inverse transform.
+template <u32 P>
+void Inverse(u32* a, std::size_t n, const std::vector<u32>& roots) {
+    using F = Field<P>;
+    for (std::size_t len = 1; len < n; len <<= 1) {
+        const u32* w = roots.data() + len;
+        for (std::size_t i = 0; i < n; i += 2 * len) {
+            for (std::size_t j = 0; j < len; ++j) {
+                const u32 u = a[i + j], v = F::Mul(a[i + j + len], w[j]);
+                a[i + j] = F::Add(u, v);
+                a[i + j + len] = F::Sub(u, v);
+            }
+        }
+    }
+}
+
+// The cyclic convolution of a and b modulo P into out (n points).  Inputs
+// and twiddles: plain values times Montgomery roots stay plain; the pointwise
+// product brings one R^-1, and the last scaling by n^-1 * R^2 undoes it.
+template <u32 P>
+void Convolve(u32* out, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn, std::size_t n,
+              std::vector<u32>& work) {
+    using F = Field<P>;
+    const bool square = ap == bp && an == bn;
+    for (std::size_t i = 0; i < an; ++i) out[i] = ap[i] % P;
+    std::fill(out + an, out + n, u32{0});
+    const std::vector<u32> roots = RootTable<P>(n, false);
+    Forward<P>(out, n, roots);
+    if (square) {
+        for (std::size_t i = 0; i < n; ++i) out[i] = F::Mul(out[i], out[i]);
+    } else {
+        work.assign(n, 0);
+        for (std::size_t i = 0; i < bn; ++i) work[i] = bp[i] % P;
+        Forward<P>(work.data(), n, roots);
+        for (std::size_t i = 0; i < n; ++i) out[i] = F::Mul(out[i], work[i]);
+    }
+    Inverse<P>(out, n, RootTable<P>(n, true));
+    const u64 r2 = (u64{1} << 32) % P * ((u64{1} << 32) % P) % P;
+    const u32 scale = static_cast<u32>(PowMod(n % P, P - 2, P) * r2 % P);
+    for (std::size_t i = 0; i < n; ++i) out[i] = F::Mul(out[i], scale);
+}
+
+constexpr u32 kP1 = 998'244'353;  // 119 * 2^23 + 1
+constexpr u32 kP2 = 167'772'161;  // 5 * 2^25 + 1
+constexpr u32 kP3 = 469'762'049;  // 7 * 2^26 + 1
+
+// Why the residues determine c_k: c_k < min(an, bn) * (B - 1)^2 <= 2^22 * 10^18,
+// below P1 * P2 * P3 (about 7.9 * 10^25).
+__extension__ typedef unsigned __int128 u128;
+static_assert(static_cast<u128>(kNttMaxLength / 2) * (u64{kBase - 1} * (kBase - 1)) < static_cast<u128>(kP1) * kP2 * kP3);
+static_assert(kP1 < kBase, "the carry split below needs P1 * B below 2^64");
+
+}  // namespace
+
+void mul_ntt(Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn) {
+    assert(an >= 1 && bn >= 1 && an + bn <= kNttMaxLength);
+    std::size_t n = 1;
+    while (n < an + bn - 1) n <<= 1;
+    // Plan:
+    // 1. The convolution modulo each prime.
+    std::vector<u32> r1(n), r2(n), r3(n), work;
+    Convolve<kP1>(r1.data(), ap, an, bp, bn, n, work);
+    Convolve<kP2>(r2.data(), ap, an, bp, bn, n, work);
+    Convolve<kP3>(r3.data(), ap, an, bp, bn, n, work);
+    work = {};
+    // 2. Garner: c = r1 + P1 * y with y = t2 + P2 * t3 < P2 * P3 < 2^64.
+    constexpr u64 kInvP1ModP2 = PowMod(kP1, kP2 - 2, kP2);
+    constexpr u64 kInvP1P2ModP3 = PowMod(u64{kP1} * kP2 % kP3, kP3 - 2, kP3);
+    constexpr u64 kP1ModP3 = kP1 % kP3;
+    // 3. Carries in base B, all in 64 bits: with y = yq * B + yr,
+    //    c + carry = (r1 + P1 * yr + carry) + P1 * yq * B, and the first
+    //    term stays below 1.1 * 10^18.
+    u64 carry = 0;
+    const std::size_t rn = an + bn;
+    for (std::size_t k = 0; k < rn; ++k) {
+        u64 y = 0, c1 = 0;
+        if (k < an + bn - 1) {
+            c1 = r1[k];
+            const u64 t2 = (r2[k] + kP2 - c1 % kP2) % kP2 * kInvP1ModP2 % kP2;
+            const u64 sub = (c1 + kP1ModP3 * t2) % kP3;
+            const u64 t3 = (r3[k] + kP3 - sub) % kP3 * kInvP1P2ModP3 % kP3;
+            y = t2 + u64{kP2} * t3;
+        }
+        const u64 yq = y / kBase, yr = y % kBase;
+        const u64 s = c1 + kP1 * yr + carry;
+        rp[k] = static_cast<Limb>(s % kBase);
+        carry = kP1 * yq + s / kBase;
+    }
+    assert(carry == 0);
+}
+
+}  // namespace veltrim::arith

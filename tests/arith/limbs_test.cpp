@@ -1,0 +1,162 @@
+// The fast limb methods against their plain twins: every product method
+// against schoolbook, every division against q * b + r == a with r < b, at
+// sizes on both sides of each cutoff.  Operands come from gtest's seed
+// (replay a failure with --gtest_random_seed=N).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+#include "arith/divide.h"
+#include "arith/limbs.h"
+#include "arith/multiply.h"
+
+namespace veltrim::arith {
+namespace {
+
+using LimbVector = std::vector<Limb>;
+
+std::mt19937_64 Engine() { return std::mt19937_64(testing::UnitTest::GetInstance()->random_seed()); }
+
+// Random limbs; with `extreme`, every limb is 0 or B - 1, where carries run longest.
+LimbVector RandomLimbs(std::mt19937_64& engine, std::size_t n, bool extreme = false) {
+    LimbVector v(n);
+    for (Limb& limb : v) limb = extreme ? (engine() & 1 ? kBase - 1 : 0) : static_cast<Limb>(engine() % kBase);
+    if (n > 0 && v.back() == 0) v.back() = 1 + static_cast<Limb>(engine() % (kBase - 1));
+    return v;
+}
+
+LimbVector Schoolbook(const LimbVector& a, const LimbVector& b) {
+    LimbVector r(a.size() + b.size());
+    if (a.size() >= b.size()) {
+        mul_basecase(r.data(), a.data(), a.size(), b.data(), b.size());
+    } else {
+        mul_basecase(r.data(), b.data(), b.size(), a.data(), a.size());
+    }
+    return r;
+}
+
+LimbVector Product(const LimbVector& a, const LimbVector& b) {
+    LimbVector r(a.size() + b.size());
+    mul(r.data(), a.data(), a.size(), b.data(), b.size());
+    return r;
+}
+
+TEST(Limbs, MultiplyMatchesSchoolbookAroundEachCutoff) {
+    std::mt19937_64 engine = Engine();
+    const std::size_t sizes[] = {1, 2, 3, kKaratsubaCutoff - 1, kKaratsubaCutoff, kKaratsubaCutoff + 1,
+                                 2 * kKaratsubaCutoff + 3, kNttCutoff - 1, kNttCutoff, kNttCutoff + 5};
+    for (std::size_t an : sizes) {
+        for (std::size_t bn : sizes) {
+            for (bool extreme : {false, true}) {
+                SCOPED_TRACE(testing::Message() << an << " x " << bn << (extreme ? " extreme" : ""));
+                const LimbVector a = RandomLimbs(engine, an, extreme), b = RandomLimbs(engine, bn, extreme);
+                ASSERT_EQ(Product(a, b), Schoolbook(a, b));
+            }
+        }
+    }
+    // Lopsided: a much longer than b, b in each method's range.
+    for (std::size_t bn : {kKaratsubaCutoff + 2, kNttCutoff + 1}) {
+        const LimbVector a = RandomLimbs(engine, 5 * bn + 7), b = RandomLimbs(engine, bn);
+        ASSERT_EQ(Product(a, b), Schoolbook(a, b)) << bn;
+    }
+}
+
+TEST(Limbs, SquareAndTransformSizes) {
+    std::mt19937_64 engine = Engine();
+    // Every transform length from 2 to 2^12 points, and the square path.
+    for (std::size_t n = 1; n <= 2048; n *= 2) {
+        for (std::size_t an : {n, n + 1}) {
+            const LimbVector a = RandomLimbs(engine, an, n % 4 == 0), b = RandomLimbs(engine, n);
+            LimbVector r(an + n);
+            mul_ntt(r.data(), a.data(), an, b.data(), n);
+            ASSERT_EQ(r, Schoolbook(a, b)) << an << " x " << n;
+            LimbVector s(2 * an);
+            mul_ntt(s.data(), a.data(), an, a.data(), an);
+            ASSERT_EQ(s, Schoolbook(a, a)) << an << " squared";
+        }
+    }
+}
+
+TEST(Limbs, KaratsubaOnUnevenHalves) {
+    std::mt19937_64 engine = Engine();
+    for (std::size_t an = 2; an < 3 * kKaratsubaCutoff; an += 7) {
+        for (std::size_t bn = an / 2 + 1; bn <= an; bn += 5) {
+            const LimbVector a = RandomLimbs(engine, an, an % 3 == 0), b = RandomLimbs(engine, bn);
+            LimbVector r(an + bn);
+            mul_karatsuba(r.data(), a.data(), an, b.data(), bn);
+            ASSERT_EQ(r, Schoolbook(a, b)) << an << " x " << bn;
+        }
+    }
+}
+
+// q * b + r == a and r < b.
+void ExpectDivision(const LimbVector& a, const LimbVector& b, const LimbVector& q, const LimbVector& r) {
+    ASSERT_LT(cmp_n(r.data(), b.data(), b.size()), 0) << "remainder not below the divisor";
+    const std::size_t qn = std::max<std::size_t>(normalized_size(q.data(), q.size()), 1);
+    LimbVector back = Product(LimbVector(q.begin(), q.begin() + qn), b);
+    back.resize(std::max(back.size(), a.size()) + 1, 0);
+    ASSERT_EQ(add(back.data(), back.data(), back.size(), r.data(), r.size()), 0u);
+    LimbVector expected = a;
+    expected.resize(back.size(), 0);
+    ASSERT_EQ(back, expected);
+}
+
+TEST(Limbs, DivisionAtEverySizeClass) {
+    std::mt19937_64 engine = Engine();
+    struct Shape {
+        std::size_t an, bn;
+    };
+    const Shape shapes[] = {
+        {1, 1},     {5, 1},     {2, 2},     {7, 3},     {40, 39},   {60, 20},  // schoolbook
+        {kNewtonCutoff * 2, kNewtonCutoff},                                    // one reciprocal block
+        {kNewtonCutoff * 2 + 1, kNewtonCutoff},                                // a partial top block
+        {kNewtonCutoff * 5 + 3, kNewtonCutoff + 7},                            // several blocks
+        {kNewtonCutoff * 3, kNewtonCutoff * 2 + 1},                            // a short last block
+        {2 * kNttCutoff + 50, kNttCutoff + 20},                                // products by transform
+        {kNewtonCutoff * 6, kNewtonCutoff * 3 + 9},                            // a recursive reciprocal
+    };
+    for (const Shape& shape : shapes) {
+        for (int variant = 0; variant < 4; ++variant) {
+            SCOPED_TRACE(testing::Message() << shape.an << " / " << shape.bn << " variant " << variant);
+            LimbVector a = RandomLimbs(engine, shape.an, variant == 1), b = RandomLimbs(engine, shape.bn, variant == 1);
+            if (variant == 2) b.back() = kBase - 1;  // already normalised
+            if (variant == 3) {                      // b * k - 1 for small k: remainders of b - 1
+                b.back() = 1 + static_cast<Limb>(engine() % 3);
+                a = Product(b, RandomLimbs(engine, shape.an - shape.bn + 1));
+                sub_1(a.data(), a.data(), a.size(), 1);
+                a.resize(normalized_size(a.data(), a.size()));
+                if (a.size() < b.size()) continue;
+            }
+            LimbVector q(a.size() - b.size() + 1), r(b.size()), q2(q.size()), r2(r.size());
+            divrem(q.data(), r.data(), a.data(), a.size(), b.data(), b.size());
+            ExpectDivision(a, b, q, r);
+            divrem_schoolbook(q2.data(), r2.data(), a.data(), a.size(), b.data(), b.size());
+            EXPECT_EQ(q, q2);
+            EXPECT_EQ(r, r2);
+        }
+    }
+}
+
+TEST(Limbs, ReciprocalIsExact) {
+    std::mt19937_64 engine = Engine();
+    for (std::size_t n : {std::size_t{1}, std::size_t{2}, std::size_t{9}, kNewtonCutoff, kNewtonCutoff * 2 + 1,
+                          kNewtonCutoff * 4 + 3}) {
+        for (Limb top : {kBase / 2, kBase - 1, kBase / 2 + 12345}) {
+            LimbVector v = RandomLimbs(engine, n);
+            v.back() = top;
+            if (top == kBase / 2) std::fill(v.begin(), v.end() - 1, Limb{0});  // B^n / 2: x is 2 B^n
+            const LimbVector x = reciprocal(v.data(), n);
+            // B^2n - v < v x <= B^2n
+            LimbVector vx = Product(v, x), bound(vx.size(), 0);
+            bound[2 * n] = 1;
+            ASSERT_LE(cmp_n(vx.data(), bound.data(), vx.size()), 0) << n;
+            add(vx.data(), vx.data(), vx.size(), v.data(), n);
+            ASSERT_GT(cmp_n(vx.data(), bound.data(), vx.size()), 0) << n;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace veltrim::arith
