@@ -120,11 +120,12 @@ int Stop(const Console& console, ProgressLine& progress, std::string_view messag
     return console.Fail(kExitFailure, message);
 }
 
+// The line stays while the file is flushed to disk, which can take a while.
 int Complete(const Console& console, ProgressLine& progress, Destination& destination) {
-    progress.Finish();
     std::string error;
-    if (!destination.Commit(error)) return console.Fail(kExitFailure, error);
-    return kExitSuccess;
+    const bool committed = destination.Commit(error);
+    progress.Finish();
+    return committed ? kExitSuccess : console.Fail(kExitFailure, error);
 }
 
 std::string Interrupted(const Destination& destination) {

@@ -25,9 +25,12 @@ std::string Reason(const std::string& verb, const std::string& name, bool output
 // meet another run's.
 std::string TemporaryName(const std::string& name, std::mt19937_64& random) {
     const std::filesystem::path path(name);
-    std::filesystem::path temp = path.parent_path();
-    temp /= "." + path.filename().string() + "." + std::to_string(random() % 1000000000) + ".part";
-    return temp.string();
+    std::string hidden = ".";
+    hidden += path.filename().string();
+    hidden += '.';
+    hidden += std::to_string(random() % 1000000000);
+    hidden += ".part";
+    return (path.parent_path() / hidden).string();
 }
 
 }  // namespace
