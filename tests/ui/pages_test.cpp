@@ -174,20 +174,20 @@ TEST_F(PagesTest, EveryByteValueComesBackExactly) {
 
 TEST_F(PagesTest, EncryptionRefusalsInOrder) {
     const struct {
-        const char* e;
-        const char* n;
-        bool file_chosen;
+        std::string e;
+        std::string n;
         QString message;
     } rows[] = {
-        {"", "", false, Q(messages::kEnterKey)},  // the key before the file
-        {"13", "", false, Q(messages::kEnterKey)},
-        {"1x", "667", false, Q(messages::kKeyNotDigits)},
-        {"13", "667", false, QStringLiteral("暗号化したいファイルを選択してください。")},
+        {"", "", Q(messages::kEnterKey)},  // the key before the file
+        {"13", "", Q(messages::kEnterKey)},
+        {"1x", "667", Q(messages::kKeyNotDigits)},
+        {"13", "1" + std::string(205, '0'), Q(messages::kModulusTooLong)},
+        {"13", "667", QStringLiteral("暗号化したいファイルを選択してください。")},
     };
     for (const auto& row : rows) {
-        SCOPED_TRACE(std::string(row.e) + " / " + row.n);
-        enc.Edit8->setText(QString::fromLatin1(row.e));
-        enc.Edit9->setText(QString::fromLatin1(row.n));
+        SCOPED_TRACE(row.e + " / " + row.n);
+        enc.Edit8->setText(QString::fromStdString(row.e));
+        enc.Edit9->setText(QString::fromStdString(row.n));
         enc.Button3->click();
         EXPECT_THAT(platform.TakeEvents(), ElementsAre(Message(row.message)));
         EXPECT_TRUE(enc.Edit11->text().isEmpty());
@@ -206,6 +206,9 @@ TEST_F(PagesTest, DecryptionRefusalsAndErrors) {
     dec.Edit6->setText(QString::fromLatin1(kD));
     dec.Button5->click();
     EXPECT_THAT(platform.TakeEvents(), ElementsAre(Message(Q(messages::kEnterKey))));
+    dec.Edit7->setText(QStringLiteral("６６７"));  // full-width digits
+    dec.Button5->click();
+    EXPECT_THAT(platform.TakeEvents(), ElementsAre(Message(Q(messages::kKeyNotDigits))));
     dec.Edit7->setText(QString::fromLatin1(kN));
     dec.Button5->click();
     EXPECT_THAT(platform.TakeEvents(), ElementsAre(Message(QStringLiteral("復号化したいファイルを選択してください。"))));
@@ -237,6 +240,24 @@ TEST_F(PagesTest, DecryptionRefusalsAndErrors) {
         EXPECT_EQ(dec.RichEdit4->toPlainText(), QStringLiteral("Hi"));
         EXPECT_EQ(dec.Edit12->text(), seconds);
     }
+}
+
+TEST_F(PagesTest, SavesCancelledKeepTheResultShown) {
+    ChooseForEncryption(Write("hi.txt", "Hi"));
+    platform.TakeEvents();
+    Encrypt(kE, kN, QString());
+    EXPECT_THAT(platform.TakeEvents(), ElementsAre(Message(QStringLiteral("暗号化されたデータを保存します。")), "save",
+                                                   Message(QStringLiteral("保存しないのかよ！"))));
+    EXPECT_EQ(enc.RichEdit2->toPlainText(), QStringLiteral("574138"));
+
+    ChooseForDecryption(Write("hi.cipher", "574138"));
+    platform.TakeEvents();
+    Decrypt(kD, kN, QString());
+    EXPECT_THAT(platform.TakeEvents(), ElementsAre(Message(QStringLiteral("復号化されたデータを保存します。")), "save",
+                                                   Message(QStringLiteral("保存しないのかよ！"))));
+    EXPECT_EQ(dec.RichEdit4->toPlainText(), QStringLiteral("Hi"));
+    EXPECT_FALSE(dec.Edit12->text().isEmpty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);  // the two chosen files only
 }
 
 TEST_F(PagesTest, ChoosingAFile) {
