@@ -180,6 +180,18 @@ TEST_F(CipherCommandsTest, LargeFilesStreamToTheCoresResult) {
     EXPECT_EQ(Mode("back"), Mode("plain"));  // ordinary output, not owner-only
 }
 
+TEST_F(CipherCommandsTest, KeyFilesWithEitherLineEnd) {
+    std::string bytes = KeyFileBytes("732", "31", "766");  // d = 237, e = 13, n = 667, stored forms
+    WriteFile("crlf.key", bytes);
+    for (std::size_t at; (at = bytes.find("\r\n")) != std::string::npos;) bytes.erase(at, 1);
+    WriteFile("lf.key", bytes + "\n");
+    for (const std::string name : {"crlf.key", "lf.key"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Cli({"encrypt", "--key", "{dir}/" + name}, "Hi").out, "574138");
+        EXPECT_EQ(Cli({"decrypt", "--key={dir}/" + name}, "574138").out, "Hi");
+    }
+}
+
 TEST_F(CipherCommandsTest, KeyFilesThatAreNotKeyFiles) {
     WriteFile("notes.txt", "d = 237\nn = 667\n");
     const Outcome outcome = Cli({"decrypt", "--key", "{dir}/notes.txt"}, "574138");
