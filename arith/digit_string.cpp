@@ -99,7 +99,12 @@ DigitString EmptyBasePower(std::string_view bits, const Natural& modulus) {
 
 OutOfRangeError::OutOfRangeError() : std::out_of_range("範囲チェックエラー") {}
 
-std::string ReverseText(std::string_view s) { return std::string(s.rbegin(), s.rend()); }
+std::string ReverseText(std::string_view s) {
+    std::string reversed(s.size(), '\0');
+    const std::size_t n = s.size();
+    for (std::size_t i = 0; i < n; ++i) reversed[i] = s[n - 1 - i];
+    return reversed;
+}
 
 int IsLess(const DigitString& x, const DigitString& y) {
     if (x.size() != y.size()) return x.size() < y.size() ? 1 : 0;

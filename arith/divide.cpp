@@ -53,6 +53,42 @@ void schoolbook_normalized(Limb* qp, Limb* up, std::size_t un, const Limb* vp, s
     }
 }
 
+// Quotient limbs per block of block_normalized.
+constexpr std::size_t kQuotientBlock = 16;
+
+// Same contract as schoolbook_normalized, with most of the work in products:
+// each block of s quotient limbs is estimated by schoolbook from the top
+// 2s + 1 limbs of the window and the top s + 1 limbs of v, plus one, and
+// the window then loses q * v in one product.  Why the estimate is at most
+// 2 short and never over: with vt the top t = s + 1 limbs of v and wt the
+// top s + t limbs of the window w, wt / (vt + 1) <= w / v, and the gap is
+// below 1 + 2 B^(s-t) < 2.
+void block_normalized(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n) {
+    constexpr std::size_t s_max = kQuotientBlock, t = kQuotientBlock + 1;
+    if (n <= t) return schoolbook_normalized(qp, up, un, vp, n);
+    std::vector<Limb> vt(vp + n - t, vp + n), wt(s_max + t), qv(s_max + n);
+    if (add_1(vt.data(), vt.data(), t, 1) != 0) return schoolbook_normalized(qp, up, un, vp, n);
+    for (std::size_t pos = un - n; pos > 0;) {
+        const std::size_t s = std::min(s_max, pos);
+        Limb* w = up + pos - s;  // the window: n + s limbs, its top n below v
+        Limb* q = qp + pos - s;
+        std::copy(w + n - t, w + n + s, wt.begin());
+        schoolbook_normalized(q, wt.data(), s + t, vt.data(), t);
+        const std::size_t qn = normalized_size(q, s);
+        if (qn > 0) {
+            mul(qv.data(), q, qn, vp, n);
+            const Limb borrow = sub(w, w, n + s, qv.data(), qn + n);
+            assert(borrow == 0);
+            (void)borrow;
+        }
+        while (normalized_size(w + n, s) != 0 || cmp_n(w, vp, n) >= 0) {
+            sub(w, w, n + s, vp, n);
+            add_1(q, q, s, 1);
+        }
+        pos -= s;
+    }
+}
+
 // Adds 1 to q (qn limbs); the quotient never grows past its limbs.
 void increment(Limb* qp, std::size_t qn) {
     const Limb carry = add_1(qp, qp, qn, 1);
@@ -117,7 +153,9 @@ void normalize(std::vector<Limb>& u, std::vector<Limb>& v, Limb& d, const Limb* 
     (void)top;
 }
 
-void divrem_with(bool use_reciprocal, Limb* qp, Limb* rp, const Limb* ap, std::size_t an, const Limb* bp,
+enum class Method { kSchoolbook, kBlocks, kReciprocal };
+
+void divrem_with(Method method, Limb* qp, Limb* rp, const Limb* ap, std::size_t an, const Limb* bp,
                  std::size_t bn) {
     assert(an >= bn && bn >= 1 && bp[bn - 1] != 0);
     if (bn == 1) {
@@ -127,10 +165,16 @@ void divrem_with(bool use_reciprocal, Limb* qp, Limb* rp, const Limb* ap, std::s
     std::vector<Limb> u, v, q(an + 1 - bn);
     Limb d = 1;
     normalize(u, v, d, ap, an, bp, bn);
-    if (use_reciprocal) {
-        reciprocal_normalized(q.data(), u.data(), an + 1, v.data(), bn, reciprocal(v.data(), bn));
-    } else {
-        schoolbook_normalized(q.data(), u.data(), an + 1, v.data(), bn);
+    switch (method) {
+        case Method::kSchoolbook:
+            schoolbook_normalized(q.data(), u.data(), an + 1, v.data(), bn);
+            break;
+        case Method::kBlocks:
+            block_normalized(q.data(), u.data(), an + 1, v.data(), bn);
+            break;
+        case Method::kReciprocal:
+            reciprocal_normalized(q.data(), u.data(), an + 1, v.data(), bn, reciprocal(v.data(), bn));
+            break;
     }
     std::copy(q.begin(), q.end(), qp);
     const Limb rest = divrem_1(rp, u.data(), bn, d);
@@ -151,7 +195,7 @@ std::vector<Limb> reciprocal(const Limb* vp, std::size_t n) {
             divrem_1(q.data(), u.data(), 3, vp[0]);
             std::copy(q.begin(), q.begin() + 2, x.begin());
         } else {
-            schoolbook_normalized(x.data(), u.data(), 2 * n + 1, vp, n);
+            block_normalized(x.data(), u.data(), 2 * n + 1, vp, n);
         }
         return x;
     }
@@ -207,12 +251,12 @@ std::vector<Limb> reciprocal(const Limb* vp, std::size_t n) {
 }
 
 void divrem_schoolbook(Limb* qp, Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn) {
-    divrem_with(false, qp, rp, ap, an, bp, bn);
+    divrem_with(Method::kSchoolbook, qp, rp, ap, an, bp, bn);
 }
 
 void divrem(Limb* qp, Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn) {
     const bool large = bn >= kNewtonCutoff && an - bn + 1 >= kNewtonCutoff;
-    divrem_with(large, qp, rp, ap, an, bp, bn);
+    divrem_with(large ? Method::kReciprocal : Method::kBlocks, qp, rp, ap, an, bp, bn);
 }
 
 }  // namespace veltrim::arith

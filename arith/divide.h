@@ -1,6 +1,6 @@
 // Quotient and remainder of decimal-limb numbers: schoolbook (Knuth's
-// algorithm D) for short divisors or quotients, and division by a Newton
-// reciprocal above kNewtonCutoff.
+// algorithm D) in blocks of quotient limbs for short divisors or quotients,
+// and division by a Newton reciprocal above kNewtonCutoff.
 #pragma once
 
 #include <cstddef>
@@ -19,7 +19,8 @@ inline constexpr std::size_t kNewtonCutoff = 150;
 // an input.
 void divrem(Limb* qp, Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn);
 
-// The same by schoolbook alone (for the tests and the cutoff measurements).
+// The same by plain schoolbook, one quotient limb at a time (the twin of the
+// tests, and the baseline of the measurements).
 void divrem_schoolbook(Limb* qp, Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn);
 
 // floor(B^(2n) / v) for v of n limbs with v[n - 1] >= B / 2; n + 1 limbs.

@@ -95,19 +95,25 @@ Limb addmul_1(Limb* rp, const Limb* ap, std::size_t n, Limb m) {
 }
 
 Limb submul_1(Limb* rp, const Limb* ap, std::size_t n, Limb m) {
-    Wide carry = 0;
+    // Each product splits into hi * B + lo on its own; only the small borrow
+    // (0 to 2) runs from one limb to the next, so the splits can overlap.
+    Wide previous_hi = 0;
+    Limb borrow = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        const Wide t = Wide{ap[i]} * m + carry;
-        const Limb low = static_cast<Limb>(t % kBase);
-        carry = t / kBase;
-        if (rp[i] < low) {
-            rp[i] = rp[i] + kBase - low;
-            ++carry;
-        } else {
-            rp[i] -= low;
+        const Wide p = Wide{ap[i]} * m;
+        const Wide hi = p / kBase;
+        const Limb lo = static_cast<Limb>(p - hi * kBase);
+        // r - lo - previous_hi - borrow >= -(2B + 1): add B at most three times.
+        std::int64_t t = std::int64_t{rp[i]} - lo - static_cast<std::int64_t>(previous_hi) - borrow;
+        borrow = 0;
+        while (t < 0) {
+            t += kBase;
+            ++borrow;
         }
+        rp[i] = static_cast<Limb>(t);
+        previous_hi = hi;
     }
-    return static_cast<Limb>(carry);
+    return static_cast<Limb>(previous_hi + borrow);
 }
 
 Limb divrem_1(Limb* qp, const Limb* ap, std::size_t n, Limb d) {

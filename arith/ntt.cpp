@@ -4,14 +4,15 @@
 // primes that fit in 32 bits, rebuilds each c_k by the Chinese remainder
 // theorem (Garner's form) and propagates carries in base B.
 // Preconditions: an + bn <= kNttMaxLength (2^23, the largest power of two
-// that divides every p - 1).  Cost O(n log n) time; memory four words per
-// transform point (three residue arrays and one work array).
+// that divides every p - 1).  Cost O(n log n) time; memory five words per
+// transform point (three residue arrays, one work array, one root table).
 // Tested against mul_basecase and Karatsuba on random operands of every
-// transform size up to 2^12 points (tests/arith/limbs_test.cpp).
+// transform size up to 2^13 points (tests/arith/limbs_test.cpp).
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
-#include <vector>
+#include <memory>
+#include <utility>
 
 #include "arith/multiply.h"
 
@@ -54,35 +55,60 @@ struct Field {
 };
 
 // roots[len + j] = w^j in Montgomery form, w a primitive (2 len)-th root of
-// unity (or its inverse), for every power of two len below n.
+// unity, for every power of two len below n.  With inverse, w^-j instead,
+// read off the same powers: w^-j = w^(2 len - j) = -w^(len - j).
 template <u32 P>
-std::vector<u32> RootTable(std::size_t n, bool inverse) {
+void RootTable(u32* roots, std::size_t n, bool inverse) {
     using F = Field<P>;
-    std::vector<u32> roots(std::max<std::size_t>(n, 2));
     for (std::size_t len = 1; len < n; len <<= 1) {
-        u64 w = PowMod(3, (P - 1) / (2 * len), P);
-        if (inverse) w = PowMod(w, P - 2, P);
-        const u32 wm = F::ToMontgomery(w);
+        const u32 wm = F::ToMontgomery(PowMod(3, (P - 1) / (2 * len), P));
         u32 power = F::ToMontgomery(1);
         for (std::size_t j = 0; j < len; ++j) {
             roots[len + j] = power;
             power = F::Mul(power, wm);
         }
+        if (inverse) {
+            u32* w = roots + len;
+            for (std::size_t j = 1; j < len - j; ++j) std::swap(w[j], w[len - j]);
+            for (std::size_t j = 1; j < len; ++j) w[j] = P - w[j];
+        }
     }
-    return roots;
 }
 
+// The transforms take the prime at run time so that one machine-code body
+// serves all three, built twice: for AVX2 and for any x86-64 (chosen when
+// the program starts).
+struct Modulus {
+    u32 p;
+    u32 neg_inv;  // -p^-1 mod 2^32
+};
+
+[[gnu::always_inline]] inline u32 MulMod(u32 a, u32 b, Modulus m) {
+    const u64 t = u64{a} * b;
+    const u32 q = static_cast<u32>(t) * m.neg_inv;
+    const u32 u = static_cast<u32>((t + u64{q} * m.p) >> 32);
+    return u >= m.p ? u - m.p : u;
+}
+[[gnu::always_inline]] inline u32 AddMod(u32 a, u32 b, Modulus m) { return a + b >= m.p ? a + b - m.p : a + b; }
+[[gnu::always_inline]] inline u32 SubMod(u32 a, u32 b, Modulus m) { return a >= b ? a - b : a + m.p - b; }
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__)
+#define VELTRIM_CLONES [[gnu::target_clones("avx2", "default")]]
+#else
+#define VELTRIM_CLONES
+#endif
+
 // Decimation in frequency: natural order in, bit-reversed order out.
-template <u32 P>
-void Forward(u32* a, std::size_t n, const std::vector<u32>& roots) {
-    using F = Field<P>;
+VELTRIM_CLONES void Forward(u32* a, std::size_t n, const u32* roots, Modulus m) {
     for (std::size_t len = n >> 1; len >= 1; len >>= 1) {
-        const u32* w = roots.data() + len;
+        const u32* w = roots + len;
         for (std::size_t i = 0; i < n; i += 2 * len) {
+            u32* x = a + i;
+            u32* y = a + i + len;
             for (std::size_t j = 0; j < len; ++j) {
-                const u32 u = a[i + j], v = a[i + j + len];
-                a[i + j] = F::Add(u, v);
-                a[i + j + len] = F::Mul(F::Sub(u, v), w[j]);
+                const u32 u = x[j], v = y[j];
+                x[j] = AddMod(u, v, m);
+                y[j] = MulMod(SubMod(u, v, m), w[j], m);
             }
         }
     }
@@ -90,42 +116,49 @@ void Forward(u32* a, std::size_t n, const std::vector<u32>& roots) {
 
 // Decimation in time with the inverse roots: bit-reversed in, natural out,
 // the result n times the inverse transform.
-template <u32 P>
-void Inverse(u32* a, std::size_t n, const std::vector<u32>& roots) {
-    using F = Field<P>;
+VELTRIM_CLONES void Inverse(u32* a, std::size_t n, const u32* roots, Modulus m) {
     for (std::size_t len = 1; len < n; len <<= 1) {
-        const u32* w = roots.data() + len;
+        const u32* w = roots + len;
         for (std::size_t i = 0; i < n; i += 2 * len) {
+            u32* x = a + i;
+            u32* y = a + i + len;
             for (std::size_t j = 0; j < len; ++j) {
-                const u32 u = a[i + j], v = F::Mul(a[i + j + len], w[j]);
-                a[i + j] = F::Add(u, v);
-                a[i + j + len] = F::Sub(u, v);
+                const u32 u = x[j], v = MulMod(y[j], w[j], m);
+                x[j] = AddMod(u, v, m);
+                y[j] = SubMod(u, v, m);
             }
         }
     }
+}
+
+// a[i] = a[i] * b[i] * R^-1.
+VELTRIM_CLONES void Pointwise(u32* a, const u32* b, std::size_t n, Modulus m) {
+    for (std::size_t i = 0; i < n; ++i) a[i] = MulMod(a[i], b[i], m);
 }
 
 // The cyclic convolution of a and b modulo P into out (n points).  Inputs
 // and twiddles: plain values times Montgomery roots stay plain; the pointwise
 // product brings one R^-1, and the last scaling by n^-1 * R^2 undoes it.
 template <u32 P>
-void Convolve(u32* out, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn, std::size_t n,
-              std::vector<u32>& work) {
+void Convolve(u32* out, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn, std::size_t n, u32* work,
+              u32* roots) {
     using F = Field<P>;
     const bool square = ap == bp && an == bn;
     for (std::size_t i = 0; i < an; ++i) out[i] = ap[i] % P;
     std::fill(out + an, out + n, u32{0});
-    const std::vector<u32> roots = RootTable<P>(n, false);
-    Forward<P>(out, n, roots);
+    constexpr Modulus m{P, F::kNegInv};
+    RootTable<P>(roots, n, false);
+    Forward(out, n, roots, m);
     if (square) {
-        for (std::size_t i = 0; i < n; ++i) out[i] = F::Mul(out[i], out[i]);
+        Pointwise(out, out, n, m);
     } else {
-        work.assign(n, 0);
         for (std::size_t i = 0; i < bn; ++i) work[i] = bp[i] % P;
-        Forward<P>(work.data(), n, roots);
-        for (std::size_t i = 0; i < n; ++i) out[i] = F::Mul(out[i], work[i]);
+        std::fill(work + bn, work + n, u32{0});
+        Forward(work, n, roots, m);
+        Pointwise(out, work, n, m);
     }
-    Inverse<P>(out, n, RootTable<P>(n, true));
+    RootTable<P>(roots, n, true);
+    Inverse(out, n, roots, m);
     const u64 r2 = (u64{1} << 32) % P * ((u64{1} << 32) % P) % P;
     const u32 scale = static_cast<u32>(PowMod(n % P, P - 2, P) * r2 % P);
     for (std::size_t i = 0; i < n; ++i) out[i] = F::Mul(out[i], scale);
@@ -149,11 +182,13 @@ void mul_ntt(Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size
     while (n < an + bn - 1) n <<= 1;
     // Plan:
     // 1. The convolution modulo each prime.
-    std::vector<u32> r1(n), r2(n), r3(n), work;
-    Convolve<kP1>(r1.data(), ap, an, bp, bn, n, work);
-    Convolve<kP2>(r2.data(), ap, an, bp, bn, n, work);
-    Convolve<kP3>(r3.data(), ap, an, bp, bn, n, work);
-    work = {};
+    //    Five arrays of n words, left uninitialised until written: three
+    //    residues, one work array, one root table.
+    const std::unique_ptr<u32[]> memory(new u32[5 * n]);
+    u32 *r1 = memory.get(), *r2 = r1 + n, *r3 = r2 + n, *work = r3 + n, *roots = work + n;
+    Convolve<kP1>(r1, ap, an, bp, bn, n, work, roots);
+    Convolve<kP2>(r2, ap, an, bp, bn, n, work, roots);
+    Convolve<kP3>(r3, ap, an, bp, bn, n, work, roots);
     // 2. Garner: c = r1 + P1 * y with y = t2 + P2 * t3 < P2 * P3 < 2^64.
     constexpr u64 kInvP1ModP2 = PowMod(kP1, kP2 - 2, kP2);
     constexpr u64 kInvP1P2ModP3 = PowMod(u64{kP1} * kP2 % kP3, kP3 - 2, kP3);

@@ -1,0 +1,65 @@
+// One side of bench/compare.sh: reads two operands in written form (most
+// significant digit first, as typed), computes from text to text as the
+// calculator does, and prints the median seconds of the repeats.  The result
+// (for a division: quotient, a line feed, remainder) goes to the output file
+// for the script to compare with the other tools.
+//
+// Usage: arith_compare_veltrim add|sub|mul|divmod A_FILE B_FILE OUT_FILE REPEATS
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "arith/digit_string.h"
+
+namespace {
+
+std::string ReadFile(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string s = text.str();
+    while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
+    return s;
+}
+
+std::string Compute(const std::string& op, const std::string& a, const std::string& b) {
+    using namespace veltrim;
+    const DigitString x = ReverseText(a), y = ReverseText(b);
+    if (op == "add") return ReverseText(AddDigits(x, y));
+    if (op == "sub") return ReverseText(SubtractDigits(x, y));
+    if (op == "mul") return ReverseText(MultiplyDigits(x, y));
+    const QuotientRemainder qr = DivideWithRemainder(x, y);
+    return ReverseText(qr.quotient) + "\n" + ReverseText(qr.remainder);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 6) {
+        std::cerr << "usage: arith_compare_veltrim add|sub|mul|divmod A_FILE B_FILE OUT_FILE REPEATS\n";
+        return 2;
+    }
+    const std::string op = argv[1];
+    if (op != "add" && op != "sub" && op != "mul" && op != "divmod") {
+        std::cerr << "unknown operation " << op << "\n";
+        return 2;
+    }
+    const std::string a = ReadFile(argv[2]), b = ReadFile(argv[3]);
+    const int repeats = std::max(1, std::atoi(argv[5]));
+    std::vector<double> seconds;
+    std::string result;
+    for (int i = 0; i < repeats; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        result = Compute(op, a, b);
+        seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::ofstream(argv[4], std::ios::binary) << result << "\n";
+    std::sort(seconds.begin(), seconds.end());
+    std::printf("%.9f\n", seconds[seconds.size() / 2]);
+    return 0;
+}
