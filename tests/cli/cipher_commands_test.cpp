@@ -180,6 +180,16 @@ TEST_F(CipherCommandsTest, LargeFilesStreamToTheCoresResult) {
     EXPECT_EQ(Mode("back"), Mode("plain"));  // ordinary output, not owner-only
 }
 
+// The input is read whole before the output is renamed over it.
+TEST_F(CipherCommandsTest, AnOutputMayReplaceItsInput) {
+    WriteFile("letter", "Hi");
+    ASSERT_EQ(Cli({"encrypt", "-e", "13", "-n", "667", "-o", "{dir}/letter", "{dir}/letter"}).status, 0);
+    EXPECT_EQ(ReadFile("letter"), "574138");
+    ASSERT_EQ(Cli({"decrypt", "-d", "237", "-n", "667", "-o", "{dir}/letter", "{dir}/letter"}).status, 0);
+    EXPECT_EQ(ReadFile("letter"), "Hi");
+    EXPECT_EQ(Files(), std::vector<std::string>{"letter"});
+}
+
 TEST_F(CipherCommandsTest, KeyFilesWithEitherLineEnd) {
     std::string bytes = KeyFileBytes("732", "31", "766");  // d = 237, e = 13, n = 667, stored forms
     WriteFile("crlf.key", bytes);

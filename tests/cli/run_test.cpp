@@ -135,6 +135,10 @@ TEST_F(RunTest, CalcTakesOperandsOfAMillionDigits) {
     const Outcome sum = Cli({"calc", "@{dir}/nines.txt", "+", "1"});
     EXPECT_EQ(sum.status, 0);
     EXPECT_TRUE(sum.out == "1" + std::string(1000000, '0') + "\n");  // no million-digit failure text
+    // (10^n - 1)^2 = 10^2n - 2 * 10^n + 1
+    const Outcome square = Cli({"calc", "@{dir}/nines.txt", "x", "@{dir}/nines.txt"});
+    EXPECT_TRUE(square.out == std::string(999999, '9') + "8" + std::string(999999, '0') + "1\n");
+    EXPECT_EQ(Cli({"calc", "@{dir}/nines.txt", "%", "11"}).out, "0\n");  // 10^(2k) - 1 is a multiple of 11
 }
 
 // The five lines printed for a seed come from the key creation core with a
