@@ -26,9 +26,9 @@ const std::string_view kEncryptHelp =
     "  -e E        the public exponent (13 for keys made by keygen)\n"
     "  -n N        the modulus\n"
     "  --key FILE  take e and n from a key file written by keygen\n"
-    "  -o OUT      write to OUT (default, or '-': standard output); OUT is\n"
+    "  -o OUT      write to OUT (when absent or '-': standard output); OUT is\n"
     "              replaced only once the whole cipher text is written\n"
-    "  IN          the file to encrypt (default, or '-': standard input)\n";
+    "  IN          the file to encrypt (when absent or '-': standard input)\n";
 
 const std::string_view kDecryptHelp =
     "Usage: veltrim-cli decrypt (-d D -n N | --key FILE) [-o OUT] [IN]\n"
@@ -37,9 +37,9 @@ const std::string_view kDecryptHelp =
     "  -d D        the private exponent\n"
     "  -n N        the modulus\n"
     "  --key FILE  take d and n from a key file written by keygen\n"
-    "  -o OUT      write to OUT (default, or '-': standard output); OUT is\n"
+    "  -o OUT      write to OUT (when absent or '-': standard output); OUT is\n"
     "              replaced only once the whole cipher text has decrypted\n"
-    "  IN          the cipher text (default, or '-': standard input)\n";
+    "  IN          the cipher text (when absent or '-': standard input)\n";
 
 namespace {
 
