@@ -25,4 +25,9 @@ void mul_karatsuba(Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std
 inline constexpr std::size_t kNttMaxLength = std::size_t{1} << 23;
 void mul_ntt(Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn);
 
+// r = a * b mod (B^points - 1), by the transform over `points` points (a
+// power of two from 4 to kNttMaxLength); an, bn <= points.  r has points limbs
+// and holds a value from 0 to B^points - 1 (both stand for zero).
+void mul_ntt_wrapped(Limb* rp, std::size_t points, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn);
+
 }  // namespace veltrim::arith

@@ -60,17 +60,28 @@ struct Field {
 template <u32 P>
 void RootTable(u32* roots, std::size_t n, bool inverse) {
     using F = Field<P>;
-    for (std::size_t len = 1; len < n; len <<= 1) {
-        const u32 wm = F::ToMontgomery(PowMod(3, (P - 1) / (2 * len), P));
-        u32 power = F::ToMontgomery(1);
-        for (std::size_t j = 0; j < len; ++j) {
-            roots[len + j] = power;
-            power = F::Mul(power, wm);
-        }
-        if (inverse) {
-            u32* w = roots + len;
-            for (std::size_t j = 1; j < len - j; ++j) std::swap(w[j], w[len - j]);
-            for (std::size_t j = 1; j < len; ++j) w[j] = P - w[j];
+    if (n < 2) return;
+    // The top level, len = n / 2, by multiplication: 64 powers in a row,
+    // then each from the one 64 places back, so that the products overlap.
+    const std::size_t top = n / 2;
+    u32* w = roots + top;
+    const u32 wm = F::ToMontgomery(PowMod(3, (P - 1) / n, P));
+    w[0] = F::ToMontgomery(1);
+    const std::size_t lead = std::min<std::size_t>(top, 64);
+    for (std::size_t j = 1; j < lead; ++j) w[j] = F::Mul(w[j - 1], wm);
+    if (top > lead) {
+        const u32 step = F::Mul(w[lead - 1], wm);  // w^64
+        for (std::size_t j = lead; j < top; ++j) w[j] = F::Mul(w[j - lead], step);
+    }
+    // Lower levels: a primitive (2 len)-th root is the square of a (4 len)-th one.
+    for (std::size_t len = top / 2; len >= 1; len /= 2) {
+        for (std::size_t j = 0; j < len; ++j) roots[len + j] = roots[2 * len + 2 * j];
+    }
+    if (inverse) {
+        for (std::size_t len = 1; len < n; len <<= 1) {
+            u32* level = roots + len;
+            for (std::size_t j = 1; j < len - j; ++j) std::swap(level[j], level[len - j]);
+            for (std::size_t j = 1; j < len; ++j) level[j] = P - level[j];
         }
     }
 }
@@ -176,31 +187,36 @@ static_assert(kP1 < kBase, "the carry split below needs P1 * B below 2^64");
 
 }  // namespace
 
-void mul_ntt(Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn) {
-    assert(an >= 1 && bn >= 1 && an + bn <= kNttMaxLength);
-    std::size_t n = 1;
-    while (n < an + bn - 1) n <<= 1;
-    // Plan:
-    // 1. The convolution modulo each prime.
-    //    Five arrays of n words, left uninitialised until written: three
-    //    residues, one work array, one root table.
-    const std::unique_ptr<u32[]> memory(new u32[5 * n]);
+namespace {
+
+// The three residue arrays of the cyclic convolution of a and b over n points.
+std::unique_ptr<u32[]> Residues(const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn, std::size_t n) {
+    // Five arrays of n words, left uninitialised until written: three
+    // residues, one work array, one root table.
+    std::unique_ptr<u32[]> memory(new u32[5 * n]);
     u32 *r1 = memory.get(), *r2 = r1 + n, *r3 = r2 + n, *work = r3 + n, *roots = work + n;
     Convolve<kP1>(r1, ap, an, bp, bn, n, work, roots);
     Convolve<kP2>(r2, ap, an, bp, bn, n, work, roots);
     Convolve<kP3>(r3, ap, an, bp, bn, n, work, roots);
-    // 2. Garner: c = r1 + P1 * y with y = t2 + P2 * t3 < P2 * P3 < 2^64.
+    return memory;
+}
+
+// Rebuilds the first `coefficients` convolution values from their residues
+// and writes them with carries in base B into r[0, count); returns the carry
+// left above r[count - 1].
+u64 Recombine(Limb* rp, std::size_t count, const u32* residues, std::size_t n, std::size_t coefficients) {
+    const u32 *r1 = residues, *r2 = r1 + n, *r3 = r2 + n;
+    // Garner: c = r1 + P1 * y with y = t2 + P2 * t3 < P2 * P3 < 2^64.
     constexpr u64 kInvP1ModP2 = PowMod(kP1, kP2 - 2, kP2);
     constexpr u64 kInvP1P2ModP3 = PowMod(u64{kP1} * kP2 % kP3, kP3 - 2, kP3);
     constexpr u64 kP1ModP3 = kP1 % kP3;
-    // 3. Carries in base B, all in 64 bits: with y = yq * B + yr,
-    //    c + carry = (r1 + P1 * yr + carry) + P1 * yq * B, and the first
-    //    term stays below 1.1 * 10^18.
+    // Carries in base B, all in 64 bits: with y = yq * B + yr,
+    // c + carry = (r1 + P1 * yr + carry) + P1 * yq * B, and the first term
+    // stays below 1.1 * 10^18.
     u64 carry = 0;
-    const std::size_t rn = an + bn;
-    for (std::size_t k = 0; k < rn; ++k) {
+    for (std::size_t k = 0; k < count; ++k) {
         u64 y = 0, c1 = 0;
-        if (k < an + bn - 1) {
+        if (k < coefficients) {
             c1 = r1[k];
             const u64 t2 = (r2[k] + kP2 - c1 % kP2) % kP2 * kInvP1ModP2 % kP2;
             const u64 sub = (c1 + kP1ModP3 * t2) % kP3;
@@ -212,7 +228,37 @@ void mul_ntt(Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size
         rp[k] = static_cast<Limb>(s % kBase);
         carry = kP1 * yq + s / kBase;
     }
+    return carry;
+}
+
+}  // namespace
+
+void mul_ntt(Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn) {
+    assert(an >= 1 && bn >= 1 && an + bn <= kNttMaxLength);
+    std::size_t n = 1;
+    while (n < an + bn - 1) n <<= 1;
+    // The cyclic convolution over n >= an + bn - 1 points is the plain one.
+    const std::unique_ptr<u32[]> residues = Residues(ap, an, bp, bn, n);
+    const u64 carry = Recombine(rp, an + bn, residues.get(), n, an + bn - 1);
     assert(carry == 0);
+    (void)carry;
+}
+
+void mul_ntt_wrapped(Limb* rp, std::size_t points, const Limb* ap, std::size_t an, const Limb* bp,
+                     std::size_t bn) {
+    assert(points >= 4 && (points & (points - 1)) == 0 && points <= kNttMaxLength);
+    assert(an >= 1 && bn >= 1 && an <= points && bn <= points && std::min(an, bn) <= kNttMaxLength / 2);
+    // Over `points` points the convolution wraps around: coefficient k
+    // gathers the products of every i + j == k mod points, which is the
+    // product modulo B^points - 1 (B^points == 1) before its carries.
+    const std::unique_ptr<u32[]> residues = Residues(ap, an, bp, bn, points);
+    u64 carry = Recombine(rp, points, residues.get(), points, points);
+    // The carry out of the top limb comes back in at the bottom.
+    while (carry != 0) {
+        Limb limbs[3] = {static_cast<Limb>(carry % kBase), static_cast<Limb>(carry / kBase % kBase),
+                         static_cast<Limb>(carry / kBase / kBase)};
+        carry = add(rp, rp, points, limbs, 3);
+    }
 }
 
 }  // namespace veltrim::arith

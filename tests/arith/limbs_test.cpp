@@ -79,6 +79,34 @@ TEST(Limbs, SquareAndTransformSizes) {
     }
 }
 
+// The wrapped transform gives the product modulo B^t - 1: the plain product
+// with its limbs from t upward added back in at the bottom.
+TEST(Limbs, WrappedTransformIsTheProductModuloBtMinusOne) {
+    std::mt19937_64 engine = Engine();
+    for (std::size_t t : {4, 8, 64, 1024}) {
+        for (std::size_t an : {t / 4 + 1, t / 2, t - 1, t}) {
+            for (bool extreme : {false, true}) {
+                const LimbVector a = RandomLimbs(engine, an, extreme), b = RandomLimbs(engine, t - an / 3, extreme);
+                LimbVector wrapped(t);
+                mul_ntt_wrapped(wrapped.data(), t, a.data(), a.size(), b.data(), b.size());
+                LimbVector full = Schoolbook(a, b), folded(t, 0);
+                for (std::size_t offset = 0; offset < full.size(); offset += t) {
+                    Limb carry = add(folded.data(), folded.data(), t, full.data() + offset,
+                                     std::min(t, full.size() - offset));
+                    while (carry != 0) carry = add_1(folded.data(), folded.data(), t, 1);
+                }
+                if (std::all_of(folded.begin(), folded.end(), [](Limb l) { return l == kBase - 1; })) {
+                    std::fill(folded.begin(), folded.end(), Limb{0});  // B^t - 1 is zero too
+                }
+                if (std::all_of(wrapped.begin(), wrapped.end(), [](Limb l) { return l == kBase - 1; })) {
+                    std::fill(wrapped.begin(), wrapped.end(), Limb{0});
+                }
+                ASSERT_EQ(wrapped, folded) << t << ": " << a.size() << " x " << b.size();
+            }
+        }
+    }
+}
+
 TEST(Limbs, KaratsubaOnUnevenHalves) {
     std::mt19937_64 engine = Engine();
     for (std::size_t an = 2; an < 3 * kKaratsubaCutoff; an += 7) {
