@@ -11,6 +11,7 @@
 #include <QTabWidget>
 
 #include <new>
+#include <utility>
 
 #include "ui/Unit2.h"
 #include "ui/calc_page.h"
@@ -25,6 +26,7 @@ constexpr int kClientWidth = 500;
 constexpr int kClientHeight = 659;
 
 QByteArray InTextForm(const QByteArray& content) {
+    if (!content.contains('\n')) return content;  // no copy of a cipher text, which has no line feed
     QByteArray out = content;
     out.replace("\n", "\r\n");
     return out;
@@ -138,6 +140,12 @@ void TForm1::N1Click() {
 
 void TForm1::Tutorial1Click() {
     if (Form2 != nullptr) platform_.ShowModal(*Form2);
+}
+
+bool TForm1::RunLongWork(const QString& what, WorkUnit unit, LongWork::Body body, OnCancel on_cancel) {
+    if (long_work_.Run(platform_, this, what, unit, std::move(body), on_cancel)) return true;
+    platform_.ShowMessage(this, WorkCancelledMessage());
+    return false;
 }
 
 void TForm1::ShowSeconds(QLineEdit& box) {

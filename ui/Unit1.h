@@ -5,7 +5,9 @@
 // Each page's controls live in the page's own class; the handlers that work
 // on a page are defined in that page's source file.  Every handler runs
 // behind a guard that shows an escaping error in the error box, so no
-// exception ever reaches Qt's event loop.
+// exception ever reaches Qt's event loop.  Work that may take long runs
+// through RunLongWork(), off the user-interface thread, with a progress
+// dialog and a Cancel button.
 #pragma once
 
 #include <QByteArray>
@@ -15,6 +17,7 @@
 
 #include <chrono>
 
+#include "ui/long_work.h"
 #include "ui/platform.h"
 
 class QAction;
@@ -94,6 +97,12 @@ public:
     void SaveWithDialog(const SaveTexts& texts, const QByteArray& content, FileForm form,
                         QFileDevice::Permissions permissions = {});
 
+    // Runs `body` off the user-interface thread under a progress dialog
+    // showing `what`.  True when it ran to its end (an error escaping it is
+    // thrown here); false when the user cancelled it, after the message that
+    // says so: the handler then changes nothing.
+    bool RunLongWork(const QString& what, WorkUnit unit, LongWork::Body body, OnCancel on_cancel = OnCancel::kStop);
+
     Platform& platform() { return platform_; }
 
 private:
@@ -105,6 +114,7 @@ private:
 
     Platform& platform_;
     TForm2* Form2 = nullptr;
+    LongWorkRunner long_work_;
 };
 
 // The message shown when a Save target cannot be written.

@@ -5,6 +5,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <memory>
+
 #include "arith/calculator.h"
 #include "ui/Unit1.h"
 #include "ui/controls.h"
@@ -55,29 +57,36 @@ QString RefusalMessage(const CalcGroup& group, const CalcOutcome& outcome) {
     }
 }
 
-// The course of a click: empty the result boxes, read both operands, compute,
-// then show the counts and the results.  A refused operand gets a message and
-// leaves the result boxes empty and the count labels as they were.
-void RunGroup(Platform& platform, QWidget* window, CalcOperation operation, const CalcGroup& group) {
-    group.result->clear();
-    if (group.remainder != nullptr) group.remainder->clear();
+// The course of a click: read both operands, compute off the user-interface
+// thread, then empty the result boxes and show the counts and the results.  A
+// refused operand gets a message and leaves the result boxes empty and the
+// count labels as they were; a cancelled calculation leaves the page as it
+// was.  The arithmetic cannot stop part-way, so a cancelled calculation runs
+// on to its end on its own copies of the operands, its result unused.
+void RunGroup(TForm1& form, CalcOperation operation, const CalcGroup& group) {
     const std::string a = ReadOperand(*group.first);
     const std::string b = ReadOperand(*group.second);
 
-    const CalcOutcome outcome = Calculate(operation, a, b);
+    auto outcome = std::make_shared<CalcOutcome>();
+    const bool done = form.RunLongWork(
+        QStringLiteral("計算しています。"), WorkUnit::kNone,
+        [outcome, operation, a, b](Progress&) { *outcome = Calculate(operation, a, b); }, OnCancel::kAbandon);
+    if (!done) return;
 
-    if (outcome.error == CalcError::kOutOfRange) throw HandlerError(QStringLiteral("範囲チェックエラー"));
-    if (outcome.error != CalcError::kNone) {
-        platform.ShowMessage(window, RefusalMessage(group, outcome));
+    group.result->clear();
+    if (group.remainder != nullptr) group.remainder->clear();
+    if (outcome->error == CalcError::kOutOfRange) throw HandlerError(QStringLiteral("範囲チェックエラー"));
+    if (outcome->error != CalcError::kNone) {
+        form.platform().ShowMessage(&form, RefusalMessage(group, *outcome));
         return;
     }
     ShowFigures(*group.first_count, a);
     ShowFigures(*group.second_count, b);
-    ShowFigures(*group.result_count, outcome.result);
-    ShowInPieces(QString::fromStdString(outcome.result), *group.result);
+    ShowFigures(*group.result_count, outcome->result);
+    ShowInPieces(QString::fromStdString(outcome->result), *group.result);
     if (group.remainder != nullptr) {
-        ShowFigures(*group.remainder_count, outcome.remainder);
-        ShowInPieces(QString::fromStdString(outcome.remainder), *group.remainder);
+        ShowFigures(*group.remainder_count, outcome->remainder);
+        ShowInPieces(QString::fromStdString(outcome->remainder), *group.remainder);
     }
 }
 
@@ -153,25 +162,25 @@ void ShowFigures(QLabel& label, const std::string& number) {
 }
 
 void TForm1::Button6Click() {
-    RunGroup(platform(), this, CalcOperation::kSum,
+    RunGroup(*this, CalcOperation::kSum,
              {TabSheet4->GroupBox9, TabSheet4->Memo1, TabSheet4->Memo2, TabSheet4->Memo3, nullptr,
               TabSheet4->Label17, TabSheet4->Label19, TabSheet4->Label21, nullptr});
 }
 
 void TForm1::Button7Click() {
-    RunGroup(platform(), this, CalcOperation::kDifference,
+    RunGroup(*this, CalcOperation::kDifference,
              {TabSheet4->GroupBox10, TabSheet4->Memo4, TabSheet4->Memo5, TabSheet4->Memo6, nullptr,
               TabSheet4->Label23, TabSheet4->Label26, TabSheet4->Label27, nullptr});
 }
 
 void TForm1::Button8Click() {
-    RunGroup(platform(), this, CalcOperation::kProduct,
+    RunGroup(*this, CalcOperation::kProduct,
              {TabSheet4->GroupBox11, TabSheet4->Memo7, TabSheet4->Memo8, TabSheet4->Memo9, nullptr,
               TabSheet4->Label28, TabSheet4->Label29, TabSheet4->Label30, nullptr});
 }
 
 void TForm1::Button9Click() {
-    RunGroup(platform(), this, CalcOperation::kDivision,
+    RunGroup(*this, CalcOperation::kDivision,
              {TabSheet4->GroupBox12, TabSheet4->Memo10, TabSheet4->Memo11, TabSheet4->Memo12, TabSheet4->Memo13,
               TabSheet4->Label31, TabSheet4->Label32, TabSheet4->Label33, TabSheet4->Label34});
 }

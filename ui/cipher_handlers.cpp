@@ -1,13 +1,17 @@
 // The click handlers of the encryption and decryption pages.  Each reads its
 // boxes and file, calls one cipher function, then shows and saves the result;
-// the cipher core checks the typed keys and gives every error's text.
+// the cipher core checks the typed keys and gives every error's text.  The
+// file is read and the cipher run off the user-interface thread, under a
+// progress dialog; a cancel leaves the page as it was.
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
+#include <chrono>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "cipher/cipher.h"
@@ -20,15 +24,60 @@
 namespace veltrim {
 namespace {
 
-std::optional<QByteArray> ReadWholeFile(const QString& path) {
+// Files are read in slices of this many bytes, asking `progress` between.
+constexpr qint64 kReadSlice = 16 * 1024 * 1024;
+
+// The whole file, or nullopt when it cannot be read.  With a `progress`, a
+// cancel between slices stops the reading (what is returned then is unused).
+std::optional<QByteArray> ReadWholeFile(const QString& path, Progress* progress = nullptr) {
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return std::nullopt;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return std::nullopt;
+    if (progress == nullptr || file.isSequential()) {
+        QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError) return std::nullopt;
+        return bytes;
+    }
+    QByteArray bytes;
+    bytes.reserve(file.size());
+    while (KeepGoing(progress, 0, 0)) {
+        const QByteArray slice = file.read(kReadSlice);
+        if (file.error() != QFileDevice::NoError) return std::nullopt;
+        if (slice.isEmpty()) break;
+        bytes += slice;
+    }
     return bytes;
 }
 
 std::string_view View(const QByteArray& bytes) { return {bytes.constData(), static_cast<std::size_t>(bytes.size())}; }
+
+// A cipher result as bytes, without a copy: valid while `bytes` lives unchanged.
+QByteArray Bytes(const std::string& bytes) { return QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size())); }
+
+// What one run of the cipher gives: the input (nullopt when the file cannot
+// be read), the result, and the steady times around the cipher.
+struct CipherRun {
+    std::optional<QByteArray> input;
+    CipherResult result;
+    std::chrono::steady_clock::time_point start, end;
+};
+
+using CipherFunction = CipherResult (*)(std::string_view, const CipherKey&, Progress*);
+
+// Reads the file at `path` and runs `cipher` over it under a progress dialog
+// showing `what`.  nullopt when the user cancelled.
+std::optional<CipherRun> RunCipher(TForm1& form, const QString& what, const QString& path, CipherFunction cipher,
+                                   const CipherKey& key) {
+    CipherRun run;
+    const bool done = form.RunLongWork(what, WorkUnit::kBytes, [&](Progress& progress) {
+        run.input = ReadWholeFile(path, &progress);
+        if (!run.input) return;
+        run.start = form.platform().SteadyNow();
+        run.result = cipher(View(*run.input), key, &progress);
+        run.end = form.platform().SteadyNow();
+    });
+    if (!done) return std::nullopt;
+    return run;
+}
 
 // Shows bytes as text in an emptied box, in pieces or whole; too many bytes
 // are shown in part, under a line that says so.
@@ -78,19 +127,20 @@ void TForm1::Button3Click() {
     EncryptPage& page = *TabSheet2;
     const std::optional<CipherKey> key = TypedKey(*this, *page.Edit8, *page.Edit9, Direction::kEncrypt);
     if (!key) return;
-    const std::optional<QByteArray> plain = ReadWholeFile(EncryptPath);
-    if (!plain) {
+    std::optional<CipherRun> run =
+        RunCipher(*this, QStringLiteral("暗号化しています。"), EncryptPath, &Encrypt, *key);
+    if (!run) return;
+    if (!run->input) {
         platform().ShowMessage(this, QStringLiteral("暗号化したいファイルを選択してください。"));
         return;
     }
-
-    StartTime = std::chrono::steady_clock::now();
-    const CipherResult cipher = Encrypt(View(*plain), *key);
-    if (!cipher.ok()) throw HandlerError(QString::fromStdString(cipher.error.message));
-    EndTime = std::chrono::steady_clock::now();
+    run->input.reset();
+    if (!run->result.ok()) throw HandlerError(QString::fromStdString(run->result.error.message));
+    StartTime = run->start;
+    EndTime = run->end;
 
     ShowSeconds(*page.Edit11);
-    const QByteArray bytes = QByteArray::fromStdString(cipher.bytes);
+    const QByteArray bytes = Bytes(run->result.bytes);
     ShowBytes(bytes, *page.RichEdit2, true);
     SaveWithDialog({QStringLiteral("暗号化されたデータを保存します。"), QStringLiteral("暗号化されたデータは、"),
                     QStringLiteral("保存しないのかよ！")},
@@ -107,19 +157,20 @@ void TForm1::Button5Click() {
     DecryptPage& page = *TabSheet3;
     const std::optional<CipherKey> key = TypedKey(*this, *page.Edit6, *page.Edit7, Direction::kDecrypt);
     if (!key) return;
-    const std::optional<QByteArray> cipher = ReadWholeFile(DecryptPath);
-    if (!cipher) {
+    std::optional<CipherRun> run =
+        RunCipher(*this, QStringLiteral("復号化しています。"), DecryptPath, &Decrypt, *key);
+    if (!run) return;
+    if (!run->input) {
         platform().ShowMessage(this, QStringLiteral("復号化したいファイルを選択してください。"));
         return;
     }
-
-    StartTime = std::chrono::steady_clock::now();
-    const CipherResult plain = Decrypt(View(*cipher), *key);
-    if (!plain.ok()) throw HandlerError(QString::fromStdString(plain.error.message));
-    EndTime = std::chrono::steady_clock::now();
+    run->input.reset();
+    if (!run->result.ok()) throw HandlerError(QString::fromStdString(run->result.error.message));
+    StartTime = run->start;
+    EndTime = run->end;
 
     ShowSeconds(*page.Edit12);
-    const QByteArray bytes = QByteArray::fromStdString(plain.bytes);
+    const QByteArray bytes = Bytes(run->result.bytes);
     ShowBytes(bytes, *page.RichEdit4, true);
     SaveWithDialog({QStringLiteral("復号化されたデータを保存します。"), QStringLiteral("復号化されたデータは、"),
                     QStringLiteral("保存しないのかよ！")},

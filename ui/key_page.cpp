@@ -8,6 +8,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <chrono>
+#include <cstdint>
+
 #include "keys/key_file.h"
 #include "keys/key_pair.h"
 #include "ui/Unit1.h"
@@ -32,6 +35,36 @@ QComboBox* MakeDigitCountList(QWidget* parent, const char* name, int y) {
 QString SelectedItem(const QComboBox& list) {
     return list.currentIndex() < 0 ? QString() : list.itemText(list.currentIndex());
 }
+
+// Passes the platform's clock on to key creation and notes, on the steady
+// clock, when each attempt starts: an attempt's first reading comes first
+// after the start or after a wait.  The last time noted is the start of the
+// final attempt, the one that made the key, so the seconds shown leave out
+// the abandoned attempts and the waits for the clock.
+class AttemptTimer final : public KeyClock {
+public:
+    explicit AttemptTimer(Platform& platform) : platform_(platform) {}
+
+    std::int64_t Now() override {
+        if (attempt_starts_) {
+            final_start_ = platform_.SteadyNow();
+            attempt_starts_ = false;
+        }
+        return platform_.Clock().Now();
+    }
+
+    bool WaitUntilAfter(std::int64_t second, Progress* progress) override {
+        attempt_starts_ = true;
+        return platform_.Clock().WaitUntilAfter(second, progress);
+    }
+
+    std::chrono::steady_clock::time_point FinalStart() const { return final_start_; }
+
+private:
+    Platform& platform_;
+    bool attempt_starts_ = true;
+    std::chrono::steady_clock::time_point final_start_{};
+};
 
 QLabel* MakeBitsLabel(QWidget* parent, const char* name, int y) {
     QLabel* label = MakeLabel(parent, name, 104, y, {});
@@ -99,12 +132,20 @@ void TForm1::Button1Click() {
     const int count1 = StrToInt(SelectedItem(*page.ComboBox1));
     const int count2 = StrToInt(SelectedItem(*page.ComboBox2));
 
-    StartTime = std::chrono::steady_clock::now();
-    const KeyCreation creation = CreateKeyPair(count1, count2, platform().Clock());
+    KeyCreation creation;
+    std::chrono::steady_clock::time_point start, end;
+    const bool done = RunLongWork(QStringLiteral("鍵を作成しています。"), WorkUnit::kCandidates, [&](Progress& progress) {
+        AttemptTimer timer(platform());
+        creation = CreateKeyPair(count1, count2, timer, &progress);
+        start = timer.FinalStart();
+        end = platform().SteadyNow();
+    });
+    if (!done) return;
     if (creation.status != KeyStatus::kCreated) {
         throw HandlerError(QStringLiteral("桁数は%1から%2の間で選んでください。").arg(kMinPrimeDigits).arg(kMaxPrimeDigits));
     }
-    EndTime = std::chrono::steady_clock::now();
+    StartTime = start;
+    EndTime = end;
 
     const KeyPair& key = creation.key;
     ShowSeconds(*page.Edit10);

@@ -1,6 +1,7 @@
 // The window program's platform layer: the message box, the error box, the
-// Open and Save dialogs, showing a window modally, the wall clock, and the
-// toolkit's conversions between numbers and text.
+// Open and Save dialogs, showing a window modally, the progress dialog of
+// long work, the wall clock and the steady clock, and the toolkit's
+// conversions between numbers and text.
 //
 // Everything modal goes through `Platform`, so that the window can be driven
 // by a scripted platform in tests and never blocks on a dialog there.
@@ -9,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -19,6 +21,8 @@ class QDialog;
 class QWidget;
 
 namespace veltrim {
+
+class LongWork;
 
 // An error that ends a click handler.  The window's handler guard catches it
 // and shows its message in the error box; the rest of the handler is skipped.
@@ -61,8 +65,19 @@ public:
     // Shows `window` modally; returns when the user has closed it.
     virtual void ShowModal(QDialog& window) = 0;
 
-    // The wall clock in whole seconds, as key creation reads it.
+    // Starts `work` and shows its progress modally until it ends or the user
+    // cancels it (work.Cancel()); returns then, the work possibly still
+    // running after a cancel.  Work that ends within about half a second shows
+    // no dialog.  The window repaints meanwhile and takes no other input.
+    virtual void ShowProgress(QWidget* parent, LongWork& work) = 0;
+
+    // The wall clock in whole seconds, as key creation reads it.  Read on the
+    // thread of long work.
     virtual KeyClock& Clock() = 0;
+
+    // The steady clock that times the work whose seconds a page shows.  Read
+    // on the thread of long work.
+    virtual std::chrono::steady_clock::time_point SteadyNow() = 0;
 };
 
 // The title of every message and error box.

@@ -5,7 +5,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QThread>
+#include <QTimer>
+
+#include "ui/long_work.h"
 
 namespace veltrim {
 namespace {
@@ -51,7 +55,54 @@ QString RunFileDialog(QWidget* parent, FileDialog& dialog, QFileDialog::AcceptMo
     return dialog.file_name;
 }
 
+// Work that ends within this time shows no dialog; the window waits for it.
+constexpr std::chrono::milliseconds kQuietTime(400);
+constexpr std::chrono::milliseconds kProgressInterval(50);
+constexpr int kBarSteps = 1000;
+
+void ShowCount(QProgressDialog& dialog, const LongWork& work) {
+    dialog.setLabelText(ProgressText(work));
+    if (work.Unit() == WorkUnit::kBytes && work.Total() > 0) {
+        dialog.setRange(0, kBarSteps);
+        dialog.setValue(static_cast<int>(work.Done() * kBarSteps / work.Total()));
+    } else {
+        dialog.setRange(0, 0);  // a busy bar: no total to count against
+    }
+}
+
 }  // namespace
+
+void ShowProgressDialog(QWidget* parent, LongWork& work) {
+    work.Start();
+    if (work.WaitFor(kQuietTime)) return;
+
+    QProgressDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("ProgressDialog"));
+    dialog.setWindowTitle(ApplicationTitle());
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setCancelButtonText(QStringLiteral("キャンセル"));
+    dialog.setAutoClose(false);
+    dialog.setAutoReset(false);
+    dialog.setMinimumDuration(0);
+    dialog.setMinimumWidth(360);
+    ShowCount(dialog, work);
+    // Cancel (the button, Escape, closing the dialog) stops the work.
+    QObject::connect(&dialog, &QProgressDialog::canceled, &dialog, [&dialog, &work] {
+        work.Cancel();
+        dialog.reject();
+    });
+    QTimer poll;
+    poll.setInterval(kProgressInterval);
+    QObject::connect(&poll, &QTimer::timeout, &dialog, [&dialog, &work] {
+        if (work.WaitFor(std::chrono::milliseconds(0))) {
+            dialog.accept();
+        } else {
+            ShowCount(dialog, work);
+        }
+    });
+    poll.start();
+    dialog.exec();
+}
 
 void QtPlatform::ShowMessage(QWidget* parent, const QString& text) {
     ShowBox(parent, text, QMessageBox::NoIcon);
@@ -71,7 +122,11 @@ QString QtPlatform::RunSaveDialog(QWidget* parent, FileDialog& dialog) {
 
 void QtPlatform::ShowModal(QDialog& window) { window.exec(); }
 
+void QtPlatform::ShowProgress(QWidget* parent, LongWork& work) { ShowProgressDialog(parent, work); }
+
 KeyClock& QtPlatform::Clock() { return clock_; }
+
+std::chrono::steady_clock::time_point QtPlatform::SteadyNow() { return std::chrono::steady_clock::now(); }
 
 std::int64_t QtPlatform::SystemClock::Now() { return QDateTime::currentSecsSinceEpoch(); }
 

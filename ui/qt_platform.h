@@ -1,5 +1,5 @@
-// The platform layer on the real toolkit: Qt's message box and file dialogs,
-// the system clock.
+// The platform layer on the real toolkit: Qt's message box, file dialogs and
+// progress dialog, the system clocks.
 #pragma once
 
 #include "ui/platform.h"
@@ -13,7 +13,9 @@ public:
     QString RunOpenDialog(QWidget* parent, FileDialog& dialog) override;
     QString RunSaveDialog(QWidget* parent, FileDialog& dialog) override;
     void ShowModal(QDialog& window) override;
+    void ShowProgress(QWidget* parent, LongWork& work) override;
     KeyClock& Clock() override;
+    std::chrono::steady_clock::time_point SteadyNow() override;
 
 private:
     // The system's calendar clock; waits sleep in short steps.
@@ -24,5 +26,8 @@ private:
     };
     SystemClock clock_;
 };
+
+// Qt's progress dialog over `work`, as QtPlatform::ShowProgress shows it.
+void ShowProgressDialog(QWidget* parent, LongWork& work);
 
 }  // namespace veltrim

@@ -21,6 +21,7 @@
 #include "ui/calc_page.h"
 #include "ui/cipher_pages.h"
 #include "ui/key_page.h"
+#include "ui/long_work.h"
 #include "ui/controls.h"
 #include "ui/platform.h"
 
@@ -38,7 +39,9 @@ public:
     QString RunOpenDialog(QWidget*, FileDialog&) override { return Take(open_answers); }
     QString RunSaveDialog(QWidget*, FileDialog&) override { return Take(save_answers); }
     void ShowModal(QDialog&) override {}
+    void ShowProgress(QWidget*, LongWork& work) override { work.Start(); }
     KeyClock& Clock() override { return clock_; }
+    std::chrono::steady_clock::time_point SteadyNow() override { return std::chrono::steady_clock::now(); }
 
 private:
     SteppingClock clock_{1'700'000'000};
