@@ -10,6 +10,7 @@
 #include <QTextCursor>
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,7 +29,8 @@ namespace {
 constexpr qint64 kReadSlice = 16 * 1024 * 1024;
 
 // The whole file, or nullopt when it cannot be read.  With a `progress`, a
-// cancel between slices stops the reading (what is returned then is unused).
+// cancel between slices stops the reading (what is returned then is unused);
+// the reading counts as none of the file's bytes done yet.
 std::optional<QByteArray> ReadWholeFile(const QString& path, Progress* progress = nullptr) {
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return std::nullopt;
@@ -39,7 +41,7 @@ std::optional<QByteArray> ReadWholeFile(const QString& path, Progress* progress 
     }
     QByteArray bytes;
     bytes.reserve(file.size());
-    while (KeepGoing(progress, 0, 0)) {
+    while (KeepGoing(progress, 0, std::uint64_t(file.size()))) {
         const QByteArray slice = file.read(kReadSlice);
         if (file.error() != QFileDevice::NoError) return std::nullopt;
         if (slice.isEmpty()) break;

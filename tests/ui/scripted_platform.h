@@ -51,6 +51,7 @@ public:
     class Clock final : public KeyClock {
     public:
         Clock(ScriptedPlatform& platform, std::int64_t start) : platform_(platform), clock_(start) {}
+        void Restart(std::int64_t second) { clock_ = SteppingClock(second); }
         std::int64_t Now() override { return clock_.Now(); }
         bool WaitUntilAfter(std::int64_t second, Progress* progress) override {
             platform_.steady += platform_.wait_cost;
