@@ -10,6 +10,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include <algorithm>
+#include <cstdint>
 #include <new>
 #include <utility>
 
@@ -30,6 +32,27 @@ QByteArray InTextForm(const QByteArray& content) {
     QByteArray out = content;
     out.replace("\n", "\r\n");
     return out;
+}
+
+// Bytes are written in slices of this many, asking `progress` between.
+constexpr qsizetype kWriteSlice = 16 * 1024 * 1024;
+
+// Writes `bytes` to a temporary file beside `path` and renames it into place
+// once complete; true then.  On failure or cancel nothing is left behind and
+// a former file at `path` stays as it was.
+bool WriteWholeFile(const QString& path, const QByteArray& bytes, QFileDevice::Permissions permissions,
+                    Progress& progress) {
+    QSaveFile file(path);
+    bool written = file.open(QIODevice::WriteOnly);
+    if (written && permissions != QFileDevice::Permissions{}) written = file.setPermissions(permissions);
+    for (qsizetype pos = 0; written && pos < bytes.size(); pos += kWriteSlice) {
+        const qsizetype slice = std::min(kWriteSlice, bytes.size() - pos);
+        written = progress.Report(std::uint64_t(pos), std::uint64_t(bytes.size())) &&
+                  file.write(bytes.constData() + pos, slice) == slice;
+    }
+    written = written && progress.Report(std::uint64_t(bytes.size()), std::uint64_t(bytes.size())) && file.commit();
+    if (!written) file.cancelWriting();
+    return written;
 }
 
 }  // namespace
@@ -161,15 +184,13 @@ void TForm1::SaveWithDialog(const SaveTexts& texts, const QByteArray& content, F
         platform_.ShowMessage(this, texts.complaint);
         return;
     }
-    QSaveFile file(path);
-    bool written = file.open(QIODevice::WriteOnly);
-    if (written && permissions != QFileDevice::Permissions{}) written = file.setPermissions(permissions);
-    if (written) {
-        const QByteArray bytes = form == FileForm::kText ? InTextForm(content) : content;
-        written = file.write(bytes) == bytes.size() && file.commit();
+    const QByteArray bytes = form == FileForm::kText ? InTextForm(content) : content;
+    bool written = false;
+    if (!RunLongWork(QStringLiteral("保存しています。"), WorkUnit::kBytes,
+                     [&](Progress& progress) { written = WriteWholeFile(path, bytes, permissions, progress); })) {
+        return;
     }
     if (!written) {
-        file.cancelWriting();
         platform_.ShowMessage(this, SaveFailedMessage());
         return;
     }

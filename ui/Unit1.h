@@ -92,7 +92,9 @@ public:
     // confirmation (the file written) or the complaint (nothing written).  The
     // file is written beside the target and renamed into place when complete,
     // so a failed write leaves no partial file and the former file intact; a
-    // target that cannot be written gets a message and no confirmation.
+    // target that cannot be written gets a message and no confirmation.  The
+    // writing is long work: cancelled, it writes nothing, like a failure, and
+    // ends with the message that the work was cancelled.
     // `permissions` other than 0 are given to the file.
     void SaveWithDialog(const SaveTexts& texts, const QByteArray& content, FileForm form,
                         QFileDevice::Permissions permissions = {});

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -28,20 +29,20 @@ namespace {
 // Files are read in slices of this many bytes, asking `progress` between.
 constexpr qint64 kReadSlice = 16 * 1024 * 1024;
 
-// The whole file, or nullopt when it cannot be read.  With a `progress`, a
-// cancel between slices stops the reading (what is returned then is unused);
+// The whole file, or nullopt when it cannot be read.  A cancel between
+// slices stops the reading (what is returned then is unused);
 // the reading counts as none of the file's bytes done yet.
-std::optional<QByteArray> ReadWholeFile(const QString& path, Progress* progress = nullptr) {
+std::optional<QByteArray> ReadWholeFile(const QString& path, Progress& progress) {
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return std::nullopt;
-    if (progress == nullptr || file.isSequential()) {
+    if (file.isSequential()) {
         QByteArray bytes = file.readAll();
         if (file.error() != QFileDevice::NoError) return std::nullopt;
         return bytes;
     }
     QByteArray bytes;
     bytes.reserve(file.size());
-    while (KeepGoing(progress, 0, std::uint64_t(file.size()))) {
+    while (progress.Report(0, std::uint64_t(file.size()))) {
         const QByteArray slice = file.read(kReadSlice);
         if (file.error() != QFileDevice::NoError) return std::nullopt;
         if (slice.isEmpty()) break;
@@ -71,7 +72,7 @@ std::optional<CipherRun> RunCipher(TForm1& form, const QString& what, const QStr
                                    const CipherKey& key) {
     CipherRun run;
     const bool done = form.RunLongWork(what, WorkUnit::kBytes, [&](Progress& progress) {
-        run.input = ReadWholeFile(path, &progress);
+        run.input = ReadWholeFile(path, progress);
         if (!run.input) return;
         run.start = form.platform().SteadyNow();
         run.result = cipher(View(*run.input), key, &progress);
@@ -81,9 +82,28 @@ std::optional<CipherRun> RunCipher(TForm1& form, const QString& what, const QStr
     return run;
 }
 
-// Shows bytes as text in an emptied box, in pieces or whole; too many bytes
-// are shown in part, under a line that says so.
-void ShowBytes(const QByteArray& bytes, QPlainTextEdit& box, bool in_pieces) {
+// The part of a file that is shown: its first kShowLimit + 1 bytes (one more
+// than is shown tells that the file is cut), and its whole size; nullopt when
+// it cannot be read.  The work reads the whole file when it needs it.
+struct FileHead {
+    QByteArray bytes;
+    qsizetype size = 0;
+};
+
+std::optional<FileHead> ReadHead(const QString& path) {
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return std::nullopt;
+    FileHead head;
+    head.bytes = file.isSequential() ? file.readAll() : file.read(kShowLimit + 1);
+    if (file.error() != QFileDevice::NoError) return std::nullopt;
+    head.size = file.isSequential() ? head.bytes.size() : std::max<qsizetype>(file.size(), head.bytes.size());
+    return head;
+}
+
+// Shows bytes as text in an emptied box, in pieces or whole; of more than
+// kShowLimit bytes only the beginning is shown, under a line that says so.
+// `size` is the whole size of what `bytes` begins.
+void ShowBytes(const QByteArray& bytes, qsizetype size, QPlainTextEdit& box, bool in_pieces) {
     box.clear();
     const QString text = DisplayText(bytes);
     if (in_pieces) {
@@ -91,7 +111,7 @@ void ShowBytes(const QByteArray& bytes, QPlainTextEdit& box, bool in_pieces) {
     } else {
         box.setPlainText(text);
     }
-    if (bytes.size() > kShowLimit) QTextCursor(box.document()).insertText(CutNote(kShowLimit, bytes.size()) + u'\n');
+    if (size > kShowLimit) QTextCursor(box.document()).insertText(CutNote(kShowLimit, size) + u'\n');
 }
 
 // Choosing a file: the box is emptied; a cancelled dialog changes nothing
@@ -101,10 +121,10 @@ void ChooseFile(TForm1& form, QPlainTextEdit& view, QLabel& path_label, QString&
     view.clear();
     const QString chosen = form.platform().RunOpenDialog(&form, form.OpenDialog1);
     if (chosen.isEmpty()) return;
-    const std::optional<QByteArray> bytes = ReadWholeFile(chosen);
-    if (!bytes) throw HandlerError(QStringLiteral("ファイルを読み込めませんでした。\n%1").arg(chosen));
+    const std::optional<FileHead> head = ReadHead(chosen);
+    if (!head) throw HandlerError(QStringLiteral("ファイルを読み込めませんでした。\n%1").arg(chosen));
     path = chosen;
-    ShowBytes(*bytes, view, false);
+    ShowBytes(head->bytes, head->size, view, false);
     SetCaption(path_label, path);
     form.platform().ShowMessage(&form, QStringLiteral("ファイルの内容をプログラムが覚えました。\n") + message);
 }
@@ -143,7 +163,7 @@ void TForm1::Button3Click() {
 
     ShowSeconds(*page.Edit11);
     const QByteArray bytes = Bytes(run->result.bytes);
-    ShowBytes(bytes, *page.RichEdit2, true);
+    ShowBytes(bytes, bytes.size(), *page.RichEdit2, true);
     SaveWithDialog({QStringLiteral("暗号化されたデータを保存します。"), QStringLiteral("暗号化されたデータは、"),
                     QStringLiteral("保存しないのかよ！")},
                    bytes, FileForm::kText);
@@ -173,7 +193,7 @@ void TForm1::Button5Click() {
 
     ShowSeconds(*page.Edit12);
     const QByteArray bytes = Bytes(run->result.bytes);
-    ShowBytes(bytes, *page.RichEdit4, true);
+    ShowBytes(bytes, bytes.size(), *page.RichEdit4, true);
     SaveWithDialog({QStringLiteral("復号化されたデータを保存します。"), QStringLiteral("復号化されたデータは、"),
                     QStringLiteral("保存しないのかよ！")},
                    bytes, FileForm::kRawBytes);

@@ -1,6 +1,7 @@
 // Times the window on a large file: from the click on "Encryption" to the
 // cipher text shown, from the click on "Decryption" of that cipher text to
-// the bytes shown, and the program's peak memory.  The window runs as the
+// the bytes shown, and the program's peak memory; then the calculator's
+// product and division of numbers of a million digits, click to shown.  The window runs as the
 // user sees it (its progress dialog included) on the offscreen platform; the
 // message boxes and file dialogs answer by themselves.
 //
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -24,6 +26,7 @@
 
 #include "keys/key_pair.h"
 #include "ui/Unit1.h"
+#include "ui/calc_page.h"
 #include "ui/cipher_pages.h"
 #include "ui/controls.h"
 #include "ui/qt_platform.h"
@@ -72,13 +75,20 @@ long PeakKilobytes() {
 
 qint64 FileSize(const QString& path) { return QFile(path).size(); }
 
-// Chooses `file`, types the key, clicks `run`, and saves to `out`; returns
-// the seconds from the click to the result shown and to the click's end.
-std::pair<double, double> Click(MeasurePlatform& platform, QPushButton& choose, const QString& file,
+struct Seconds {
+    double choose;  // the click that chooses the file, to its end
+    double shown;   // from the click on the cipher's button to the result shown
+    double all;     // to the click's end, the result saved
+};
+
+// Chooses `file`, types the key, clicks `run`, and saves to `out`.
+Seconds Click(MeasurePlatform& platform, QPushButton& choose, const QString& file,
                                 QLineEdit& key1, QLineEdit& key2, const QString& a, const QString& b,
                                 QPushButton& run, const QString& out) {
     platform.answers = {file};
+    const Clock::time_point choose_start = Clock::now();
     choose.click();
+    const double choosing = std::chrono::duration<double>(Clock::now() - choose_start).count();
     key1.setText(a);
     key2.setText(b);
     platform.answers = {out};
@@ -87,7 +97,7 @@ std::pair<double, double> Click(MeasurePlatform& platform, QPushButton& choose, 
     run.click();
     const Clock::time_point end = Clock::now();
     const auto seconds = [start](Clock::time_point t) { return std::chrono::duration<double>(t - start).count(); };
-    return {platform.shown ? seconds(*platform.shown) : -1.0, seconds(end)};
+    return {choosing, platform.shown ? seconds(*platform.shown) : -1.0, seconds(end)};
 }
 
 int Measure(int megabytes, int digits) {
@@ -114,11 +124,11 @@ int Measure(int megabytes, int digits) {
     form.show();
     const long before = PeakKilobytes();
     EncryptPage& enc = *form.TabSheet2;
-    const auto [enc_shown, enc_all] =
+    const Seconds encryption =
         Click(platform, *enc.Button2, plain_path, *enc.Edit8, *enc.Edit9, e, n, *enc.Button3, cipher_path);
     const long after_encryption = PeakKilobytes();
     DecryptPage& dec = *form.TabSheet3;
-    const auto [dec_shown, dec_all] =
+    const Seconds decryption =
         Click(platform, *dec.Button4, cipher_path, *dec.Edit6, *dec.Edit7, d, n, *dec.Button5, back_path);
 
     QFile back(back_path);
@@ -126,11 +136,33 @@ int Measure(int megabytes, int digits) {
     std::printf("plain %lld bytes, key %d/%d digits (n has %lld digits), cipher text %lld bytes\n",
                 static_cast<long long>(plain.size()), digits, digits, static_cast<long long>(n.size()),
                 static_cast<long long>(FileSize(cipher_path)));
-    std::printf("encryption: %.2f s to the cipher text shown, %.2f s with the file saved\n", enc_shown, enc_all);
-    std::printf("decryption: %.2f s to the bytes shown, %.2f s with the file saved; %s\n", dec_shown, dec_all,
+    std::printf("encryption: %.2f s to choose the file; %.2f s to the cipher text shown, %.2f s with the file saved\n",
+                encryption.choose, encryption.shown, encryption.all);
+    std::printf("decryption: %.2f s to choose the file; %.2f s to the bytes shown, %.2f s with the file saved; %s\n",
+                decryption.choose, decryption.shown, decryption.all,
                 same ? "the bytes came back exactly" : "THE BYTES DIFFER");
     std::printf("peak memory: %ld MB before the clicks, %ld MB after encryption, %ld MB in all\n", before / 1024,
                 after_encryption / 1024, PeakKilobytes() / 1024);
+
+    // The calculator: operands of 2,000,000 and 1,000,000 digits.
+    CalcPage& calc = *form.TabSheet4;
+    QString a(2'000'000, u'0'), b(1'000'000, u'0');
+    for (QChar& c : a) c = QChar(char16_t(u'0' + random() % 10));
+    for (QChar& c : b) c = QChar(char16_t(u'1' + random() % 9));
+    const auto time_click = [](QPlainTextEdit& x, QPlainTextEdit& y, const QString& u, const QString& v,
+                               QPushButton& button) {
+        x.setPlainText(u);
+        y.setPlainText(v);
+        const Clock::time_point start = Clock::now();
+        button.click();
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    const double product = time_click(*calc.Memo7, *calc.Memo8, a, b, *calc.Button8);
+    const double division = time_click(*calc.Memo10, *calc.Memo11, a, b, *calc.Button9);
+    std::printf("calculator: %.2f s for the product of 2,000,000 by 1,000,000 digits shown (%lld digits), "
+                "%.2f s for their quotient and remainder shown\n",
+                product, static_cast<long long>(calc.Memo9->toPlainText().size() - calc.Memo9->blockCount() + 1),
+                division);
     return same ? 0 : 1;
 }
 

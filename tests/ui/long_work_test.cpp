@@ -89,7 +89,7 @@ protected:
 void ExpectReportedToTheEnd(const ProgressRun& run, const char* what, qsizetype size) {
     EXPECT_EQ(run.what, QString::fromUtf8(what));
     EXPECT_EQ(run.unit, WorkUnit::kBytes);
-    ASSERT_GT(run.reports.size(), 2u);
+    ASSERT_GE(run.reports.size(), 2u);
     for (std::size_t i = 0; i < run.reports.size(); ++i) {
         if (i > 0) EXPECT_LE(run.reports[i - 1].first, run.reports[i].first) << i;
         EXPECT_EQ(run.reports[i].second, std::uint64_t(size)) << i;
@@ -105,8 +105,9 @@ TEST_F(LongWorkTest, LargeFileBothWaysReportsProgressAndSavesWholeResults) {
 
     Choose(enc.Button2, Write("big.bin", plain));
     Run(enc.Edit8, enc.Edit9, kE, kN, enc.Button3, Path("big.cipher"));
-    ASSERT_EQ(platform.progress_runs.size(), 1u);
+    ASSERT_EQ(platform.progress_runs.size(), 2u);
     ExpectReportedToTheEnd(platform.progress_runs[0], "暗号化しています。", plain.size());
+    ExpectReportedToTheEnd(platform.progress_runs[1], "保存しています。", cipher.size());
     EXPECT_EQ(Read(Path("big.cipher")), cipher);
     // Shown in part: the note, then the beginning in pieces of 3000 characters.
     const QStringList shown = enc.RichEdit2->toPlainText().split(u'\n');
@@ -115,8 +116,9 @@ TEST_F(LongWorkTest, LargeFileBothWaysReportsProgressAndSavesWholeResults) {
 
     Choose(dec.Button4, Path("big.cipher"));
     Run(dec.Edit6, dec.Edit7, kD, kN, dec.Button5, Path("big.out"));
-    ASSERT_EQ(platform.progress_runs.size(), 2u);
-    ExpectReportedToTheEnd(platform.progress_runs[1], "復号化しています。", cipher.size());
+    ASSERT_EQ(platform.progress_runs.size(), 4u);
+    ExpectReportedToTheEnd(platform.progress_runs[2], "復号化しています。", cipher.size());
+    ExpectReportedToTheEnd(platform.progress_runs[3], "保存しています。", plain.size());
     EXPECT_EQ(Read(Path("big.out")), plain);
 }
 
@@ -168,6 +170,22 @@ TEST_F(LongWorkTest, CancelPartWayLeavesThePageAndTheFilesAsTheyWere) {
     }
     EXPECT_EQ(Read(Path("hi.cipher")), QByteArray("574138"));
     EXPECT_EQ(Read(Path("hi.out")), QByteArray("Hi"));
+}
+
+TEST_F(LongWorkTest, CancelledSaveWritesNothingAndKeepsTheFormerFile) {
+    const QByteArray plain = RandomBytes(5'000'000);  // 20 MB of cipher text, saved in 16 MB slices
+    Choose(enc.Button2, Write("big.bin", plain));
+    const QString target = Write("old.cipher", "old");
+    platform.cancel_skip = 1;  // the encryption runs; the saving is cancelled
+    platform.cancel_at = 1;
+    Run(enc.Edit8, enc.Edit9, kE, kN, enc.Button3, target);
+    EXPECT_THAT(platform.TakeEvents(), ElementsAre(Message(QStringLiteral("暗号化されたデータを保存します。")), "save",
+                                                   Message(WorkCancelledMessage())));
+    ASSERT_EQ(platform.progress_runs.size(), 2u);
+    EXPECT_EQ(platform.progress_runs[1].what, QStringLiteral("保存しています。"));
+    EXPECT_EQ(Read(target), QByteArray("old"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"big.bin", "old.cipher"}));
+    EXPECT_FALSE(enc.RichEdit2->toPlainText().isEmpty());  // shown before the save, as with a cancelled dialog
 }
 
 TEST_F(LongWorkTest, CancelledCalculationLeavesItsGroupAsItWas) {

@@ -63,11 +63,12 @@ public:
         SteppingClock clock_;
     } clock{*this, 1'000'000'000};
 
-    // Every piece of long work, in order.  The user cancels the next piece at
-    // its first report of `cancel_at` units done or more; at once, before
-    // any report, with 0.
+    // Every piece of long work, in order.  The user lets `cancel_skip` pieces
+    // run, then cancels the next at its first report of `cancel_at` units
+    // done or more; at once, before any report, with 0.
     std::vector<ProgressRun> progress_runs;
     std::optional<std::uint64_t> cancel_at;
+    int cancel_skip = 0;
 
     void ShowMessage(QWidget*, const QString& text) override { events.push_back("message: " + text.toStdString()); }
     void ShowError(QWidget*, const QString& text) override { events.push_back("error: " + text.toStdString()); }
@@ -80,7 +81,12 @@ public:
     void ShowProgress(QWidget*, LongWork& work) override {
         progress_runs.push_back({work.What(), work.Unit(), {}});
         watcher_.run = &progress_runs.back();
-        watcher_.cancel_at = std::exchange(cancel_at, std::nullopt);
+        watcher_.cancel_at.reset();
+        if (cancel_skip > 0) {
+            --cancel_skip;
+        } else {
+            watcher_.cancel_at = std::exchange(cancel_at, std::nullopt);
+        }
         if (watcher_.cancel_at == 0u) {
             work.Start();
             work.Cancel();
