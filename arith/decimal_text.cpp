@@ -36,9 +36,9 @@ Limb NineDigits(const char* p) {
 }
 
 bool AllDigits(std::string_view text) {
-    bool digits = true;
-    for (char c : text) digits &= (c >= '0' && c <= '9');
-    return digits;
+    unsigned char outside = 0;  // no early exit, so that the loop vectorises
+    for (char c : text) outside |= static_cast<unsigned char>(static_cast<unsigned char>(c - '0') > 9);
+    return outside == 0;
 }
 
 }  // namespace

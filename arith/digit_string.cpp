@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 #include "arith/decimal_text.h"
@@ -26,9 +28,11 @@ using arith::Natural;
 constexpr std::size_t kMaxUnreducedDigits = std::size_t{1} << 26;
 
 bool IsDigitText(const DigitString& s, ColonReading colon) {
-    return std::all_of(s.begin(), s.end(), [colon](char c) {
-        return (c >= '0' && c <= '9') || (c == ':' && colon == ColonReading::kTen);
-    });
+    // ':' is the character after '9'.  No early exit, so that the loop vectorises.
+    const unsigned char last = colon == ColonReading::kTen ? 10 : 9;
+    unsigned char outside = 0;
+    for (char c : s) outside |= static_cast<unsigned char>(static_cast<unsigned char>(c - '0') > last);
+    return outside == 0;
 }
 
 // The text as the operations read it (see the top of this file).  Returns s
@@ -100,9 +104,16 @@ DigitString EmptyBasePower(std::string_view bits, const Natural& modulus) {
 OutOfRangeError::OutOfRangeError() : std::out_of_range("範囲チェックエラー") {}
 
 std::string ReverseText(std::string_view s) {
-    std::string reversed(s.size(), '\0');
     const std::size_t n = s.size();
-    for (std::size_t i = 0; i < n; ++i) reversed[i] = s[n - 1 - i];
+    std::string reversed(n, '\0');
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {  // eight characters at a time, their order swapped
+        std::uint64_t word;
+        std::memcpy(&word, s.data() + n - i - 8, 8);
+        word = __builtin_bswap64(word);
+        std::memcpy(reversed.data() + i, &word, 8);
+    }
+    for (; i < n; ++i) reversed[i] = s[n - 1 - i];
     return reversed;
 }
 

@@ -29,10 +29,20 @@ namespace {
 void schoolbook_normalized(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n) {
     assert(n >= 2 && un >= n && is_normalized(vp, n));
     const Wide v1 = vp[n - 1], v2 = vp[n - 2];
+    const double inverse = 1.0 / static_cast<double>(v1);  // as in divrem_1
     for (std::size_t j = un - n; j-- > 0;) {
         // D3: estimate the quotient limb from the top two limbs, at most 2 too large.
         const Wide top = Wide{up[j + n]} * kBase + up[j + n - 1];
-        Wide qhat = top / v1, rhat = top % v1;
+        Wide qhat = static_cast<Wide>(static_cast<double>(top) * inverse);
+        std::int64_t rest = static_cast<std::int64_t>(top - qhat * v1);
+        if (rest < 0) {
+            --qhat;
+            rest += static_cast<std::int64_t>(v1);
+        } else if (rest >= static_cast<std::int64_t>(v1)) {
+            ++qhat;
+            rest -= static_cast<std::int64_t>(v1);
+        }
+        Wide rhat = static_cast<Wide>(rest);
         while (qhat >= kBase || qhat * v2 > rhat * kBase + up[j + n - 2]) {
             --qhat;
             rhat += v1;
@@ -85,6 +95,73 @@ void block_normalized(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::s
             sub(w, w, n + s, vp, n);
             add_1(q, q, s, 1);
         }
+        pos -= s;
+    }
+}
+
+// Divide-and-conquer division (Burnikel and Ziegler, "Fast recursive
+// division", 1998): a 2n-by-n division is two 3h-by-2h divisions (h = n / 2),
+// each a recursive 2h-by-h division of the top halves and one h-by-h
+// product, mended by adding the divisor back at most twice.  Cost
+// 2 D(n/2) + 2 M(n/2).
+
+void dc_3n2n(Limb* qp, Limb* ap, const Limb* bp, std::size_t h);
+
+// a has 2n limbs, its top n below b (n limbs, normalised): q gets n limbs,
+// a keeps the remainder in its low n limbs, zeros above.
+void dc_2n1n(Limb* qp, Limb* ap, const Limb* bp, std::size_t n) {
+    if (n % 2 != 0 || n < 2 * kDivideConquerBase) return block_normalized(qp, ap, 2 * n, bp, n);
+    const std::size_t h = n / 2;
+    dc_3n2n(qp + h, ap + h, bp, h);  // the top 3h limbs
+    dc_3n2n(qp, ap, bp, h);          // the remainder and the low h limbs
+}
+
+// a has 3h limbs, its top 2h below b (2h limbs, normalised): q gets h
+// limbs, a keeps the remainder in its low 2h limbs, zeros above.
+void dc_3n2n(Limb* qp, Limb* ap, const Limb* bp, std::size_t h) {
+    const Limb* b1 = bp + h;
+    // 1. q, r1 = [a2 a1] / b1.  a2 <= b1 since the top 2h limbs are below b;
+    //    when a2 == b1, q = B^h - 1 and r1 = a1 + b1 (below 2 B^h: it may
+    //    carry into a[2h]).
+    if (cmp_n(ap + 2 * h, b1, h) < 0) {
+        dc_2n1n(qp, ap + h, b1, h);
+    } else {
+        std::fill(qp, qp + h, kBase - 1);
+        std::fill(ap + 2 * h, ap + 3 * h, Limb{0});
+        ap[2 * h] = add(ap + h, ap + h, h, b1, h);
+    }
+    // 2. r = r1 * B^h + a0 - q * b0, in a[0, 2h] (2h + 1 limbs).
+    const std::size_t qn = normalized_size(qp, h), b0n = normalized_size(bp, h);
+    Limb borrow = 0;
+    if (qn > 0 && b0n > 0) {
+        std::vector<Limb> d(qn + b0n);
+        mul(d.data(), qp, qn, bp, b0n);
+        borrow = sub(ap, ap, 2 * h + 1, d.data(), qn + b0n);
+    }
+    // 3. While r is negative (held as r + B^(2h+1)): q - 1, r + b.
+    while (borrow != 0) {
+        sub_1(qp, qp, h, 1);
+        borrow -= add(ap, ap, 2 * h + 1, bp, 2 * h);
+    }
+    assert(ap[2 * h] == 0);
+}
+
+// Same contract as schoolbook_normalized, by blocks of n quotient limbs,
+// each a divide-and-conquer 2n-by-n division.  n must be a multiple of a
+// power of two that takes its halves down to the base size (see divrem).
+void dc_normalized(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n) {
+    std::vector<Limb> window(2 * n), q(n);
+    for (std::size_t pos = un - n; pos > 0;) {
+        const std::size_t s = std::min(n, pos);
+        // The window: n + s limbs with its top n below v, zero-extended to
+        // 2n limbs (its top n limbs stay below B^s <= v).
+        Limb* w = up + pos - s;
+        std::copy(w, w + n + s, window.begin());
+        std::fill(window.begin() + n + s, window.end(), Limb{0});
+        dc_2n1n(q.data(), window.data(), vp, n);
+        std::copy(q.begin(), q.begin() + s, qp + pos - s);
+        std::fill(w, w + n + s, Limb{0});
+        std::copy(window.begin(), window.begin() + n, w);
         pos -= s;
     }
 }
@@ -213,10 +290,50 @@ void normalize(std::vector<Limb>& u, std::vector<Limb>& v, Limb& d, const Limb* 
     (void)top;
 }
 
-enum class Method { kSchoolbook, kBlocks, kReciprocal };
+// Divide-and-conquer on any n: both u and v move up by k zero limbs, so that
+// v's size halves evenly down to the base size; the quotient is the same and
+// the remainder comes back down.
+void dc_padded(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n) {
+    std::size_t levels = 0;
+    while ((n >> levels) >= 2 * kDivideConquerBase) ++levels;
+    const std::size_t unit = std::size_t{1} << levels;
+    const std::size_t padded = (n + unit - 1) / unit * unit, k = padded - n;
+    if (k == 0) return dc_normalized(qp, up, un, vp, n);
+    std::vector<Limb> u2(un + k, 0), v2(padded, 0);
+    std::copy(up, up + un, u2.begin() + k);
+    std::copy(vp, vp + n, v2.begin() + k);
+    dc_normalized(qp, u2.data(), un + k, v2.data(), padded);
+    std::copy(u2.begin() + k, u2.end(), up);
+}
 
-void divrem_with(Method method, Limb* qp, Limb* rp, const Limb* ap, std::size_t an, const Limb* bp,
-                 std::size_t bn) {
+// The methods on a normalised divisor, by size when kAuto.
+void divide_normalized(Method method, Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n) {
+    const std::size_t qn = un - n;
+    if (method == Method::kAuto) {
+        if (n >= kNewtonCutoff && qn >= kNewtonCutoff) {
+            method = Method::kReciprocal;
+        } else if (n >= kDivideConquerCutoff && qn >= kDivideConquerCutoff) {
+            method = Method::kDivideConquer;
+        } else {
+            method = Method::kBlocks;
+        }
+    }
+    switch (method) {
+        case Method::kSchoolbook:
+            return schoolbook_normalized(qp, up, un, vp, n);
+        case Method::kBlocks:
+            return block_normalized(qp, up, un, vp, n);
+        case Method::kDivideConquer:
+            return dc_padded(qp, up, un, vp, n);
+        case Method::kReciprocal:
+        case Method::kAuto:
+            return reciprocal_normalized(qp, up, un, vp, n, approximate_reciprocal(vp, n));
+    }
+}
+
+}  // namespace
+
+void divrem_by(Method method, Limb* qp, Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn) {
     assert(an >= bn && bn >= 1 && bp[bn - 1] != 0);
     if (bn == 1) {
         rp[0] = divrem_1(qp, ap, an, bp[0]);
@@ -225,32 +342,20 @@ void divrem_with(Method method, Limb* qp, Limb* rp, const Limb* ap, std::size_t 
     std::vector<Limb> u, v, q(an + 1 - bn);
     Limb d = 1;
     normalize(u, v, d, ap, an, bp, bn);
-    switch (method) {
-        case Method::kSchoolbook:
-            schoolbook_normalized(q.data(), u.data(), an + 1, v.data(), bn);
-            break;
-        case Method::kBlocks:
-            block_normalized(q.data(), u.data(), an + 1, v.data(), bn);
-            break;
-        case Method::kReciprocal:
-            reciprocal_normalized(q.data(), u.data(), an + 1, v.data(), bn, approximate_reciprocal(v.data(), bn));
-            break;
-    }
+    divide_normalized(method, q.data(), u.data(), an + 1, v.data(), bn);
     std::copy(q.begin(), q.end(), qp);
     const Limb rest = divrem_1(rp, u.data(), bn, d);
     assert(rest == 0);
     (void)rest;
 }
 
-}  // namespace
-
 namespace {
 
-// floor(B^2n / v) to within a few units (exact below kNewtonCutoff).
+// floor(B^2n / v) to within a few units (exact below kNewtonBase).
 std::vector<Limb> approximate_reciprocal(const Limb* vp, std::size_t n) {
     assert(is_normalized(vp, n));
     std::vector<Limb> x(n + 1, 0);
-    if (n < kNewtonCutoff || n < 8) {
+    if (n < kNewtonBase || n < 8) {
         std::vector<Limb> u(2 * n + 1, 0);
         u[2 * n] = 1;
         if (n == 1) {
@@ -258,7 +363,7 @@ std::vector<Limb> approximate_reciprocal(const Limb* vp, std::size_t n) {
             divrem_1(q.data(), u.data(), 3, vp[0]);
             std::copy(q.begin(), q.begin() + 2, x.begin());
         } else {
-            block_normalized(x.data(), u.data(), 2 * n + 1, vp, n);
+            divide_normalized(Method::kAuto, x.data(), u.data(), 2 * n + 1, vp, n);
         }
         return x;
     }
@@ -303,7 +408,7 @@ std::vector<Limb> approximate_reciprocal(const Limb* vp, std::size_t n) {
 
 std::vector<Limb> reciprocal(const Limb* vp, std::size_t n) {
     std::vector<Limb> x = approximate_reciprocal(vp, n);
-    if (n < kNewtonCutoff || n < 8) return x;  // already exact
+    if (n < kNewtonBase || n < 8) return x;  // already exact
     // Make it exact: with d = |v x - B^2n| (a few v at most, computed
     // modulo B^t - 1 for t >= n + 3), step x until 0 <= B^2n - v x < v.
     const std::size_t t = power_of_two_above(n + 3);
@@ -332,12 +437,11 @@ std::vector<Limb> reciprocal(const Limb* vp, std::size_t n) {
 }
 
 void divrem_schoolbook(Limb* qp, Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn) {
-    divrem_with(Method::kSchoolbook, qp, rp, ap, an, bp, bn);
+    divrem_by(Method::kSchoolbook, qp, rp, ap, an, bp, bn);
 }
 
 void divrem(Limb* qp, Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn) {
-    const bool large = bn >= kNewtonCutoff && an - bn + 1 >= kNewtonCutoff;
-    divrem_with(large ? Method::kReciprocal : Method::kBlocks, qp, rp, ap, an, bp, bn);
+    divrem_by(Method::kAuto, qp, rp, ap, an, bp, bn);
 }
 
 }  // namespace veltrim::arith

@@ -1,6 +1,7 @@
 // Quotient and remainder of decimal-limb numbers: schoolbook (Knuth's
 // algorithm D) in blocks of quotient limbs for short divisors or quotients,
-// and division by a Newton reciprocal above kNewtonCutoff.
+// divide-and-conquer from kDivideConquerCutoff, and division by a Newton
+// reciprocal from kNewtonCutoff.
 #pragma once
 
 #include <cstddef>
@@ -10,9 +11,20 @@
 
 namespace veltrim::arith {
 
-// Divisor and quotient sizes in limbs from which the reciprocal pays off;
+// Divisor and quotient sizes in limbs from which each method pays off, and
+// the size at which divide-and-conquer hands its halves to schoolbook;
 // measured with bench/arith (BM_DivRem*).
-inline constexpr std::size_t kNewtonCutoff = 150;
+inline constexpr std::size_t kDivideConquerCutoff = 400;
+inline constexpr std::size_t kDivideConquerBase = 40;
+inline constexpr std::size_t kNewtonCutoff = 50000;
+// Below this many limbs the reciprocal is found by division, not Newton's steps.
+inline constexpr std::size_t kNewtonBase = 1000;
+
+enum class Method { kAuto, kSchoolbook, kBlocks, kDivideConquer, kReciprocal };
+
+// divrem by one method (kAuto: by size, as divrem), for the tests and the
+// cutoff measurements.
+void divrem_by(Method method, Limb* qp, Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn);
 
 // q = a / b and r = a mod b, an >= bn >= 1, b[bn - 1] != 0.  q has an - bn + 1
 // limbs and r has bn limbs (both may have high zero limbs); neither aliases

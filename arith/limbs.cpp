@@ -19,11 +19,12 @@ int cmp_n(const Limb* ap, const Limb* bp, std::size_t n) {
 }
 
 Limb add_n(Limb* rp, const Limb* ap, const Limb* bp, std::size_t n) {
+    // Branch-free: the carry of random limbs is a coin toss for a predictor.
     Limb carry = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        Limb s = ap[i] + bp[i] + carry;  // below 2B, fits a Limb
+        const Limb s = ap[i] + bp[i] + carry;  // below 2B, fits a Limb
         carry = s >= kBase;
-        rp[i] = carry ? s - kBase : s;
+        rp[i] = s - (kBase & (0u - carry));
     }
     return carry;
 }
@@ -49,9 +50,9 @@ Limb add(Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size_t b
 Limb sub_n(Limb* rp, const Limb* ap, const Limb* bp, std::size_t n) {
     Limb borrow = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        const Limb subtrahend = bp[i] + borrow;
-        borrow = ap[i] < subtrahend;
-        rp[i] = borrow ? ap[i] + kBase - subtrahend : ap[i] - subtrahend;
+        const std::int64_t d = std::int64_t{ap[i]} - bp[i] - borrow;
+        borrow = static_cast<Limb>(static_cast<std::uint64_t>(d) >> 63);
+        rp[i] = static_cast<Limb>(d + (std::int64_t{kBase} & -std::int64_t{borrow}));
     }
     return borrow;
 }
@@ -118,55 +119,94 @@ Limb submul_1(Limb* rp, const Limb* ap, std::size_t n, Limb m) {
 
 Limb divrem_1(Limb* qp, const Limb* ap, std::size_t n, Limb d) {
     assert(d != 0);
+    // The quotient of t < d B (below 2^63) by d from a double reciprocal:
+    // t * (1 / d) rounds to within one of t / d (53 bits against at most 30
+    // of quotient), then the remainder's sign mends it.  A hardware division
+    // per limb would cost several times more.
+    const double inverse = 1.0 / d;
+    const std::int64_t divisor = d;
     Wide r = 0;
     for (std::size_t i = n; i-- > 0;) {
         const Wide t = r * kBase + ap[i];
-        qp[i] = static_cast<Limb>(t / d);
-        r = t % d;
+        Wide q = static_cast<Wide>(static_cast<double>(t) * inverse);
+        std::int64_t rest = static_cast<std::int64_t>(t - q * d);
+        if (rest < 0) {
+            --q;
+            rest += divisor;
+        } else if (rest >= divisor) {
+            ++q;
+            rest -= divisor;
+        }
+        qp[i] = static_cast<Limb>(q);
+        r = static_cast<Wide>(rest);
     }
     return static_cast<Limb>(r);
 }
 
-// Column sums are gathered in Wide words and folded back to limbs after
-// every kFoldRows rows of b.  Why a column cannot overflow: after a fold it
-// holds a limb plus a carry of at most (kFoldRows + 1) * B, and a block adds
-// at most kFoldRows products of (B - 1)^2.
+// Column sums are gathered in Wide words.  After every kFoldRows rows of b
+// each column keeps its value mod B and passes the rest to the column above,
+// all columns at once (no carry runs along them); one carrying pass at the
+// end gives the limbs.  Why a column cannot overflow: after a fold it holds
+// below B plus what the column below passed, below (kFoldRows + 2) B; a
+// block adds at most kFoldRows products of (B - 1)^2.
 namespace {
 constexpr std::size_t kFoldRows = 16;
-static_assert(kFoldRows * (Wide{kBase - 1} * (kBase - 1)) + (kFoldRows + 2) * Wide{kBase} <
+static_assert(kFoldRows * (Wide{kBase - 1} * (kBase - 1)) + 2 * (kFoldRows + 2) * Wide{kBase} <
               std::numeric_limits<Wide>::max());
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__)
+#define VELTRIM_CLONES [[gnu::target_clones("avx2", "default")]]
+#else
+#define VELTRIM_CLONES
+#endif
+
+// columns[j + i] += b[j] * a[i] for the rows j0 <= j < j1.
+VELTRIM_CLONES void AddRows(Wide* columns, const Limb* ap, std::size_t an, const Limb* bp, std::size_t j0,
+                            std::size_t j1) {
+    for (std::size_t j = j0; j < j1; ++j) {
+        const Wide m = bp[j];
+        Wide* column = columns + j;
+        for (std::size_t i = 0; i < an; ++i) column[i] += m * ap[i];
+    }
+}
 }  // namespace
 
 void mul_basecase(Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn) {
     assert(an >= bn && bn >= 1);
-    Wide stack_columns[256];
+    Wide stack_columns[512];
     std::vector<Wide> heap_columns;
     Wide* columns = stack_columns;
-    if (an + bn > 256) {
+    if (an + bn > 512) {
         heap_columns.resize(an + bn);
         columns = heap_columns.data();
     }
     std::fill(columns, columns + an + bn, Wide{0});
     for (std::size_t j0 = 0; j0 < bn; j0 += kFoldRows) {
         const std::size_t j1 = std::min(bn, j0 + kFoldRows);
-        for (std::size_t j = j0; j < j1; ++j) {
-            const Wide m = bp[j];
-            Wide* column = columns + j;
-            for (std::size_t i = 0; i < an; ++i) column[i] += m * ap[i];
-        }
-        Wide carry = 0;
-        for (std::size_t k = j0; k < an + j1; ++k) {
-            const Wide t = columns[k] + carry;
-            columns[k] = t % kBase;
-            carry = t / kBase;
-        }
-        if (an + j1 < an + bn) {
-            columns[an + j1] += carry;
-        } else {
-            assert(carry == 0);
+        AddRows(columns, ap, an, bp, j0, j1);
+        if (j1 == bn) break;
+        // Columns below j1 are complete; from the top down, each passes its
+        // excess over B to the one above, which is already reduced.
+        for (std::size_t k = an + j1 - 1; k-- > j0;) {
+            columns[k + 1] += columns[k] / kBase;
+            columns[k] %= kBase;
         }
     }
-    for (std::size_t k = 0; k < an + bn; ++k) rp[k] = static_cast<Limb>(columns[k]);
+    // Two folds of all columns at once leave each below B + kFoldRows + 3,
+    // so the last pass carries only 0 or 1 and needs no division.
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t k = an + bn - 1; k-- > 0;) {
+            columns[k + 1] += columns[k] / kBase;
+            columns[k] %= kBase;
+        }
+    }
+    Limb carry = 0;
+    for (std::size_t k = 0; k < an + bn; ++k) {
+        const Wide t = columns[k] + carry;
+        carry = t >= kBase;
+        rp[k] = static_cast<Limb>(t - (kBase & (0u - carry)));
+    }
+    assert(carry == 0);
 }
 
 }  // namespace veltrim::arith

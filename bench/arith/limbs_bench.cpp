@@ -42,23 +42,28 @@ BENCHMARK(BM_MulKaratsubaTop)->RangeMultiplier(2)->Range(16, 1024)->DenseRange(1
 BENCHMARK(BM_MulNtt)->RangeMultiplier(2)->Range(256, 1024)->DenseRange(1280, 2048, 256)->Arg(4096);
 BENCHMARK(BM_Mul)->RangeMultiplier(4)->Range(16, 1 << 18);
 
-// 2n limbs by n limbs.
-template <void (*Div)(Limb*, Limb*, const Limb*, std::size_t, const Limb*, std::size_t)>
-void Division(benchmark::State& state) {
+// 2n limbs by n limbs, by one method.
+void Division(benchmark::State& state, Method method) {
     const auto n = static_cast<std::size_t>(state.range(0));
     const std::vector<Limb> a = RandomLimbs(2 * n, 1), b = RandomLimbs(n, 2);
     std::vector<Limb> q(n + 1), r(n);
     for (auto _ : state) {
-        Div(q.data(), r.data(), a.data(), 2 * n, b.data(), n);
+        divrem_by(method, q.data(), r.data(), a.data(), 2 * n, b.data(), n);
         benchmark::DoNotOptimize(q.data());
     }
 }
 
-void BM_DivRemSchoolbook(benchmark::State& s) { Division<divrem_schoolbook>(s); }
-void BM_DivRem(benchmark::State& s) { Division<divrem>(s); }
+void BM_DivRemSchoolbook(benchmark::State& s) { Division(s, Method::kSchoolbook); }
+void BM_DivRemBlocks(benchmark::State& s) { Division(s, Method::kBlocks); }
+void BM_DivRemDivideConquer(benchmark::State& s) { Division(s, Method::kDivideConquer); }
+void BM_DivRemReciprocal(benchmark::State& s) { Division(s, Method::kReciprocal); }
+void BM_DivRem(benchmark::State& s) { Division(s, Method::kAuto); }
 
-BENCHMARK(BM_DivRemSchoolbook)->RangeMultiplier(2)->Range(32, 2048);
-BENCHMARK(BM_DivRem)->RangeMultiplier(2)->Range(32, 1 << 17);
+BENCHMARK(BM_DivRemSchoolbook)->RangeMultiplier(2)->Range(32, 1024);
+BENCHMARK(BM_DivRemBlocks)->RangeMultiplier(2)->Range(32, 4096);
+BENCHMARK(BM_DivRemDivideConquer)->RangeMultiplier(2)->Range(64, 65536);
+BENCHMARK(BM_DivRemReciprocal)->RangeMultiplier(2)->Range(256, 65536);
+BENCHMARK(BM_DivRem)->RangeMultiplier(4)->Range(16, 1 << 18);
 
 }  // namespace
 }  // namespace veltrim::arith

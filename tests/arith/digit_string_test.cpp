@@ -25,6 +25,7 @@ void CheckTable(const char* name, const std::function<DigitString(const DigitStr
 TEST(DigitString, ReverseAndCompare) {
     EXPECT_EQ(ReverseText(""), "");
     EXPECT_EQ(ReverseText("1234"), "4321");
+    EXPECT_EQ(ReverseText("0123456789abcdefX"), "Xfedcba9876543210");  // eight at a time, then the rest
     EXPECT_EQ(IsLess("0", "0"), 0);
     EXPECT_EQ(IsLess("9", "01"), 1);
     EXPECT_EQ(IsLess("01", "9"), 0);

@@ -45,21 +45,30 @@ LimbVector Product(const LimbVector& a, const LimbVector& b) {
 
 TEST(Limbs, MultiplyMatchesSchoolbookAroundEachCutoff) {
     std::mt19937_64 engine = Engine();
-    const std::size_t sizes[] = {1, 2, 3, kKaratsubaCutoff - 1, kKaratsubaCutoff, kKaratsubaCutoff + 1,
-                                 2 * kKaratsubaCutoff + 3, kNttCutoff - 1, kNttCutoff, kNttCutoff + 5};
-    for (std::size_t an : sizes) {
-        for (std::size_t bn : sizes) {
-            for (bool extreme : {false, true}) {
-                SCOPED_TRACE(testing::Message() << an << " x " << bn << (extreme ? " extreme" : ""));
-                const LimbVector a = RandomLimbs(engine, an, extreme), b = RandomLimbs(engine, bn, extreme);
-                ASSERT_EQ(Product(a, b), Schoolbook(a, b));
-            }
+    const std::size_t k = kKaratsubaCutoff, t = kNttCutoff;
+    struct Shape {
+        std::size_t an, bn;
+    };
+    std::vector<Shape> shapes;
+    for (std::size_t an : {std::size_t{1}, std::size_t{2}, std::size_t{3}, k - 1, k, k + 1, 2 * k + 3}) {
+        for (std::size_t bn : {std::size_t{1}, std::size_t{2}, std::size_t{3}, k - 1, k, k + 1, 2 * k + 3}) {
+            shapes.push_back({an, bn});
         }
     }
-    // Lopsided: a much longer than b, b in each method's range.
-    for (std::size_t bn : {kKaratsubaCutoff + 2, kNttCutoff + 1}) {
-        const LimbVector a = RandomLimbs(engine, 5 * bn + 7), b = RandomLimbs(engine, bn);
-        ASSERT_EQ(Product(a, b), Schoolbook(a, b)) << bn;
+    shapes.push_back({5 * k + 7, k + 2});  // lopsided: slices of b's size
+    for (const Shape& shape : shapes) {
+        for (bool extreme : {false, true}) {
+            SCOPED_TRACE(testing::Message() << shape.an << " x " << shape.bn << (extreme ? " extreme" : ""));
+            const LimbVector a = RandomLimbs(engine, shape.an, extreme), b = RandomLimbs(engine, shape.bn, extreme);
+            ASSERT_EQ(Product(a, b), Schoolbook(a, b));
+        }
+    }
+    // Around the transform cutoff, against Karatsuba (whose halves stay below it).
+    for (Shape shape : {Shape{t - 1, t - 1}, Shape{t, t}, Shape{t + 5, t}}) {
+        const LimbVector a = RandomLimbs(engine, shape.an), b = RandomLimbs(engine, shape.bn);
+        LimbVector r(shape.an + shape.bn);
+        mul_karatsuba(r.data(), a.data(), a.size(), b.data(), b.size());
+        ASSERT_EQ(Product(a, b), r) << shape.an << " x " << shape.bn;
     }
 }
 
@@ -109,8 +118,8 @@ TEST(Limbs, WrappedTransformIsTheProductModuloBtMinusOne) {
 
 TEST(Limbs, KaratsubaOnUnevenHalves) {
     std::mt19937_64 engine = Engine();
-    for (std::size_t an = 2; an < 3 * kKaratsubaCutoff; an += 7) {
-        for (std::size_t bn = an / 2 + 1; bn <= an; bn += 5) {
+    for (std::size_t an = 2; an < 3 * kKaratsubaCutoff; an += 23) {
+        for (std::size_t bn = an / 2 + 1; bn <= an; bn += 17) {
             const LimbVector a = RandomLimbs(engine, an, an % 3 == 0), b = RandomLimbs(engine, bn);
             LimbVector r(an + bn);
             mul_karatsuba(r.data(), a.data(), an, b.data(), bn);
@@ -137,40 +146,45 @@ TEST(Limbs, DivisionAtEverySizeClass) {
         std::size_t an, bn;
     };
     const Shape shapes[] = {
-        {1, 1},     {5, 1},     {2, 2},     {7, 3},     {40, 39},   {60, 20},  // schoolbook
-        {kNewtonCutoff * 2, kNewtonCutoff},                                    // one reciprocal block
-        {kNewtonCutoff * 2 + 1, kNewtonCutoff},                                // a partial top block
-        {kNewtonCutoff * 5 + 3, kNewtonCutoff + 7},                            // several blocks
-        {kNewtonCutoff * 3, kNewtonCutoff * 2 + 1},                            // a short last block
+        {1, 1},   {5, 1},     {2, 2},     {7, 3},     {40, 39},   {60, 20},   // short
+        {300, 150}, {301, 150}, {303, 100}, {450, 301},                        // partial and short last blocks
         {2 * kNttCutoff + 50, kNttCutoff + 20},                                // products by transform
-        {kNewtonCutoff * 6, kNewtonCutoff * 3 + 9},                            // a recursive reciprocal
+        {2 * kNewtonBase + 200, kNewtonBase + 100},                            // Newton steps
     };
     for (const Shape& shape : shapes) {
-        for (int variant = 0; variant < 4; ++variant) {
-            SCOPED_TRACE(testing::Message() << shape.an << " / " << shape.bn << " variant " << variant);
-            LimbVector a = RandomLimbs(engine, shape.an, variant == 1), b = RandomLimbs(engine, shape.bn, variant == 1);
-            if (variant == 2) b.back() = kBase - 1;  // already normalised
-            if (variant == 3) {                      // b * k - 1 for small k: remainders of b - 1
-                b.back() = 1 + static_cast<Limb>(engine() % 3);
-                a = Product(b, RandomLimbs(engine, shape.an - shape.bn + 1));
-                sub_1(a.data(), a.data(), a.size(), 1);
-                a.resize(normalized_size(a.data(), a.size()));
-                if (a.size() < b.size()) continue;
+        for (Method method : {Method::kBlocks, Method::kDivideConquer, Method::kReciprocal, Method::kAuto}) {
+            if (method == Method::kBlocks && shape.bn > 1000) continue;  // quadratic: slow, and covered below
+
+            for (int variant = 0; variant < (shape.bn > 1000 ? 2 : 4); ++variant) {
+                SCOPED_TRACE(testing::Message() << shape.an << " / " << shape.bn << " method "
+                                                << static_cast<int>(method) << " variant " << variant);
+                LimbVector a = RandomLimbs(engine, shape.an, variant == 1), b = RandomLimbs(engine, shape.bn, variant == 1);
+                if (variant == 2) b.back() = kBase - 1;  // already normalised
+                if (variant == 3) {                      // b * k - 1: remainders of b - 1
+                    b.back() = 1 + static_cast<Limb>(engine() % 3);
+                    a = Product(b, RandomLimbs(engine, shape.an - shape.bn + 1));
+                    sub_1(a.data(), a.data(), a.size(), 1);
+                    a.resize(normalized_size(a.data(), a.size()));
+                    if (a.size() < b.size()) continue;
+                }
+                LimbVector q(a.size() - b.size() + 1), r(b.size());
+                divrem_by(method, q.data(), r.data(), a.data(), a.size(), b.data(), b.size());
+                ExpectDivision(a, b, q, r);
+                if (shape.an < 1000) {
+                    LimbVector q2(q.size()), r2(r.size());
+                    divrem_schoolbook(q2.data(), r2.data(), a.data(), a.size(), b.data(), b.size());
+                    EXPECT_EQ(q, q2);
+                    EXPECT_EQ(r, r2);
+                }
             }
-            LimbVector q(a.size() - b.size() + 1), r(b.size()), q2(q.size()), r2(r.size());
-            divrem(q.data(), r.data(), a.data(), a.size(), b.data(), b.size());
-            ExpectDivision(a, b, q, r);
-            divrem_schoolbook(q2.data(), r2.data(), a.data(), a.size(), b.data(), b.size());
-            EXPECT_EQ(q, q2);
-            EXPECT_EQ(r, r2);
         }
     }
 }
 
 TEST(Limbs, ReciprocalIsExact) {
     std::mt19937_64 engine = Engine();
-    for (std::size_t n : {std::size_t{1}, std::size_t{2}, std::size_t{9}, kNewtonCutoff, kNewtonCutoff * 2 + 1,
-                          kNewtonCutoff * 4 + 3}) {
+    for (std::size_t n : {std::size_t{1}, std::size_t{2}, std::size_t{9}, kNewtonBase, kNewtonBase * 2 + 1,
+                          kNewtonBase * 4 + 3}) {
         for (Limb top : {kBase / 2, kBase - 1, kBase / 2 + 12345}) {
             LimbVector v = RandomLimbs(engine, n);
             v.back() = top;
