@@ -134,6 +134,23 @@ TEST_F(Differential, PowerMod) {
     }
 }
 
+// Moduli of 3 to 20 words (each fixed word count, the run-time one above 16,
+// and the decimal path of even moduli) against the literal steps.
+TEST_F(Differential, PowerModWide) {
+    for (std::size_t digits : {40, 60, 100, 150, 205, 320, 400}) {
+        for (int parity = 0; parity < 2; ++parity) {
+            DigitString modulus = Canonical(digits);
+            while (modulus.size() < digits) modulus += static_cast<char>('1' + Below(9));
+            modulus.front() = parity ? '7' : '4';
+            const DigitString base = Canonical(digits + 5);
+            std::string bits;
+            for (std::size_t k = 1 + Below(12); k > 0; --k) bits += Below(2) ? '1' : '0';
+            SCOPED_TRACE(testing::Message() << "base='" << base << "' bits='" << bits << "' modulus='" << modulus << "'");
+            ASSERT_EQ(PowerMod(base, bits, modulus), literal::PowerMod(base, bits, modulus));
+        }
+    }
+}
+
 // The one-word and two-word paths against plain 128-bit arithmetic.
 TEST_F(Differential, PowerModAgainstWords) {
     __extension__ typedef unsigned __int128 u128;
