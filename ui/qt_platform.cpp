@@ -1,5 +1,7 @@
 #include "ui/qt_platform.h"
 
+#include <algorithm>
+
 #include <QDateTime>
 #include <QDialog>
 #include <QFileDialog>
@@ -64,7 +66,7 @@ void ShowCount(QProgressDialog& dialog, const LongWork& work) {
     dialog.setLabelText(ProgressText(work));
     if (work.Unit() == WorkUnit::kBytes && work.Total() > 0) {
         dialog.setRange(0, kBarSteps);
-        dialog.setValue(static_cast<int>(work.Done() * kBarSteps / work.Total()));
+        dialog.setValue(static_cast<int>(std::min(work.Done(), work.Total()) * kBarSteps / work.Total()));
     } else {
         dialog.setRange(0, 0);  // a busy bar: no total to count against
     }
@@ -102,6 +104,8 @@ void ShowProgressDialog(QWidget* parent, LongWork& work) {
     });
     poll.start();
     dialog.exec();
+    // However the dialog went away, work not ended by then was not waited for.
+    if (!work.WaitFor(std::chrono::milliseconds(0))) work.Cancel();
 }
 
 void QtPlatform::ShowMessage(QWidget* parent, const QString& text) {

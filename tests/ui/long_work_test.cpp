@@ -300,16 +300,28 @@ LongWork::Body Steps(int steps) {
 }
 
 TEST(ProgressDialog, CancelStopsTheWork) {
-    QtPlatform platform;
-    LongWorkRunner runner;
-    QString label;
-    WhenProgressShows([&label](QProgressDialog& dialog) {
-        label = dialog.labelText();
-        dialog.findChild<QPushButton*>()->click();
-    });
-    EXPECT_FALSE(runner.Run(platform, nullptr, QStringLiteral("暗号化しています。"), WorkUnit::kBytes, Steps(100'000)));
-    EXPECT_TRUE(label.startsWith(QStringLiteral("暗号化しています。\n"))) << label.toStdString();
-    EXPECT_TRUE(label.endsWith(QStringLiteral(" / 100,000 バイト"))) << label.toStdString();
+    const struct {
+        const char* what;
+        void (*act)(QProgressDialog&);
+    } rows[] = {
+        {"the Cancel button", [](QProgressDialog& dialog) { dialog.findChild<QPushButton*>()->click(); }},
+        {"the dialog closed", [](QProgressDialog& dialog) { dialog.close(); }},
+        {"the dialog reset", [](QProgressDialog& dialog) { dialog.cancel(); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        QtPlatform platform;
+        LongWorkRunner runner;
+        QString label;
+        WhenProgressShows([&label, &row](QProgressDialog& dialog) {
+            label = dialog.labelText();
+            row.act(dialog);
+        });
+        EXPECT_FALSE(
+            runner.Run(platform, nullptr, QStringLiteral("暗号化しています。"), WorkUnit::kBytes, Steps(100'000)));
+        EXPECT_TRUE(label.startsWith(QStringLiteral("暗号化しています。\n"))) << label.toStdString();
+        EXPECT_TRUE(label.endsWith(QStringLiteral(" / 100,000 バイト"))) << label.toStdString();
+    }
 }
 
 TEST(ProgressDialog, ClosesItselfWhenTheWorkEnds) {
