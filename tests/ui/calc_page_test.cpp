@@ -119,7 +119,9 @@ TEST_F(CalcPageTest, RefusedOperandsGetAMessageAndNoResult) {
         Click(group, row.a, row.b);
         EXPECT_THAT(platform.TakeEvents(), ElementsAre(Message(QString::fromUtf8(row.message))));
         EXPECT_EQ(group.result->toPlainText(), QString());
-        if (group.remainder != nullptr) EXPECT_EQ(group.remainder->toPlainText(), QString());
+        if (group.remainder != nullptr) {
+            EXPECT_EQ(group.remainder->toPlainText(), QString());
+        }
         EXPECT_EQ(group.result_count->text(), former_count);
     }
 }

@@ -329,8 +329,8 @@ TEST(ProgressDialog, ClosesItselfWhenTheWorkEnds) {
     LongWorkRunner runner;
     bool shown = false;
     WhenProgressShows([&shown](QProgressDialog&) { shown = true; });
-    // About 0.6 s, longer than the time without a dialog.
-    EXPECT_TRUE(runner.Run(platform, nullptr, QStringLiteral("復号化しています。"), WorkUnit::kBytes, Steps(120)));
+    // About a second, longer than the time without a dialog.
+    EXPECT_TRUE(runner.Run(platform, nullptr, QStringLiteral("復号化しています。"), WorkUnit::kBytes, Steps(200)));
     EXPECT_TRUE(shown);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
