@@ -91,7 +91,9 @@ void ExpectReportedToTheEnd(const ProgressRun& run, const char* what, qsizetype 
     EXPECT_EQ(run.unit, WorkUnit::kBytes);
     ASSERT_GE(run.reports.size(), 2u);
     for (std::size_t i = 0; i < run.reports.size(); ++i) {
-        if (i > 0) EXPECT_LE(run.reports[i - 1].first, run.reports[i].first) << i;
+        if (i > 0) {
+            EXPECT_LE(run.reports[i - 1].first, run.reports[i].first) << i;
+        }
         EXPECT_EQ(run.reports[i].second, std::uint64_t(size)) << i;
     }
     EXPECT_EQ(run.reports.back().first, std::uint64_t(size));
