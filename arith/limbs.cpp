@@ -143,16 +143,13 @@ Limb divrem_1(Limb* qp, const Limb* ap, std::size_t n, Limb d) {
     return static_cast<Limb>(r);
 }
 
-// Column sums are gathered in Wide words.  After every kFoldRows rows of b
-// each column keeps its value mod B and passes the rest to the column above,
-// all columns at once (no carry runs along them); one carrying pass at the
-// end gives the limbs.  Why a column cannot overflow: after a fold it holds
-// below B plus what the column below passed, below (kFoldRows + 2) B; a
-// block adds at most kFoldRows products of (B - 1)^2.
+// Column sums are gathered in two Wide words each: the low and the high
+// 32 bits of every product (below 10^18 < 2^60) are added separately, so
+// that neither sum can overflow for fewer than 2^20 rows and no carry is
+// needed until one pass at the end.  Why the last pass fits: with
+// lo < 2^52, hi < 2^48 and carry < 2^51,
+// (hi mod B) 2^32 + lo + carry < 2^63.
 namespace {
-constexpr std::size_t kFoldRows = 16;
-static_assert(kFoldRows * (Wide{kBase - 1} * (kBase - 1)) + 2 * (kFoldRows + 2) * Wide{kBase} <
-              std::numeric_limits<Wide>::max());
 
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__)
 #define VELTRIM_CLONES [[gnu::target_clones("avx2", "default")]]
@@ -160,51 +157,40 @@ static_assert(kFoldRows * (Wide{kBase - 1} * (kBase - 1)) + 2 * (kFoldRows + 2) 
 #define VELTRIM_CLONES
 #endif
 
-// columns[j + i] += b[j] * a[i] for the rows j0 <= j < j1.
-VELTRIM_CLONES void AddRows(Wide* columns, const Limb* ap, std::size_t an, const Limb* bp, std::size_t j0,
-                            std::size_t j1) {
-    for (std::size_t j = j0; j < j1; ++j) {
+// low[j + i] += low half of b[j] a[i], high[j + i] += high half.
+VELTRIM_CLONES void AddRows(Wide* low, Wide* high, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn) {
+    for (std::size_t j = 0; j < bn; ++j) {
         const Wide m = bp[j];
-        Wide* column = columns + j;
-        for (std::size_t i = 0; i < an; ++i) column[i] += m * ap[i];
+        Wide* l = low + j;
+        Wide* h = high + j;
+        for (std::size_t i = 0; i < an; ++i) {
+            const Wide p = m * ap[i];
+            l[i] += p & 0xFFFF'FFFFu;
+            h[i] += p >> 32;
+        }
     }
 }
+
 }  // namespace
 
 void mul_basecase(Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn) {
-    assert(an >= bn && bn >= 1);
-    Wide stack_columns[512];
+    assert(an >= bn && bn >= 1 && bn < (std::size_t{1} << 20));
+    Wide stack_columns[2 * 512];
     std::vector<Wide> heap_columns;
-    Wide* columns = stack_columns;
+    Wide* low = stack_columns;
     if (an + bn > 512) {
-        heap_columns.resize(an + bn);
-        columns = heap_columns.data();
+        heap_columns.resize(2 * (an + bn));
+        low = heap_columns.data();
     }
-    std::fill(columns, columns + an + bn, Wide{0});
-    for (std::size_t j0 = 0; j0 < bn; j0 += kFoldRows) {
-        const std::size_t j1 = std::min(bn, j0 + kFoldRows);
-        AddRows(columns, ap, an, bp, j0, j1);
-        if (j1 == bn) break;
-        // Columns below j1 are complete; from the top down, each passes its
-        // excess over B to the one above, which is already reduced.
-        for (std::size_t k = an + j1 - 1; k-- > j0;) {
-            columns[k + 1] += columns[k] / kBase;
-            columns[k] %= kBase;
-        }
-    }
-    // Two folds of all columns at once leave each below B + kFoldRows + 3,
-    // so the last pass carries only 0 or 1 and needs no division.
-    for (int round = 0; round < 2; ++round) {
-        for (std::size_t k = an + bn - 1; k-- > 0;) {
-            columns[k + 1] += columns[k] / kBase;
-            columns[k] %= kBase;
-        }
-    }
-    Limb carry = 0;
+    Wide* high = low + (an + bn);
+    std::fill(low, low + 2 * (an + bn), Wide{0});
+    AddRows(low, high, ap, an, bp, bn);
+    Wide carry = 0;
     for (std::size_t k = 0; k < an + bn; ++k) {
-        const Wide t = columns[k] + carry;
-        carry = t >= kBase;
-        rp[k] = static_cast<Limb>(t - (kBase & (0u - carry)));
+        const Wide q = high[k] / kBase;
+        const Wide rest = ((high[k] - q * kBase) << 32) + low[k] + carry;
+        rp[k] = static_cast<Limb>(rest % kBase);
+        carry = (q << 32) + rest / kBase;
     }
     assert(carry == 0);
 }
