@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# Times Veltrim's digit-string arithmetic against GMP, bc and Python on the
+# same random operands, each from decimal text to decimal text, and prints
+# the medians and each tool's time divided by Veltrim's.  Every tool's
+# result is compared with Veltrim's ("ok" or "DIFFERENT").
+#
+#   bench/compare.sh          products and divisions of N = 10^3 .. 10^7 digits,
+#                             sums and differences of 10^6 and 10^7 digits;
+#                             bc and Python where they take seconds, not
+#                             minutes (about 5 minutes here)
+#   bench/compare.sh --big    also bc and Python on the rest: products and
+#                             divisions of 10^6 digits, bc's division of 10^5,
+#                             sums and differences of 10^7 (each run stopped
+#                             after 120 s)
+#
+# A division is a 2N-digit number by an N-digit one, quotient and remainder.
+# Veltrim, GMP and Python time themselves inside the process (text already
+# in memory, result text made); bc is timed as a whole process.  GMP
+# (libgmp-dev) and bc are used by this benchmark only.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+big=0
+[[ "${1:-}" == "--big" ]] && big=1
+bc_limit=120
+
+missing=()
+command -v bc >/dev/null || missing+=(bc)
+command -v python3 >/dev/null || missing+=(python3)
+[[ -f /usr/include/gmp.h || -f /usr/include/x86_64-linux-gnu/gmp.h ]] || missing+=(libgmp-dev)
+if ((${#missing[@]})); then
+  echo "installing ${missing[*]}" >&2
+  sudo_cmd=(); [[ $(id -u) -ne 0 ]] && sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" apt-get install -y "${missing[@]}" >&2
+fi
+
+build=build/compare
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELTRIM_BUILD_UI=OFF "${launcher[@]}" >/dev/null
+cmake --build "$build" --target arith_compare_veltrim >/dev/null
+veltrim_tool="$build/bench/arith/arith_compare_veltrim"
+cc -O2 -o "$work/gmp_tool" bench/compare/gmp_tool.c -lgmp
+python_tool=bench/compare/python_tool.py
+
+# operands N KIND: writes $work/a and $work/b (written form, fixed seed).
+operands() {
+  python3 - "$1" "$2" "$work" <<'PY'
+import random, sys
+n, kind, work = int(sys.argv[1]), sys.argv[2], sys.argv[3]
+random.seed(n * 7 + len(kind))
+def number(digits, first):
+    return random.choice(first) + "".join(random.choices("0123456789", k=digits - 1))
+a_digits = 2 * n if kind == "divmod" else n
+open(work + "/a", "w").write(number(a_digits, "56789") + "\n")  # a > b, so a - b > 0
+open(work + "/b", "w").write(number(n, "1234") + "\n")
+PY
+}
+
+repeats_for() {
+  local n=$1
+  if ((n <= 10000)); then echo 11; else echo 3; fi
+}
+
+# time_bc OP: whole-process seconds of bc, or "-" past the limit.
+time_bc() {
+  local op=$1 script="$work/bc_script"
+  {
+    printf 'a='; cat "$work/a"; printf 'b='; cat "$work/b"
+    case $op in
+      add) echo 'a+b' ;; sub) echo 'a-b' ;; mul) echo 'a*b' ;; divmod) printf 'a/b\na%%b\n' ;;
+    esac
+  } >"$script"
+  local start end
+  start=$(date +%s.%N)
+  if BC_LINE_LENGTH=0 timeout "$bc_limit" bc -q "$script" </dev/null >"$work/out_bc" 2>/dev/null; then
+    end=$(date +%s.%N)
+    echo "$end - $start" | bc -l
+  else
+    echo "-"
+  fi
+}
+
+# time_python OP REPEATS: in-process seconds, or "-" past the limit.
+# From a million digits on Python runs once (a single run takes tens of seconds).
+time_python() {
+  timeout "$bc_limit" python3 "$python_tool" "$1" "$work/a" "$work/b" "$work/out_python" "$2" 2>/dev/null || echo "-"
+}
+
+verdict() {  # tool output file against Veltrim's
+  if [[ "$1" == "-" ]]; then echo ""; elif cmp -s "$2" "$work/out_veltrim"; then echo "ok"; else echo "DIFFERENT"; fi
+}
+
+ratio() {  # tool seconds / Veltrim seconds
+  if [[ "$1" == "-" || "$1" == "skipped" ]]; then echo "$1"; else echo "scale=2; $1 / $2" | bc -l | sed 's/^\./0./'; fi
+}
+
+seconds() {  # seconds in a readable unit
+  if [[ "$1" == "-" || "$1" == "skipped" ]]; then echo "$1"; return; fi
+  awk -v s="$1" 'BEGIN { if (s < 1e-3) printf "%.1f us", s * 1e6; else if (s < 1) printf "%.2f ms", s * 1e3; else printf "%.2f s", s }'
+}
+
+row() {  # OP N WITH_BC(0/1) WITH_PYTHON(0/1)
+  local op=$1 n=$2 with_bc=$3 with_python=$4 repeats veltrim gmp bc_time="skipped" py_time="skipped"
+  repeats=$(repeats_for "$n")
+  operands "$n" "$op"
+  veltrim=$("$veltrim_tool" "$op" "$work/a" "$work/b" "$work/out_veltrim" "$repeats")
+  gmp=$("$work/gmp_tool" "$op" "$work/a" "$work/b" "$work/out_gmp" "$repeats")
+  local checks="gmp $(verdict "$gmp" "$work/out_gmp")"
+  if ((with_bc)); then
+    bc_time=$(time_bc "$op")
+    [[ "$bc_time" != "-" ]] && checks+=", bc $(verdict "$bc_time" "$work/out_bc")"
+  fi
+  if ((with_python)); then
+    py_time=$(time_python "$op" "$((n >= 1000000 ? 1 : repeats))")
+    [[ "$py_time" != "-" ]] && checks+=", python $(verdict "$py_time" "$work/out_python")"
+  fi
+  printf '| %-6s | %10s | %10s | %10s | %5s | %10s | %6s | %10s | %6s | %s |\n' "$op" "$n" \
+    "$(seconds "$veltrim")" "$(seconds "$gmp")" "$(ratio "$gmp" "$veltrim")" \
+    "$(seconds "$bc_time")" "$(ratio "$bc_time" "$veltrim")" \
+    "$(seconds "$py_time")" "$(ratio "$py_time" "$veltrim")" "$checks"
+}
+
+echo "Medians, decimal text to decimal text; ratio = tool / Veltrim (above 1: Veltrim is faster)."
+echo "'-': did not finish within ${bc_limit} s; 'skipped': left out of this run (see --big)."
+echo
+printf '| %-6s | %10s | %10s | %10s | %5s | %10s | %6s | %10s | %6s | %s |\n' \
+  op N Veltrim GMP ratio bc ratio Python ratio "results"
+echo "|--------|------------|------------|------------|-------|------------|--------|------------|--------|---------|"
+for n in 1000 10000 100000; do row mul "$n" 1 1; done
+row mul 1000000 "$big" "$big"
+row mul 10000000 0 0
+row divmod 1000 1 1
+row divmod 10000 1 1
+row divmod 100000 "$big" 1  # bc's division is quadratic: about 3 minutes here
+row divmod 1000000 "$big" "$big"
+row divmod 10000000 0 0
+for op in add sub; do
+  row "$op" 1000000 1 1
+  row "$op" 10000000 "$big" "$big"  # bc about 90 s, Python beyond the limit
+done
