@@ -16,7 +16,7 @@ namespace veltrim::arith {
 // measured with bench/arith (BM_DivRem*).
 inline constexpr std::size_t kDivideConquerCutoff = 400;
 inline constexpr std::size_t kDivideConquerBase = 40;
-inline constexpr std::size_t kNewtonCutoff = 50000;
+inline constexpr std::size_t kNewtonCutoff = 10000;
 // Below this many limbs the reciprocal is found by division, not Newton's steps.
 inline constexpr std::size_t kNewtonBase = 1000;
 

@@ -11,7 +11,7 @@ namespace veltrim::arith {
 // Sizes in limbs of the shorter operand at which the dispatcher moves to the
 // next method; measured with bench/arith (BM_Mul* at the sizes around them).
 inline constexpr std::size_t kKaratsubaCutoff = 192;
-inline constexpr std::size_t kNttCutoff = 5000;
+inline constexpr std::size_t kNttCutoff = 1400;
 
 // r = a * b, any an, bn >= 1; r has an + bn limbs and aliases neither.
 // a and b may be the same array (a square).

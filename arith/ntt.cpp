@@ -109,9 +109,13 @@ struct Modulus {
 #define VELTRIM_CLONES
 #endif
 
-// Decimation in frequency: natural order in, bit-reversed order out.
+// Decimation in frequency: natural order in, bit-reversed order out.  The
+// last three levels (len 4, 2, 1) run per group of eight, where the short
+// inner loops would cost more than their butterflies; w^0 = 1 is not
+// multiplied.
 VELTRIM_CLONES void Forward(u32* a, std::size_t n, const u32* roots, Modulus m) {
-    for (std::size_t len = n >> 1; len >= 1; len >>= 1) {
+    const std::size_t last = n >= 8 ? 8 : 1;
+    for (std::size_t len = n >> 1; len >= last; len >>= 1) {
         const u32* w = roots + len;
         for (std::size_t i = 0; i < n; i += 2 * len) {
             u32* x = a + i;
@@ -123,12 +127,60 @@ VELTRIM_CLONES void Forward(u32* a, std::size_t n, const u32* roots, Modulus m) 
             }
         }
     }
+    if (n < 8) return;
+    const u32 w41 = roots[5], w42 = roots[6], w43 = roots[7], w21 = roots[3];
+    for (std::size_t i = 0; i < n; i += 8) {
+        u32* v = a + i;
+        u32 t0 = AddMod(v[0], v[4], m), t4 = SubMod(v[0], v[4], m);
+        u32 t1 = AddMod(v[1], v[5], m), t5 = MulMod(SubMod(v[1], v[5], m), w41, m);
+        u32 t2 = AddMod(v[2], v[6], m), t6 = MulMod(SubMod(v[2], v[6], m), w42, m);
+        u32 t3 = AddMod(v[3], v[7], m), t7 = MulMod(SubMod(v[3], v[7], m), w43, m);
+        const u32 s0 = AddMod(t0, t2, m), s2 = SubMod(t0, t2, m);
+        const u32 s1 = AddMod(t1, t3, m), s3 = MulMod(SubMod(t1, t3, m), w21, m);
+        const u32 s4 = AddMod(t4, t6, m), s6 = SubMod(t4, t6, m);
+        const u32 s5 = AddMod(t5, t7, m), s7 = MulMod(SubMod(t5, t7, m), w21, m);
+        v[0] = AddMod(s0, s1, m);
+        v[1] = SubMod(s0, s1, m);
+        v[2] = AddMod(s2, s3, m);
+        v[3] = SubMod(s2, s3, m);
+        v[4] = AddMod(s4, s5, m);
+        v[5] = SubMod(s4, s5, m);
+        v[6] = AddMod(s6, s7, m);
+        v[7] = SubMod(s6, s7, m);
+    }
 }
 
 // Decimation in time with the inverse roots: bit-reversed in, natural out,
-// the result n times the inverse transform.
+// the result n times the inverse transform.  The first three levels run
+// per group of eight, as in Forward.
 VELTRIM_CLONES void Inverse(u32* a, std::size_t n, const u32* roots, Modulus m) {
-    for (std::size_t len = 1; len < n; len <<= 1) {
+    std::size_t first = 1;
+    if (n >= 8) {
+        first = 8;
+        const u32 w41 = roots[5], w42 = roots[6], w43 = roots[7], w21 = roots[3];
+        for (std::size_t i = 0; i < n; i += 8) {
+            u32* v = a + i;
+            const u32 s0 = AddMod(v[0], v[1], m), s1 = SubMod(v[0], v[1], m);
+            const u32 s2 = AddMod(v[2], v[3], m), s3 = SubMod(v[2], v[3], m);
+            const u32 s4 = AddMod(v[4], v[5], m), s5 = SubMod(v[4], v[5], m);
+            const u32 s6 = AddMod(v[6], v[7], m), s7 = SubMod(v[6], v[7], m);
+            const u32 r3 = MulMod(s3, w21, m), r7 = MulMod(s7, w21, m);
+            const u32 t0 = AddMod(s0, s2, m), t2 = SubMod(s0, s2, m);
+            const u32 t1 = AddMod(s1, r3, m), t3 = SubMod(s1, r3, m);
+            const u32 t4 = AddMod(s4, s6, m), t6 = SubMod(s4, s6, m);
+            const u32 t5 = AddMod(s5, r7, m), t7 = SubMod(s5, r7, m);
+            const u32 q5 = MulMod(t5, w41, m), q6 = MulMod(t6, w42, m), q7 = MulMod(t7, w43, m);
+            v[0] = AddMod(t0, t4, m);
+            v[4] = SubMod(t0, t4, m);
+            v[1] = AddMod(t1, q5, m);
+            v[5] = SubMod(t1, q5, m);
+            v[2] = AddMod(t2, q6, m);
+            v[6] = SubMod(t2, q6, m);
+            v[3] = AddMod(t3, q7, m);
+            v[7] = SubMod(t3, q7, m);
+        }
+    }
+    for (std::size_t len = first; len < n; len <<= 1) {
         const u32* w = roots + len;
         for (std::size_t i = 0; i < n; i += 2 * len) {
             u32* x = a + i;

@@ -61,8 +61,8 @@ void BM_DivRem(benchmark::State& s) { Division(s, Method::kAuto); }
 
 BENCHMARK(BM_DivRemSchoolbook)->RangeMultiplier(2)->Range(32, 1024);
 BENCHMARK(BM_DivRemBlocks)->RangeMultiplier(2)->Range(32, 4096);
-BENCHMARK(BM_DivRemDivideConquer)->RangeMultiplier(2)->Range(64, 65536);
-BENCHMARK(BM_DivRemReciprocal)->RangeMultiplier(2)->Range(256, 65536);
+BENCHMARK(BM_DivRemDivideConquer)->RangeMultiplier(2)->Range(64, 65536)->Arg(11112);
+BENCHMARK(BM_DivRemReciprocal)->RangeMultiplier(2)->Range(256, 65536)->Arg(11112);
 BENCHMARK(BM_DivRem)->RangeMultiplier(4)->Range(16, 1 << 18);
 
 }  // namespace
