@@ -171,10 +171,42 @@ VELTRIM_CLONES void AddRows(Wide* low, Wide* high, const Limb* ap, std::size_t a
     }
 }
 
+// columns[j + i] += b[j] * a[i]: up to kThinRows rows, whose sums of
+// products (below kThinRows * 10^18) plus a carry still fit one Wide.
+constexpr std::size_t kThinRows = 16;
+static_assert(kThinRows * (Wide{kBase - 1} * (kBase - 1)) + (kThinRows + 1) * Wide{kBase} <
+              std::numeric_limits<Wide>::max());
+VELTRIM_CLONES void AddThinRows(Wide* columns, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn) {
+    for (std::size_t j = 0; j < bn; ++j) {
+        const Wide m = bp[j];
+        Wide* column = columns + j;
+        for (std::size_t i = 0; i < an; ++i) column[i] += m * ap[i];
+    }
+}
+
 }  // namespace
 
 void mul_basecase(Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn) {
     assert(an >= bn && bn >= 1 && bn < (std::size_t{1} << 20));
+    if (bn <= kThinRows) {  // one Wide per column, one division per column
+        Wide stack_columns[512];
+        std::vector<Wide> heap_columns;
+        Wide* columns = stack_columns;
+        if (an + bn > 512) {
+            heap_columns.resize(an + bn);
+            columns = heap_columns.data();
+        }
+        std::fill(columns, columns + an + bn, Wide{0});
+        AddThinRows(columns, ap, an, bp, bn);
+        Wide carry = 0;
+        for (std::size_t k = 0; k < an + bn; ++k) {
+            const Wide t = columns[k] + carry;
+            rp[k] = static_cast<Limb>(t % kBase);
+            carry = t / kBase;
+        }
+        assert(carry == 0);
+        return;
+    }
     Wide stack_columns[2 * 512];
     std::vector<Wide> heap_columns;
     Wide* low = stack_columns;
