@@ -20,21 +20,6 @@ constexpr std::array<Limb, 256> ValueTable(ColonReading colon) {
 constexpr std::array<Limb, 256> kZeroColon = ValueTable(ColonReading::kZero);
 constexpr std::array<Limb, 256> kTenColon = ValueTable(ColonReading::kTen);
 
-static_assert(std::endian::native == std::endian::little, "NineDigits reads bytes as a little-endian word");
-
-// Value of nine digit characters, units first, eight of them read at once:
-// after subtracting '0' from every byte, neighbouring lanes are merged as
-// low + 10 * high, then 100, then 10^4.
-Limb NineDigits(const char* p) {
-    std::uint64_t x;
-    std::memcpy(&x, p, 8);  // byte k is the digit for 10^k (little-endian)
-    x -= 0x3030303030303030u;
-    x = (x & 0x00FF00FF00FF00FFu) + ((x >> 8) & 0x00FF00FF00FF00FFu) * 10;
-    x = (x & 0x0000FFFF0000FFFFu) + ((x >> 16) & 0x0000FFFF0000FFFFu) * 100;
-    x = (x & 0xFFFFFFFFu) + (x >> 32) * 10000;
-    return static_cast<Limb>(x + static_cast<std::uint64_t>(p[8] - '0') * 100'000'000u);
-}
-
 bool AllDigits(std::string_view text) {
     unsigned char outside = 0;  // no early exit, so that the loop vectorises
     for (char c : text) outside |= static_cast<unsigned char>(static_cast<unsigned char>(c - '0') > 9);
@@ -80,27 +65,11 @@ std::size_t DigitCount(const Natural& n) {
 }
 
 std::string FormatDigits(const Natural& n, std::size_t min_length) {
-    // kPairs[2x], kPairs[2x + 1]: the digits of x < 100, units first.
-    static constexpr auto kPairs = [] {
-        std::array<char, 200> pairs{};
-        for (int x = 0; x < 100; ++x) {
-            pairs[2 * x] = static_cast<char>('0' + x % 10);
-            pairs[2 * x + 1] = static_cast<char>('0' + x / 10);
-        }
-        return pairs;
-    }();
     const std::size_t digits = DigitCount(n);
     std::string text(std::max(digits, min_length), '0');
     const std::vector<Limb>& limbs = n.limbs();
     char* out = text.data();
-    for (std::size_t i = 0; i + 1 < limbs.size(); ++i, out += kLimbDigits) {
-        const Limb v = limbs[i], low = v % 10000, high = v / 10000 % 10000;
-        std::memcpy(out, &kPairs[2 * (low % 100)], 2);
-        std::memcpy(out + 2, &kPairs[2 * (low / 100)], 2);
-        std::memcpy(out + 4, &kPairs[2 * (high % 100)], 2);
-        std::memcpy(out + 6, &kPairs[2 * (high / 100)], 2);
-        out[8] = static_cast<char>('0' + v / 100'000'000);
-    }
+    for (std::size_t i = 0; i + 1 < limbs.size(); ++i, out += kLimbDigits) NineOut(out, limbs[i]);
     if (!limbs.empty()) {
         for (Limb v = limbs.back(); v != 0; v /= 10) *out++ = static_cast<char>('0' + v % 10);
     }

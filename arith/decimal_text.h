@@ -3,7 +3,12 @@
 // nine characters.
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -25,5 +30,56 @@ std::string FormatDigits(const Natural& n, std::size_t min_length);
 
 // Number of decimal digits of n; 0 for zero.
 std::size_t DigitCount(const Natural& n);
+
+// Value of nine digit characters, units first, eight of them read at once:
+// after subtracting '0' from every byte, neighbouring lanes are merged as
+// low + 10 * high, then 100, then 10^4.
+inline Limb NineDigits(const char* p) {
+    static_assert(std::endian::native == std::endian::little, "bytes are read as a little-endian word");
+    std::uint64_t x;
+    std::memcpy(&x, p, 8);  // byte k is the digit for 10^k
+    x -= 0x3030303030303030u;
+    x = (x & 0x00FF00FF00FF00FFu) + ((x >> 8) & 0x00FF00FF00FF00FFu) * 10;
+    x = (x & 0x0000FFFF0000FFFFu) + ((x >> 16) & 0x0000FFFF0000FFFFu) * 100;
+    x = (x & 0xFFFFFFFFu) + (x >> 32) * 10000;
+    return static_cast<Limb>(x + static_cast<std::uint64_t>(p[8] - '0') * 100'000'000u);
+}
+
+// The nine digits of v < B, units first, two at a time.
+inline void NineOut(char* out, Limb v) {
+    static constexpr std::array<char, 200> kPairs = [] {  // x < 100: its digits, units first
+        std::array<char, 200> pairs{};
+        for (int x = 0; x < 100; ++x) {
+            pairs[2 * x] = static_cast<char>('0' + x % 10);
+            pairs[2 * x + 1] = static_cast<char>('0' + x / 10);
+        }
+        return pairs;
+    }();
+    const Limb low = v % 10000, high = v / 10000 % 10000;
+    std::memcpy(out, &kPairs[2 * (low % 100)], 2);
+    std::memcpy(out + 2, &kPairs[2 * (low / 100)], 2);
+    std::memcpy(out + 4, &kPairs[2 * (high % 100)], 2);
+    std::memcpy(out + 6, &kPairs[2 * (high / 100)], 2);
+    out[8] = static_cast<char>('0' + v / 100'000'000);
+}
+
+// For one pass over texts without building numbers: the value of the
+// digits index * 9 .. index * 9 + 8 of a text of '0'-'9' (units first;
+// positions past its end count as 0), and the writing of the low `count`
+// digits of a limb, units first.
+inline Limb ReadLimb(std::string_view digits, std::size_t index) {
+    const std::size_t start = index * kLimbDigits;
+    if (start + kLimbDigits <= digits.size()) return NineDigits(digits.data() + start);
+    Limb value = 0;
+    for (std::size_t k = std::min(digits.size(), start + kLimbDigits); k-- > start;) {
+        value = value * 10 + static_cast<Limb>(digits[k] - '0');
+    }
+    return value;
+}
+
+inline void WriteLimb(char* out, Limb value, std::size_t count) {
+    if (count == kLimbDigits) return NineOut(out, value);
+    for (std::size_t k = 0; k < count; ++k, value /= 10) out[k] = static_cast<char>('0' + value % 10);
+}
 
 }  // namespace veltrim::arith

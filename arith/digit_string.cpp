@@ -24,6 +24,9 @@ namespace {
 using arith::ColonReading;
 using arith::Natural;
 
+constexpr arith::Limb kPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000,
+                                        1000000000};
+
 // Longest text that PowerMod builds without a modulus to reduce by.
 constexpr std::size_t kMaxUnreducedDigits = std::size_t{1} << 26;
 
@@ -125,12 +128,29 @@ int IsLess(const DigitString& x, const DigitString& y) {
     return 0;
 }
 
+// Sums and differences take one pass over the texts, nine digits at a time,
+// without building numbers: they are linear either way.
+
 DigitString AddDigits(const DigitString& a, const DigitString& b) {
     DigitString ba, bb;
     const DigitString& x = AsRead(a, ColonReading::kZero, ba);
     const DigitString& y = AsRead(b, ColonReading::kZero, bb);
-    // As long as the longer operand, high zeros kept, plus a carry digit.
-    return arith::FormatDigits(arith::Add(Value(x), Value(y)), std::max(x.size(), y.size()));
+    // As long as the longer operand (high zeros kept), plus a carry digit.
+    const std::size_t n = std::max(x.size(), y.size());
+    DigitString sum;
+    sum.reserve(n + 1);  // room for the carry digit: no second copy
+    sum.assign(n, '0');
+    arith::Limb carry = 0;
+    for (std::size_t i = 0; i * arith::kLimbDigits < n; ++i) {
+        const std::size_t count = std::min<std::size_t>(arith::kLimbDigits, n - i * arith::kLimbDigits);
+        const arith::Limb limit = kPowersOfTen[count];
+        arith::Limb s = arith::ReadLimb(x, i) + arith::ReadLimb(y, i) + carry;
+        carry = s >= limit;
+        s -= carry * limit;
+        arith::WriteLimb(sum.data() + i * arith::kLimbDigits, s, count);
+    }
+    if (carry != 0) sum += '1';
+    return sum;
 }
 
 DigitString Increment(const DigitString& s) {
@@ -154,13 +174,24 @@ DigitString SubtractDigits(const DigitString& a, const DigitString& b) {
     const DigitString& y = AsRead(b, ColonReading::kZero, bb);
     if (x == y) return "0";
     if (x.empty()) throw OutOfRangeError();
-    // (a - b) modulo 10^(length of a); only the first (length of a) digits of
-    // b take part.  High zeros removed: zero is the empty text.
-    const Natural minuend = Value(x);
-    const Natural subtrahend = arith::ParseDigits(std::string_view(y).substr(0, x.size()));
-    if (arith::Compare(minuend, subtrahend) >= 0) return arith::FormatDigits(arith::Subtract(minuend, subtrahend), 0);
-    const Natural shortfall = arith::Subtract(subtrahend, minuend);
-    return arith::FormatDigits(arith::Subtract(Natural::PowerOfTen(x.size()), shortfall), 0);
+    // (a - b) modulo 10^(length of a): only the first (length of a) digits
+    // of b take part and the last borrow is dropped.  High zeros removed:
+    // zero is the empty text.
+    const std::size_t n = x.size();
+    const std::string_view subtrahend = std::string_view(y).substr(0, n);
+    DigitString difference(n, '0');
+    arith::Limb borrow = 0;
+    for (std::size_t i = 0; i * arith::kLimbDigits < n; ++i) {
+        const std::size_t count = std::min<std::size_t>(arith::kLimbDigits, n - i * arith::kLimbDigits);
+        const std::int64_t limit = kPowersOfTen[count];
+        std::int64_t d = std::int64_t{arith::ReadLimb(x, i)} - arith::ReadLimb(subtrahend, i) - borrow;
+        borrow = d < 0;
+        d += borrow * limit;
+        arith::WriteLimb(difference.data() + i * arith::kLimbDigits, static_cast<arith::Limb>(d), count);
+    }
+    const std::size_t last = difference.find_last_not_of('0');
+    difference.resize(last == std::string::npos ? 0 : last + 1);
+    return difference;
 }
 
 DigitString MultiplyDigits(const DigitString& a, const DigitString& b) {

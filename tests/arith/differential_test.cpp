@@ -1,7 +1,8 @@
 // Every digit-string operation against the literal steps (literal_digits.h)
 // on random operands of 0 to a few hundred digits: canonical, with high
-// zeros, and empty.  Operands come from gtest's seed; a failure prints the
-// operands, and --gtest_random_seed=N replays the run.
+// zeros, and empty.  Operands come from gtest's seed: 0 in a plain run,
+// a fresh one (printed) with --gtest_shuffle; a failure prints the operands,
+// and --gtest_shuffle --gtest_random_seed=N replays the run.
 #include <gtest/gtest.h>
 
 #include <random>

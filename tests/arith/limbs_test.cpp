@@ -1,7 +1,8 @@
 // The fast limb methods against their plain twins: every product method
 // against schoolbook, every division against q * b + r == a with r < b, at
-// sizes on both sides of each cutoff.  Operands come from gtest's seed
-// (replay a failure with --gtest_random_seed=N).
+// sizes on both sides of each cutoff.  Operands come from gtest's seed (0
+// in a plain run, a fresh printed one with --gtest_shuffle; replay a failure
+// with --gtest_shuffle --gtest_random_seed=N).
 #include <gtest/gtest.h>
 
 #include <algorithm>
