@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "arith/binary_words.h"
 #include "arith/divide.h"
 #include "arith/limbs.h"
 #include "arith/multiply.h"
@@ -197,6 +198,25 @@ TEST(Limbs, ReciprocalIsExact) {
             ASSERT_LE(cmp_n(vx.data(), bound.data(), vx.size()), 0) << n;
             add(vx.data(), vx.data(), vx.size(), v.data(), n);
             ASSERT_GT(cmp_n(vx.data(), bound.data(), vx.size()), 0) << n;
+        }
+    }
+}
+
+// The bit expansion by splitting at powers of 2^64 against the word-by-word
+// conversion, on numbers of one word up to past a few splits.
+TEST(Limbs, BitExpansionMatchesWords) {
+    std::mt19937_64 engine = Engine();
+    for (std::size_t n : {1, 2, 59, 60, 61, 130, 257, 600}) {
+        for (bool extreme : {false, true}) {
+            const Natural value(RandomLimbs(engine, n, extreme));
+            const Words words = ToWords(value);
+            std::string expected;
+            for (std::size_t i = 0; i < words.size(); ++i) {
+                const int bits = i + 1 < words.size() ? 64 : 64 - __builtin_clzll(words[i]);
+                for (int b = 0; b < bits; ++b) expected += static_cast<char>('0' + ((words[i] >> b) & 1));
+            }
+            ASSERT_EQ(BitExpansion(value), expected) << n << " limbs";
+            ASSERT_EQ(FromWords(words), value) << n << " limbs";
         }
     }
 }
