@@ -1,0 +1,36 @@
+// Pieces that the division methods share between divide.cpp and
+// reciprocal.cpp; not part of the arithmetic's interface.
+#pragma once
+
+#include <cstddef>
+
+#include "arith/divide.h"
+#include "arith/limbs.h"
+
+namespace veltrim::arith::detail {
+
+// The division methods on a normalised divisor v of n limbs (top limb at
+// least B / 2): u has un limbs, its top n limbs below v; q gets un - n
+// limbs; u keeps the remainder in its low n limbs, zeros above.  kAuto
+// chooses by size.
+void divide_normalized(Method method, Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n);
+
+// The same contract by blocks of up to n quotient limbs, each the top of
+// (top limbs of the window) times a reciprocal of v.
+void reciprocal_normalized(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n);
+
+// v's top limb is at least B / 2.
+inline bool is_normalized(const Limb* vp, std::size_t n) { return n >= 1 && vp[n - 1] >= kBase / 2; }
+
+// Adds 1 to q (qn limbs); the quotient never grows past its limbs.
+inline void increment(Limb* qp, std::size_t qn) {
+    [[maybe_unused]] const Limb carry = add_1(qp, qp, qn, 1);
+}
+
+// True when the wn-limb w is at least v (n limbs, wn >= n).
+inline bool at_least(const Limb* wp, std::size_t wn, const Limb* vp, std::size_t n) {
+    if (normalized_size(wp + n, wn - n) != 0) return true;
+    return cmp_n(wp, vp, n) >= 0;
+}
+
+}  // namespace veltrim::arith::detail
