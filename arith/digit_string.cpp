@@ -1,5 +1,6 @@
 // The digit-string operations, with the exact text rules of their digit-by-
-// digit steps, computed on decimal limbs (natural.h) in between.
+// digit steps: products, quotients and powers computed on decimal limbs
+// (natural.h) in between, sums and differences in one pass over the texts.
 //
 // Characters other than '0'-'9': every operation reads them as '0', as if
 // the text had been written with that digit (a zero is what adds nothing and
@@ -9,14 +10,13 @@
 #include "arith/digit_string.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
 
+#include "arith/binary_words.h"
 #include "arith/decimal_text.h"
 #include "arith/power_mod.h"
-#include "arith/binary_words.h"
 
 namespace veltrim {
 namespace {
