@@ -6,14 +6,14 @@
 namespace veltrim::cli {
 namespace {
 
-const OptionSpec* Find(std::span<const OptionSpec> specs, std::string_view name) {
-    const auto it = std::find_if(specs.begin(), specs.end(), [&](const OptionSpec& s) { return s.name == name; });
-    return it == specs.end() ? nullptr : &*it;
+const OptionRule* Find(std::span<const OptionRule> rules, std::string_view name) {
+    const auto it = std::find_if(rules.begin(), rules.end(), [&](const OptionRule& s) { return s.name == name; });
+    return it == rules.end() ? nullptr : &*it;
 }
 
 }  // namespace
 
-std::optional<ParsedArguments> ParseArguments(std::span<const std::string> args, std::span<const OptionSpec> specs,
+std::optional<ParsedArguments> ParseArguments(std::span<const std::string> args, std::span<const OptionRule> rules,
                                               std::string& error) {
     ParsedArguments parsed;
     bool options_ended = false;
@@ -30,17 +30,17 @@ std::optional<ParsedArguments> ParseArguments(std::span<const std::string> args,
         std::string name = arg;
         std::vector<std::string> values;
         const std::size_t equals = arg.find('=');
-        const OptionSpec* spec = Find(specs, arg);
-        if (spec == nullptr && arg.starts_with("--") && equals != std::string::npos) {
+        const OptionRule* rule = Find(rules, arg);
+        if (rule == nullptr && arg.starts_with("--") && equals != std::string::npos) {
             name = arg.substr(0, equals);
-            spec = Find(specs, name);
-            if (spec != nullptr && spec->values != 1) {
+            rule = Find(rules, name);
+            if (rule != nullptr && rule->values != 1) {
                 error = "option '" + name + "' does not take '='";
                 return std::nullopt;
             }
-            if (spec != nullptr) values.push_back(arg.substr(equals + 1));
+            if (rule != nullptr) values.push_back(arg.substr(equals + 1));
         }
-        if (spec == nullptr) {
+        if (rule == nullptr) {
             error = "unknown option '" + arg + "'";
             return std::nullopt;
         }
@@ -48,9 +48,9 @@ std::optional<ParsedArguments> ParseArguments(std::span<const std::string> args,
             error = "option '" + name + "' given twice";
             return std::nullopt;
         }
-        while (static_cast<int>(values.size()) < spec->values) {
+        while (static_cast<int>(values.size()) < rule->values) {
             if (++i == args.size()) {
-                error = "option '" + name + "' needs " + (spec->values == 1 ? "a value" : "two values");
+                error = "option '" + name + "' needs " + (rule->values == 1 ? "a value" : "two values");
                 return std::nullopt;
             }
             values.push_back(args[i]);

@@ -12,7 +12,7 @@
 
 namespace veltrim::cli {
 
-struct OptionSpec {
+struct OptionRule {
     std::string_view name;  // "-e", "--key"
     int values;             // how many arguments follow it: 0, 1 or 2
 };
@@ -26,12 +26,12 @@ struct ParsedArguments {
     const std::string& Value(std::string_view name) const { return options.find(name)->second.front(); }
 };
 
-// Reads `args` against `specs`.  Options and operands may come in any order;
+// Reads `args` against `rules`.  Options and operands may come in any order;
 // "--" ends the options, and a lone "-" is an operand (standard input).  A
 // long option with one value may also be written "--name=value".  An
 // unknown option, a missing value or an option given twice makes it return
 // nullopt with `error` saying which.
-std::optional<ParsedArguments> ParseArguments(std::span<const std::string> args, std::span<const OptionSpec> specs,
+std::optional<ParsedArguments> ParseArguments(std::span<const std::string> args, std::span<const OptionRule> rules,
                                               std::string& error);
 
 // The value of `text` when it is written with the digits 0-9 only and lies

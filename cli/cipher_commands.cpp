@@ -59,7 +59,7 @@ struct Job {
 // failure, or nullopt with `job` ready.
 std::optional<int> Prepare(std::span<const std::string> args, const Console& console, Direction direction, Job& job) {
     const std::string_view exponent = direction == Direction::kEncrypt ? "-e" : "-d";
-    const OptionSpec options[] = {{exponent, 1}, {"-n", 1}, {"--key", 1}, {"-o", 1}};
+    const OptionRule options[] = {{exponent, 1}, {"-n", 1}, {"--key", 1}, {"-o", 1}};
     std::string error;
     const std::optional<ParsedArguments> parsed = ParseArguments(args, options, error);
     if (!parsed) return console.UsageError(error);

@@ -32,7 +32,7 @@ const std::string_view kKeygenHelp =
 
 namespace {
 
-constexpr OptionSpec kOptions[] = {{"--digits", 2}, {"--seed", 1}, {"--key-file", 1}};
+constexpr OptionRule kOptions[] = {{"--digits", 2}, {"--seed", 1}, {"--key-file", 1}};
 constexpr std::int64_t kMaxSeed = 4294967295;  // the generator's seeds are 32-bit
 constexpr mode_t kOwnerOnly = 0600;            // the key file holds the private exponent
 
