@@ -137,6 +137,43 @@ std::optional<CipherKey> TypedKey(TForm1& form, const QLineEdit& exponent, const
     return check.key;
 }
 
+// What the encryption and decryption clicks differ in.
+struct CipherClick {
+    const QLineEdit& exponent;
+    const QLineEdit& modulus;
+    Direction direction;
+    CipherFunction cipher;
+    const QString& path;
+    QString working;  // the progress dialog's text
+    QString no_file;  // no file chosen, or it cannot be read
+    QLineEdit& seconds;
+    QPlainTextEdit& result;
+    SaveTexts save;
+    FileForm form;
+};
+
+// The course of an encryption or decryption click: the typed keys, the file,
+// the cipher, then the seconds, the result shown and the save flow.
+void RunCipherClick(TForm1& form, const CipherClick& click) {
+    const std::optional<CipherKey> key = TypedKey(form, click.exponent, click.modulus, click.direction);
+    if (!key) return;
+    std::optional<CipherRun> run = RunCipher(form, click.working, click.path, click.cipher, *key);
+    if (!run) return;
+    if (!run->input) {
+        form.platform().ShowMessage(&form, click.no_file);
+        return;
+    }
+    run->input.reset();
+    if (!run->result.ok()) throw HandlerError(QString::fromStdString(run->result.error.message));
+    form.StartTime = run->start;
+    form.EndTime = run->end;
+
+    form.ShowSeconds(click.seconds);
+    const QByteArray bytes = Bytes(run->result.bytes);
+    ShowBytes(bytes, bytes.size(), click.result, true);
+    form.SaveWithDialog(click.save, bytes, click.form);
+}
+
 }  // namespace
 
 void TForm1::Button2Click() {
@@ -147,26 +184,12 @@ void TForm1::Button2Click() {
 
 void TForm1::Button3Click() {
     EncryptPage& page = *TabSheet2;
-    const std::optional<CipherKey> key = TypedKey(*this, *page.Edit8, *page.Edit9, Direction::kEncrypt);
-    if (!key) return;
-    std::optional<CipherRun> run =
-        RunCipher(*this, QStringLiteral("暗号化しています。"), EncryptPath, &Encrypt, *key);
-    if (!run) return;
-    if (!run->input) {
-        platform().ShowMessage(this, QStringLiteral("暗号化したいファイルを選択してください。"));
-        return;
-    }
-    run->input.reset();
-    if (!run->result.ok()) throw HandlerError(QString::fromStdString(run->result.error.message));
-    StartTime = run->start;
-    EndTime = run->end;
-
-    ShowSeconds(*page.Edit11);
-    const QByteArray bytes = Bytes(run->result.bytes);
-    ShowBytes(bytes, bytes.size(), *page.RichEdit2, true);
-    SaveWithDialog({QStringLiteral("暗号化されたデータを保存します。"), QStringLiteral("暗号化されたデータは、"),
-                    QStringLiteral("保存しないのかよ！")},
-                   bytes, FileForm::kText);
+    RunCipherClick(*this, {*page.Edit8, *page.Edit9, Direction::kEncrypt, &Encrypt, EncryptPath,
+                           QStringLiteral("暗号化しています。"), QStringLiteral("暗号化したいファイルを選択してください。"),
+                           *page.Edit11, *page.RichEdit2,
+                           {QStringLiteral("暗号化されたデータを保存します。"), QStringLiteral("暗号化されたデータは、"),
+                            QStringLiteral("保存しないのかよ！")},
+                           FileForm::kText});
 }
 
 void TForm1::Button4Click() {
@@ -177,26 +200,12 @@ void TForm1::Button4Click() {
 
 void TForm1::Button5Click() {
     DecryptPage& page = *TabSheet3;
-    const std::optional<CipherKey> key = TypedKey(*this, *page.Edit6, *page.Edit7, Direction::kDecrypt);
-    if (!key) return;
-    std::optional<CipherRun> run =
-        RunCipher(*this, QStringLiteral("復号化しています。"), DecryptPath, &Decrypt, *key);
-    if (!run) return;
-    if (!run->input) {
-        platform().ShowMessage(this, QStringLiteral("復号化したいファイルを選択してください。"));
-        return;
-    }
-    run->input.reset();
-    if (!run->result.ok()) throw HandlerError(QString::fromStdString(run->result.error.message));
-    StartTime = run->start;
-    EndTime = run->end;
-
-    ShowSeconds(*page.Edit12);
-    const QByteArray bytes = Bytes(run->result.bytes);
-    ShowBytes(bytes, bytes.size(), *page.RichEdit4, true);
-    SaveWithDialog({QStringLiteral("復号化されたデータを保存します。"), QStringLiteral("復号化されたデータは、"),
-                    QStringLiteral("保存しないのかよ！")},
-                   bytes, FileForm::kRawBytes);
+    RunCipherClick(*this, {*page.Edit6, *page.Edit7, Direction::kDecrypt, &Decrypt, DecryptPath,
+                           QStringLiteral("復号化しています。"), QStringLiteral("復号化したいファイルを選択してください。"),
+                           *page.Edit12, *page.RichEdit4,
+                           {QStringLiteral("復号化されたデータを保存します。"), QStringLiteral("復号化されたデータは、"),
+                            QStringLiteral("保存しないのかよ！")},
+                           FileForm::kRawBytes});
 }
 
 }  // namespace veltrim
