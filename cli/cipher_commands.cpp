@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "arith/digit_string.h"
 #include "cipher/cipher_key.h"
 #include "cipher/decryptor.h"
 #include "cipher/encryptor.h"
@@ -15,7 +16,6 @@
 #include "cli/files.h"
 #include "cli/progress_line.h"
 #include "keys/key_file.h"
-#include "keys/key_pair.h"
 
 namespace veltrim::cli {
 
@@ -89,7 +89,7 @@ std::optional<int> Prepare(std::span<const std::string> args, const Console& con
             return console.Fail(kExitFailure, Quoted(name, false) + " is not a key file: " + contents.error);
         }
         const DigitString& power = direction == Direction::kEncrypt ? contents.e : contents.d;
-        check = CheckKey(WrittenForm(power), WrittenForm(contents.n), direction);
+        check = CheckKey(ReverseText(power), ReverseText(contents.n), direction);
         where = "key file " + Quoted(name, false);
     }
     if (!check.key) {

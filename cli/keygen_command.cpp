@@ -37,7 +37,7 @@ constexpr std::int64_t kMaxSeed = 4294967295;  // the generator's seeds are 32-b
 constexpr mode_t kOwnerOnly = 0600;            // the key file holds the private exponent
 
 std::string BitsLine(std::string_view name, const DigitString& value, int bits) {
-    return std::string(name) + " = " + WrittenForm(value) + " (" + std::to_string(bits) + " bits)\n";
+    return std::string(name) + " = " + ReverseText(value) + " (" + std::to_string(bits) + " bits)\n";
 }
 
 }  // namespace
@@ -88,8 +88,8 @@ int RunKeygen(std::span<const std::string> args, const Console& console) {
         file->Write(KeyFileBytes(key));
         if (!file->Commit(error)) return console.Fail(kExitFailure, error);
     }
-    console.out << "p = " << WrittenForm(key.p) << "\n"
-                << "q = " << WrittenForm(key.q) << "\n"
+    console.out << "p = " << ReverseText(key.p) << "\n"
+                << "q = " << ReverseText(key.q) << "\n"
                 << BitsLine("e", key.e, key.e_bits) << BitsLine("n", key.n, key.n_bits)
                 << BitsLine("d", key.d, key.d_bits) << std::flush;
     if (!console.out) return console.Fail(kExitFailure, "cannot write standard output");

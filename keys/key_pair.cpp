@@ -160,6 +160,4 @@ std::string Describe(KeyStatus status) {
     return "unknown key creation status";
 }
 
-std::string WrittenForm(const DigitString& stored) { return ReverseText(stored); }
-
 }  // namespace veltrim

@@ -26,8 +26,8 @@ namespace veltrim {
 inline constexpr int kMinPrimeDigits = 3;
 inline constexpr int kMaxPrimeDigits = 16;
 
-// A finished key.  Numbers are stored forms (units digit first); WrittenForm
-// gives what is shown and saved.
+// A finished key.  Numbers are stored forms (units digit first); ReverseText
+// gives the written form that is shown and saved.
 struct KeyPair {
     DigitString p, q;  // the two primes, p != q
     DigitString e;     // always "31", the number 13
@@ -59,8 +59,5 @@ KeyCreation CreateKeyPair(int digits1, int digits2, KeyClock& clock, Progress* p
 
 // A one-line English reason for a status other than kCreated.
 std::string Describe(KeyStatus status);
-
-// The written form of a stored number: most significant digit first.
-std::string WrittenForm(const DigitString& stored);
 
 }  // namespace veltrim

@@ -153,7 +153,7 @@ void TForm1::Button1Click() {
     SetCaption(*page.Label42, QStringLiteral("%1bits").arg(key.n_bits));
     SetCaption(*page.Label43, QStringLiteral("%1bits").arg(key.d_bits));
     const auto show = [](QLineEdit* box, const DigitString& number) {
-        box->setText(QString::fromStdString(WrittenForm(number)));
+        box->setText(QString::fromStdString(ReverseText(number)));
     };
     show(page.Edit4, key.p);
     show(page.Edit5, key.q);

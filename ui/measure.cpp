@@ -115,9 +115,9 @@ int Measure(int megabytes, int digits) {
 
     SteppingClock key_clock(1'700'000'000);
     const KeyCreation creation = CreateKeyPair(digits, digits, key_clock);
-    const QString e = QString::fromStdString(WrittenForm(creation.key.e));
-    const QString n = QString::fromStdString(WrittenForm(creation.key.n));
-    const QString d = QString::fromStdString(WrittenForm(creation.key.d));
+    const QString e = QString::fromStdString(ReverseText(creation.key.e));
+    const QString n = QString::fromStdString(ReverseText(creation.key.n));
+    const QString d = QString::fromStdString(ReverseText(creation.key.d));
 
     MeasurePlatform platform;
     TForm1 form(platform);

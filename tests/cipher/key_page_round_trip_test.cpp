@@ -20,9 +20,9 @@ TEST(KeyPageRoundTripTest, EveryByteValueComesBack) {
             SteppingClock clock(second);
             const KeyCreation created = CreateKeyPair(digits, digits, clock);
             ASSERT_EQ(created.status, KeyStatus::kCreated);
-            const std::string n = WrittenForm(created.key.n);
-            const auto encryption = CheckKey(WrittenForm(created.key.e), n, Direction::kEncrypt);
-            const auto decryption = CheckKey(WrittenForm(created.key.d), n, Direction::kDecrypt);
+            const std::string n = ReverseText(created.key.n);
+            const auto encryption = CheckKey(ReverseText(created.key.e), n, Direction::kEncrypt);
+            const auto decryption = CheckKey(ReverseText(created.key.d), n, Direction::kDecrypt);
             ASSERT_TRUE(encryption.key && decryption.key);
 
             const CipherResult cipher = Encrypt(plain, *encryption.key);

@@ -171,7 +171,7 @@ TEST_F(CipherCommandsTest, LargeFilesStreamToTheCoresResult) {
     EXPECT_EQ(encrypted.out, "");
     const KeyFileContents key = ParseKeyFile(ReadFile("key"));
     const CipherResult whole =
-        Encrypt(plain, *CheckKey(WrittenForm(key.e), WrittenForm(key.n), Direction::kEncrypt).key);
+        Encrypt(plain, *CheckKey(ReverseText(key.e), ReverseText(key.n), Direction::kEncrypt).key);
     EXPECT_TRUE(ReadFile("cipher") == whole.bytes);
 
     const Outcome decrypted = Cli({"decrypt", "--key", "{dir}/key", "-o", "{dir}/back", "{dir}/cipher"});

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "arith/digit_string.h"
 #include "cli/commands.h"
 #include "cli_fixture.h"
 #include "keys/key_file.h"
@@ -170,8 +171,8 @@ TEST_F(RunTest, KeygenWritesTheKeyFileForItsOwnerOnly) {
     const KeyFileContents key = ParseKeyFile(ReadFile("key.txt"));
     ASSERT_EQ(key.error, "");
     EXPECT_EQ(ReadFile("key.txt"), KeyFileBytes(key.d, key.e, key.n));
-    EXPECT_NE(outcome.out.find("n = " + WrittenForm(key.n) + " ("), std::string::npos);
-    EXPECT_NE(outcome.out.find("d = " + WrittenForm(key.d) + " ("), std::string::npos);
+    EXPECT_NE(outcome.out.find("n = " + ReverseText(key.n) + " ("), std::string::npos);
+    EXPECT_NE(outcome.out.find("d = " + ReverseText(key.d) + " ("), std::string::npos);
     EXPECT_EQ(Mode("key.txt"), 0600u);
     EXPECT_EQ(Files(), std::vector<std::string>{"key.txt"});
 }

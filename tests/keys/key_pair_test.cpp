@@ -58,7 +58,7 @@ Primes AttemptPrimes(std::uint32_t second, int digits1, int digits2) {
 
 // Checks a finished key against its definition in 128-bit arithmetic.
 void ExpectSoundKey(const KeyPair& key, int digits1, int digits2) {
-    const std::string p = WrittenForm(key.p), q = WrittenForm(key.q);
+    const std::string p = ReverseText(key.p), q = ReverseText(key.q);
     SCOPED_TRACE("p = " + p + ", q = " + q);
     EXPECT_TRUE(IsPrime(p));
     EXPECT_TRUE(IsPrime(q));
@@ -68,9 +68,9 @@ void ExpectSoundKey(const KeyPair& key, int digits1, int digits2) {
                     prime.size() == static_cast<std::size_t>(digits) + 1);
     }
     const Wide wp = ParseWide(p), wq = ParseWide(q);
-    const Wide n = wp * wq, phi = (wp - 1) * (wq - 1), d = ParseWide(WrittenForm(key.d));
-    EXPECT_EQ(WrittenForm(key.e), "13");
-    EXPECT_EQ(WrittenForm(key.n), FormatWide(n));
+    const Wide n = wp * wq, phi = (wp - 1) * (wq - 1), d = ParseWide(ReverseText(key.d));
+    EXPECT_EQ(ReverseText(key.e), "13");
+    EXPECT_EQ(ReverseText(key.n), FormatWide(n));
     EXPECT_NE(phi % 13, 0u);
     EXPECT_LT(d, phi);
     EXPECT_EQ(d * 13 % phi, 1u);
@@ -129,7 +129,7 @@ TEST(CreateKeyPairTest, FirstAttemptUsesTheThreeSeeds) {
 // is the one the next second makes.
 TEST(CreateKeyPairTest, AbandonedAttemptMovesToTheNextSecond) {
     const Primes abandoned = AttemptPrimes(1700000000u, 3, 3);
-    ASSERT_EQ(WrittenForm(abandoned.q), "937");
+    ASSERT_EQ(ReverseText(abandoned.q), "937");
 
     RecordingClock clock(1700000000);
     const KeyCreation creation = CreateKeyPair(3, 3, clock);
@@ -154,8 +154,8 @@ TEST(CreateKeyPairTest, EqualPrimesSearchOnForTheSecond) {
     SteppingClock clock(1700000008);
     const KeyCreation creation = CreateKeyPair(3, 3, clock);
     ASSERT_EQ(creation.attempts, 1);
-    EXPECT_EQ(WrittenForm(creation.key.p), "691");
-    EXPECT_EQ(WrittenForm(creation.key.q), "701");
+    EXPECT_EQ(ReverseText(creation.key.p), "691");
+    EXPECT_EQ(ReverseText(creation.key.q), "701");
     ExpectSoundKey(creation.key, 3, 3);
 }
 
