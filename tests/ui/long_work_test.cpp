@@ -22,6 +22,7 @@
 #include "cipher/cipher.h"
 #include "keys/key_pair.h"
 #include "tests/ui/scripted_platform.h"
+#include "tests/ui/window_fixture.h"
 #include "ui/Unit1.h"
 #include "ui/calc_page.h"
 #include "ui/cipher_pages.h"
@@ -52,25 +53,11 @@ QByteArray CipherOf(const QByteArray& plain) {
     return QByteArray::fromStdString(Encrypt({plain.constData(), std::size_t(plain.size())}, key).bytes);
 }
 
-class LongWorkTest : public ::testing::Test {
+class LongWorkTest : public WindowFixture {
 protected:
-    QTemporaryDir dir;
-    ScriptedPlatform platform;
-    TForm1 form{platform};
     EncryptPage& enc = *form.TabSheet2;
     DecryptPage& dec = *form.TabSheet3;
 
-    QString Path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
-    QString Write(const char* name, const QByteArray& bytes) const {
-        QFile file(Path(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return Path(name);
-    }
-    static QByteArray Read(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
     void Choose(QPushButton* button, const QString& path) {
         platform.open_answers = {path};
         button->click();

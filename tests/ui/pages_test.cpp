@@ -15,6 +15,7 @@
 
 #include "cipher/messages.h"
 #include "tests/ui/scripted_platform.h"
+#include "tests/ui/window_fixture.h"
 #include "ui/Unit1.h"
 #include "ui/cipher_pages.h"
 #include "ui/display_text.h"
@@ -28,26 +29,12 @@ using ::testing::IsEmpty;
 
 QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
-class PagesTest : public ::testing::Test {
+class PagesTest : public WindowFixture {
 protected:
-    QTemporaryDir dir;
-    ScriptedPlatform platform;
-    TForm1 form{platform};
     KeyPage& keys = *form.TabSheet1;
     EncryptPage& enc = *form.TabSheet2;
     DecryptPage& dec = *form.TabSheet3;
 
-    QString Path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
-    QString Write(const char* name, const QByteArray& bytes) const {
-        QFile file(Path(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return Path(name);
-    }
-    static QByteArray Read(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
     static std::vector<std::string> Saved(const QString& announcement, const QString& prefix, const QString& path) {
         return {Message(announcement), "save", Message(prefix + path + QStringLiteral("\nに保存されました。"))};
     }

@@ -21,6 +21,7 @@
 #include <functional>
 
 #include "tests/ui/scripted_platform.h"
+#include "tests/ui/window_fixture.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/calc_page.h"
@@ -245,18 +246,10 @@ TEST(Conversions, FloatToStr) {
     EXPECT_EQ(FloatToStr(1234567.891), QStringLiteral("1234567.891"));
 }
 
-class SaveFlow : public ::testing::Test {
+class SaveFlow : public WindowFixture {
 protected:
     const SaveTexts texts{QStringLiteral("保存します。"), QStringLiteral("データは、"), QStringLiteral("保存しないの？")};
-    QTemporaryDir dir;
-    ScriptedPlatform platform;
-    TForm1 form{platform};
 
-    QString Path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
-    static QByteArray Read(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
     std::vector<std::string> Confirmed(const QString& path) const {
         return {Message(texts.announcement), "save", Message(texts.prefix + path + QStringLiteral("\nに保存されました。"))};
     }
