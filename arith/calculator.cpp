@@ -1,15 +1,9 @@
 #include "arith/calculator.h"
 
-#include <algorithm>
-
 #include "arith/digit_string.h"
 
 namespace veltrim {
 namespace {
-
-bool AllDigits(std::string_view s) {
-    return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 // Written form without its leading zeros; empty for zero and for the empty text.
 std::string_view Significant(std::string_view written) {
@@ -32,8 +26,8 @@ CalcOutcome Refuse(CalcError error, int operand = 0) {
 }  // namespace
 
 CalcOutcome Calculate(CalcOperation operation, std::string_view a, std::string_view b) {
-    if (!AllDigits(a)) return Refuse(CalcError::kNotDigits, 1);
-    if (!AllDigits(b)) return Refuse(CalcError::kNotDigits, 2);
+    if (!HoldsOnlyDigits(a)) return Refuse(CalcError::kNotDigits, 1);
+    if (!HoldsOnlyDigits(b)) return Refuse(CalcError::kNotDigits, 2);
     const DigitString x = ReverseText(a), y = ReverseText(b);
     CalcOutcome outcome;
     switch (operation) {

@@ -120,6 +120,10 @@ std::string ReverseText(std::string_view s) {
     return reversed;
 }
 
+bool HoldsOnlyDigits(std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 int IsLess(const DigitString& x, const DigitString& y) {
     if (x.size() != y.size()) return x.size() < y.size() ? 1 : 0;
     for (std::size_t i = x.size(); i-- > 0;) {

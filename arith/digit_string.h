@@ -27,6 +27,10 @@ public:
 // The characters of s in reverse order (written form <-> stored form).
 std::string ReverseText(std::string_view s);
 
+// True when s holds nothing but the digits '0'-'9' (the empty text too):
+// what the calculator's boxes and the typed keys may hold.
+bool HoldsOnlyDigits(std::string_view s);
+
 // 1 when x is smaller than y, else 0.  Lengths decide before digits, so a
 // text with high zeros counts as the larger one.
 int IsLess(const DigitString& x, const DigitString& y);

@@ -33,13 +33,6 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
-bool AllDigits(std::string_view s) {
-    for (char c : s) {
-        if (c < '0' || c > '9') return false;
-    }
-    return true;
-}
-
 // The written number without its leading zeros; "0" for zero.
 std::string_view WithoutLeadingZeros(std::string_view s) {
     const std::size_t first = s.find_first_not_of('0');
@@ -61,8 +54,8 @@ KeyCheck CheckKey(std::string_view exponent_text, std::string_view modulus_text,
     const std::string_view modulus = Trim(modulus_text);
     if (exponent.empty()) return Refuse(KeyProblem::kEmpty, KeyField::kExponent, messages::kEnterKey);
     if (modulus.empty()) return Refuse(KeyProblem::kEmpty, KeyField::kModulus, messages::kEnterKey);
-    if (!AllDigits(exponent)) return Refuse(KeyProblem::kNotDigits, KeyField::kExponent, messages::kKeyNotDigits);
-    if (!AllDigits(modulus)) return Refuse(KeyProblem::kNotDigits, KeyField::kModulus, messages::kKeyNotDigits);
+    if (!HoldsOnlyDigits(exponent)) return Refuse(KeyProblem::kNotDigits, KeyField::kExponent, messages::kKeyNotDigits);
+    if (!HoldsOnlyDigits(modulus)) return Refuse(KeyProblem::kNotDigits, KeyField::kModulus, messages::kKeyNotDigits);
 
     const std::string_view n = WithoutLeadingZeros(modulus);
     if (n.size() > kMaxModulusDigits) {
