@@ -9,7 +9,7 @@
 #include "cli/commands.h"
 #include "cli/files.h"
 #include "cli/progress_line.h"
-#include "cli/system_key_clock.h"
+#include "clock/system_key_clock.h"
 #include "keys/key_file.h"
 #include "keys/key_pair.h"
 

@@ -2,13 +2,11 @@
 
 #include <algorithm>
 
-#include <QDateTime>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProgressDialog>
-#include <QThread>
 #include <QTimer>
 
 #include "ui/long_work.h"
@@ -131,15 +129,5 @@ void QtPlatform::ShowProgress(QWidget* parent, LongWork& work) { ShowProgressDia
 KeyClock& QtPlatform::Clock() { return clock_; }
 
 std::chrono::steady_clock::time_point QtPlatform::SteadyNow() { return std::chrono::steady_clock::now(); }
-
-std::int64_t QtPlatform::SystemClock::Now() { return QDateTime::currentSecsSinceEpoch(); }
-
-bool QtPlatform::SystemClock::WaitUntilAfter(std::int64_t second, Progress* progress) {
-    while (Now() <= second) {
-        if (!KeepGoing(progress, 0, 0)) return false;
-        QThread::msleep(20);
-    }
-    return true;
-}
 
 }  // namespace veltrim

@@ -2,6 +2,7 @@
 // progress dialog, the system clocks.
 #pragma once
 
+#include "clock/system_key_clock.h"
 #include "ui/platform.h"
 
 namespace veltrim {
@@ -18,13 +19,7 @@ public:
     std::chrono::steady_clock::time_point SteadyNow() override;
 
 private:
-    // The system's calendar clock; waits sleep in short steps.
-    class SystemClock final : public KeyClock {
-    public:
-        std::int64_t Now() override;
-        bool WaitUntilAfter(std::int64_t second, Progress* progress) override;
-    };
-    SystemClock clock_;
+    SystemKeyClock clock_;
 };
 
 // Qt's progress dialog over `work`, as QtPlatform::ShowProgress shows it.

@@ -21,7 +21,6 @@
 
 #include "cipher/cipher.h"
 #include "keys/key_pair.h"
-#include "tests/ui/scripted_platform.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/Unit1.h"
 #include "ui/calc_page.h"

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tools/scripted_platform.h"
 #include "ui/controls.h"
 
 int main(int argc, char** argv) {
@@ -15,5 +16,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
     veltrim::SetUpFonts();
+    // A dialog that no test expected fails the test that saw it.
+    veltrim::ScriptedPlatform::on_unanswered = [](const char* dialog) {
+        ADD_FAILURE() << "unexpected " << dialog << " dialog";
+    };
     return RUN_ALL_TESTS();
 }

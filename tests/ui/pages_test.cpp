@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include "cipher/messages.h"
-#include "tests/ui/scripted_platform.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/Unit1.h"
 #include "ui/cipher_pages.h"

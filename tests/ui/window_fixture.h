@@ -1,5 +1,6 @@
 // The main window on a scripted platform, with a temporary folder for the
-// files a test chooses, saves and reads back.
+// files a test chooses, saves and reads back; and how a failed check prints
+// a QString.
 #pragma once
 
 #include <QByteArray>
@@ -9,8 +10,14 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/ui/scripted_platform.h"
+#include <ostream>
+
+#include "tools/scripted_platform.h"
 #include "ui/Unit1.h"
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
 
 namespace veltrim {
 

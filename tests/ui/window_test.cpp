@@ -20,7 +20,6 @@
 #include <cstdio>
 #include <functional>
 
-#include "tests/ui/scripted_platform.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"

@@ -1,31 +1,29 @@
-// A platform for tests: dialogs answer from queues set up in advance, and
-// every message, error, dialog and modal window is recorded in order, so no
-// test ever waits on a modal window.  Long work runs on its thread while the
-// scripted user watches its reports and may cancel it; the steady clock
-// stands still but for the waits of the key clock.
+// A platform that plays the user: dialogs answer from queues set up in
+// advance, and every message, error, dialog and modal window is recorded in
+// order, so nothing ever waits on a modal window.  The window's tests, the
+// screenshot program and the window's measurement drive the window through
+// it.
+//
+// Long work runs on its thread while the scripted user watches its reports
+// and may cancel it, or, with `show_progress_dialog`, under the real progress
+// dialog.  The steady clock stands still but for the waits of the key clock,
+// unless `real_steady_clock` is set.
 #pragma once
 
-#include <QDialog>
 #include <QString>
 
 #include <chrono>
 #include <cstdint>
-#include <optional>
-#include <utility>
-
-#include <gtest/gtest.h>
-
 #include <deque>
-#include <ostream>
+#include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "keys/key_clock.h"
 #include "ui/long_work.h"
 #include "ui/platform.h"
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-QT_END_NAMESPACE
 
 namespace veltrim {
 
@@ -38,15 +36,25 @@ struct ProgressRun {
 
 class ScriptedPlatform final : public Platform {
 public:
+    // What an Open or Save dialog with no answer left does besides
+    // cancelling: the window's tests make it a test failure.  Called with
+    // "open" or "save".
+    inline static void (*on_unanswered)(const char* dialog) = nullptr;
+
     // What happened, in order: "message: <text>", "error: <text>",
     // "open", "save", "modal: <object name>".
     std::vector<std::string> events;
+    // Called with each event as it is recorded.
+    std::function<void(const std::string& event)> on_event;
     // Answers of the Open and Save dialogs; the empty text cancels.
     std::deque<QString> open_answers;
     std::deque<QString> save_answers;
+
     // The steady clock, which moves only when the key clock is waited on.
     std::chrono::steady_clock::time_point steady{};
     std::chrono::milliseconds wait_cost{0};  // what each wait of the key clock adds to `steady`
+    bool real_steady_clock = false;          // read the system's steady clock instead
+
     // Reads a fixed second, moving on only past an abandoned key attempt.
     class Clock final : public KeyClock {
     public:
@@ -69,38 +77,26 @@ public:
     std::vector<ProgressRun> progress_runs;
     std::optional<std::uint64_t> cancel_at;
     int cancel_skip = 0;
+    // Shows long work under Qt's progress dialog instead, as a user sees it;
+    // nothing is recorded of it then and no cancel is scripted.
+    bool show_progress_dialog = false;
 
-    void ShowMessage(QWidget*, const QString& text) override { events.push_back("message: " + text.toStdString()); }
-    void ShowError(QWidget*, const QString& text) override { events.push_back("error: " + text.toStdString()); }
+    void ShowMessage(QWidget*, const QString& text) override { Record("message: " + text.toStdString()); }
+    void ShowError(QWidget*, const QString& text) override { Record("error: " + text.toStdString()); }
     QString RunOpenDialog(QWidget*, FileDialog& dialog) override { return Answer("open", open_answers, dialog); }
     QString RunSaveDialog(QWidget*, FileDialog& dialog) override { return Answer("save", save_answers, dialog); }
-    void ShowModal(QDialog& window) override { events.push_back("modal: " + window.objectName().toStdString()); }
+    void ShowModal(QDialog& window) override;
+    void ShowProgress(QWidget* parent, LongWork& work) override;
     KeyClock& Clock() override { return clock; }
-    std::chrono::steady_clock::time_point SteadyNow() override { return steady; }
-
-    void ShowProgress(QWidget*, LongWork& work) override {
-        progress_runs.push_back({work.What(), work.Unit(), {}});
-        watcher_.run = &progress_runs.back();
-        watcher_.cancel_at.reset();
-        if (cancel_skip > 0) {
-            --cancel_skip;
-        } else {
-            watcher_.cancel_at = std::exchange(cancel_at, std::nullopt);
-        }
-        if (watcher_.cancel_at == 0u) {
-            work.Start();
-            work.Cancel();
-            return;
-        }
-        work.Start(&watcher_);
-        work.WaitFor(std::chrono::minutes(1));
+    std::chrono::steady_clock::time_point SteadyNow() override {
+        return real_steady_clock ? std::chrono::steady_clock::now() : steady;
     }
 
     std::vector<std::string> TakeEvents() { return std::exchange(events, {}); }
 
 private:
-    // Records the reports on the work's thread; the test reads them after
-    // the work has ended.
+    // Records the reports on the work's thread; they are read after the
+    // work has ended.
     struct Watcher final : public Progress {
         ProgressRun* run = nullptr;
         std::optional<std::uint64_t> cancel_at;
@@ -110,19 +106,11 @@ private:
         }
     } watcher_;
 
-    QString Answer(const char* event, std::deque<QString>& answers, FileDialog& dialog) {
-        events.emplace_back(event);
-        if (answers.empty()) {
-            ADD_FAILURE() << "unexpected " << event << " dialog";
-            return {};
-        }
-        const QString answer = answers.front();
-        answers.pop_front();
-        if (!answer.isEmpty()) dialog.file_name = answer;
-        return answer;
-    }
+    void Record(std::string event);
+    QString Answer(const char* event, std::deque<QString>& answers, FileDialog& dialog);
 };
 
+// The events of a message and of an error box showing `text`.
 inline std::string Message(const QString& text) { return "message: " + text.toStdString(); }
 inline std::string Error(const QString& text) { return "error: " + text.toStdString(); }
 

@@ -20,52 +20,20 @@
 
 #include <chrono>
 #include <cstdio>
-#include <deque>
 #include <optional>
 #include <random>
 
 #include "keys/key_pair.h"
+#include "tools/scripted_platform.h"
 #include "ui/Unit1.h"
 #include "ui/calc_page.h"
 #include "ui/cipher_pages.h"
 #include "ui/controls.h"
-#include "ui/qt_platform.h"
 
 namespace veltrim {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// The real progress dialog; messages and file dialogs answer by themselves.
-// The first message after a click is the save flow's announcement, which
-// comes right after the result is shown.
-class MeasurePlatform final : public Platform {
-public:
-    std::deque<QString> answers;
-    std::optional<Clock::time_point> shown;
-
-    void ShowMessage(QWidget*, const QString&) override {
-        if (!shown) shown = Clock::now();
-    }
-    void ShowError(QWidget*, const QString& text) override {
-        std::fprintf(stderr, "error: %s\n", text.toLocal8Bit().constData());
-    }
-    QString RunOpenDialog(QWidget*, FileDialog&) override { return Take(); }
-    QString RunSaveDialog(QWidget*, FileDialog&) override { return Take(); }
-    void ShowModal(QDialog&) override {}
-    void ShowProgress(QWidget* parent, LongWork& work) override { ShowProgressDialog(parent, work); }
-    KeyClock& Clock() override { return clock_; }
-    Clock::time_point SteadyNow() override { return Clock::now(); }
-
-private:
-    QString Take() {
-        if (answers.empty()) return {};
-        QString answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-    SteppingClock clock_{1'700'000'000};
-};
 
 long PeakKilobytes() {
     rusage usage{};
@@ -81,23 +49,29 @@ struct Seconds {
     double all;     // to the click's end, the result saved
 };
 
-// Chooses `file`, types the key, clicks `run`, and saves to `out`.
-Seconds Click(MeasurePlatform& platform, QPushButton& choose, const QString& file,
-                                QLineEdit& key1, QLineEdit& key2, const QString& a, const QString& b,
-                                QPushButton& run, const QString& out) {
-    platform.answers = {file};
+// Chooses `file`, types the key, clicks `run`, and saves to `out`.  The
+// first message after the click on `run` is the save flow's announcement,
+// which comes right after the result is shown.
+Seconds Click(ScriptedPlatform& platform, QPushButton& choose, const QString& file, QLineEdit& key1,
+              QLineEdit& key2, const QString& a, const QString& b, QPushButton& run, const QString& out) {
+    platform.open_answers = {file};
     const Clock::time_point choose_start = Clock::now();
     choose.click();
     const double choosing = std::chrono::duration<double>(Clock::now() - choose_start).count();
     key1.setText(a);
     key2.setText(b);
-    platform.answers = {out};
-    platform.shown.reset();
+    platform.save_answers = {out};
+    std::optional<Clock::time_point> shown;
+    platform.on_event = [&shown](const std::string& event) {
+        if (event.starts_with("error: ")) std::fprintf(stderr, "%s\n", event.c_str());
+        if (event.starts_with("message: ") && !shown) shown = Clock::now();
+    };
     const Clock::time_point start = Clock::now();
     run.click();
     const Clock::time_point end = Clock::now();
+    platform.on_event = nullptr;
     const auto seconds = [start](Clock::time_point t) { return std::chrono::duration<double>(t - start).count(); };
-    return {choosing, platform.shown ? seconds(*platform.shown) : -1.0, seconds(end)};
+    return {choosing, shown ? seconds(*shown) : -1.0, seconds(end)};
 }
 
 int Measure(int megabytes, int digits) {
@@ -119,7 +93,12 @@ int Measure(int megabytes, int digits) {
     const QString n = QString::fromStdString(ReverseText(creation.key.n));
     const QString d = QString::fromStdString(ReverseText(creation.key.d));
 
-    MeasurePlatform platform;
+    // The real progress dialog and the real steady clock; the message boxes
+    // and file dialogs answer by script.
+    ScriptedPlatform platform;
+    platform.show_progress_dialog = true;
+    platform.real_steady_clock = true;
+    platform.clock.Restart(1'700'000'000);
     TForm1 form(platform);
     form.show();
     const long before = PeakKilobytes();

@@ -14,44 +14,18 @@
 #include <QTabWidget>
 
 #include <cstdio>
-#include <deque>
+#include <string>
 
+#include "tools/scripted_platform.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/calc_page.h"
 #include "ui/cipher_pages.h"
 #include "ui/key_page.h"
-#include "ui/long_work.h"
 #include "ui/controls.h"
-#include "ui/platform.h"
 
 namespace veltrim {
 namespace {
-
-// Answers every dialog from queues, and shows nothing.
-class ScriptPlatform final : public Platform {
-public:
-    std::deque<QString> open_answers, save_answers;
-    void ShowMessage(QWidget*, const QString&) override {}
-    void ShowError(QWidget*, const QString& text) override {
-        std::fprintf(stderr, "error: %s\n", text.toLocal8Bit().constData());
-    }
-    QString RunOpenDialog(QWidget*, FileDialog&) override { return Take(open_answers); }
-    QString RunSaveDialog(QWidget*, FileDialog&) override { return Take(save_answers); }
-    void ShowModal(QDialog&) override {}
-    void ShowProgress(QWidget*, LongWork& work) override { work.Start(); }
-    KeyClock& Clock() override { return clock_; }
-    std::chrono::steady_clock::time_point SteadyNow() override { return std::chrono::steady_clock::now(); }
-
-private:
-    SteppingClock clock_{1'700'000'000};
-    static QString Take(std::deque<QString>& answers) {
-        if (answers.empty()) return {};
-        QString answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-};
 
 bool Save(QWidget& widget, const QDir& folder, const char* name) {
     QApplication::processEvents();
@@ -77,7 +51,7 @@ void FillCalculator(TForm1& form) {
 
 // A real exchange: a key pair, a short Japanese letter encrypted with its
 // public numbers, and the cipher text decrypted with its private number.
-bool RunExchange(TForm1& form, ScriptPlatform& platform, const QDir& work) {
+bool RunExchange(TForm1& form, ScriptedPlatform& platform, const QDir& work) {
     KeyPage& keys = *form.TabSheet1;
     keys.ComboBox1->setCurrentIndex(keys.ComboBox1->findText(QStringLiteral("8")));
     keys.ComboBox2->setCurrentIndex(keys.ComboBox2->findText(QStringLiteral("9")));
@@ -109,7 +83,15 @@ bool RunExchange(TForm1& form, ScriptPlatform& platform, const QDir& work) {
 }
 
 int Run(const QDir& folder) {
-    ScriptPlatform platform;
+    // The dialogs answer by script and nothing modal shows.  The times shown
+    // are measured on the real steady clock; the key comes from a fixed
+    // second, so it is the same from run to run.
+    ScriptedPlatform platform;
+    platform.real_steady_clock = true;
+    platform.clock.Restart(1'700'000'000);
+    platform.on_event = [](const std::string& event) {
+        if (event.starts_with("error: ")) std::fprintf(stderr, "%s\n", event.c_str());
+    };
     TForm1 form(platform);
     TForm2 form2;
     form.SetHowToWindow(&form2);

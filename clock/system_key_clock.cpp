@@ -1,9 +1,9 @@
-#include "cli/system_key_clock.h"
+#include "clock/system_key_clock.h"
 
 #include <chrono>
 #include <thread>
 
-namespace veltrim::cli {
+namespace veltrim {
 
 std::int64_t SystemKeyClock::Now() {
     using std::chrono::system_clock;
@@ -18,4 +18,4 @@ bool SystemKeyClock::WaitUntilAfter(std::int64_t second, Progress* progress) {
     return true;
 }
 
-}  // namespace veltrim::cli
+}  // namespace veltrim
