@@ -2,18 +2,13 @@
 
 #include <QAction>
 #include <QGuiApplication>
-#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 
-#include <algorithm>
-#include <cstdint>
 #include <new>
-#include <utility>
 
 #include "ui/Unit2.h"
 #include "ui/calc_page.h"
@@ -27,41 +22,10 @@ namespace {
 constexpr int kClientWidth = 500;
 constexpr int kClientHeight = 659;
 
-QByteArray InTextForm(const QByteArray& content) {
-    if (!content.contains('\n')) return content;  // no copy of a cipher text, which has no line feed
-    QByteArray out = content;
-    out.replace("\n", "\r\n");
-    return out;
-}
-
-// Bytes are written in slices of this many, asking `progress` between.
-constexpr qsizetype kWriteSlice = 16 * 1024 * 1024;
-
-// Writes `bytes` to a temporary file beside `path` and renames it into place
-// once complete; true then.  On failure or cancel nothing is left behind and
-// a former file at `path` stays as it was.
-bool WriteWholeFile(const QString& path, const QByteArray& bytes, QFileDevice::Permissions permissions,
-                    Progress& progress) {
-    QSaveFile file(path);
-    bool written = file.open(QIODevice::WriteOnly);
-    if (written && permissions != QFileDevice::Permissions{}) written = file.setPermissions(permissions);
-    for (qsizetype pos = 0; written && pos < bytes.size(); pos += kWriteSlice) {
-        const qsizetype slice = std::min(kWriteSlice, bytes.size() - pos);
-        written = progress.Report(std::uint64_t(pos), std::uint64_t(bytes.size())) &&
-                  file.write(bytes.constData() + pos, slice) == slice;
-    }
-    written = written && progress.Report(std::uint64_t(bytes.size()), std::uint64_t(bytes.size())) && file.commit();
-    if (!written) file.cancelWriting();
-    return written;
-}
-
 }  // namespace
 
-QString SaveFailedMessage() {
-    return QStringLiteral("選んだファイルに書き込めませんでした。何も保存されていません。");
-}
-
-TForm1::TForm1(Platform& platform) : platform_(platform) {
+TForm1::TForm1(Platform& platform)
+    : platform_(platform), services_(platform, *this, OpenDialog1, SaveDialog1) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Veltrim"));
     setFont(WindowFont(12));
@@ -114,10 +78,10 @@ void TForm1::CreatePages() {
     TPageControl->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 5px; }"));
     TPageControl->tabBar()->setUsesScrollButtons(false);
 
-    TabSheet1 = new KeyPage();
-    TabSheet2 = new EncryptPage();
-    TabSheet3 = new DecryptPage();
-    TabSheet4 = new CalcPage();
+    TabSheet1 = new KeyPage(services_);
+    TabSheet2 = new EncryptPage(services_);
+    TabSheet3 = new DecryptPage(services_);
+    TabSheet4 = new CalcPage(services_);
     TPageControl->addTab(TabSheet1, QStringLiteral("Key creation"));
     TPageControl->addTab(TabSheet2, QStringLiteral("Encryption"));
     TPageControl->addTab(TabSheet3, QStringLiteral("Decryption"));
@@ -165,36 +129,14 @@ void TForm1::Tutorial1Click() {
     if (Form2 != nullptr) platform_.ShowModal(*Form2);
 }
 
-bool TForm1::RunLongWork(const QString& what, WorkUnit unit, LongWork::Body body, OnCancel on_cancel) {
-    if (long_work_.Run(platform_, this, what, unit, std::move(body), on_cancel)) return true;
-    platform_.ShowMessage(this, WorkCancelledMessage());
-    return false;
-}
-
-void TForm1::ShowSeconds(QLineEdit& box) {
-    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(EndTime - StartTime);
-    box.setText(FloatToStr(static_cast<double>(elapsed.count()) / 1000.0));
-}
-
-void TForm1::SaveWithDialog(const SaveTexts& texts, const QByteArray& content, FileForm form,
-                            QFileDevice::Permissions permissions) {
-    platform_.ShowMessage(this, texts.announcement);
-    const QString path = platform_.RunSaveDialog(this, SaveDialog1);
-    if (path.isEmpty()) {
-        platform_.ShowMessage(this, texts.complaint);
-        return;
-    }
-    const QByteArray bytes = form == FileForm::kText ? InTextForm(content) : content;
-    bool written = false;
-    if (!RunLongWork(QStringLiteral("保存しています。"), WorkUnit::kBytes,
-                     [&](Progress& progress) { written = WriteWholeFile(path, bytes, permissions, progress); })) {
-        return;
-    }
-    if (!written) {
-        platform_.ShowMessage(this, SaveFailedMessage());
-        return;
-    }
-    platform_.ShowMessage(this, texts.prefix + path + QStringLiteral("\nに保存されました。"));
-}
+void TForm1::Button1Click() { TabSheet1->Button1Click(); }
+void TForm1::Button2Click() { TabSheet2->Button2Click(); }
+void TForm1::Button3Click() { TabSheet2->Button3Click(); }
+void TForm1::Button4Click() { TabSheet3->Button4Click(); }
+void TForm1::Button5Click() { TabSheet3->Button5Click(); }
+void TForm1::Button6Click() { TabSheet4->Button6Click(); }
+void TForm1::Button7Click() { TabSheet4->Button7Click(); }
+void TForm1::Button8Click() { TabSheet4->Button8Click(); }
+void TForm1::Button9Click() { TabSheet4->Button9Click(); }
 
 }  // namespace veltrim

@@ -1,27 +1,20 @@
 // The main window: its frame (menu, the four pages, the Open and Save
-// dialogs), the state it keeps between clicks, every click handler, and the
-// presentation rules the pages share (elapsed seconds, the save flow).
+// dialogs) and the binding of every control to its click handler.
 //
-// Each page's controls live in the page's own class; the handlers that work
-// on a page are defined in that page's source file.  Every handler runs
-// behind a guard that shows an escaping error in the error box, so no
-// exception ever reaches Qt's event loop.  Work that may take long runs
-// through RunLongWork(), off the user-interface thread, with a progress
-// dialog and a Cancel button.
+// Each page is a class of its own that owns its controls, the state it
+// keeps between clicks and its click handlers; it reaches the window only
+// through the PageServices the window gives it (the platform, long work,
+// the save flow).  The window's ButtonNClick handlers forward to the pages.
+// Every handler runs behind a guard that shows an escaping error in the
+// error box, so no exception ever reaches Qt's event loop.
 #pragma once
 
-#include <QByteArray>
-#include <QFileDevice>
 #include <QMainWindow>
-#include <QString>
 
-#include <chrono>
-
-#include "ui/long_work.h"
+#include "ui/page_services.h"
 #include "ui/platform.h"
 
 class QAction;
-class QLineEdit;
 class QMenu;
 class QTabWidget;
 
@@ -32,17 +25,6 @@ class DecryptPage;
 class EncryptPage;
 class KeyPage;
 class TForm2;
-
-// The texts of one save flow.
-struct SaveTexts {
-    QString announcement;  // shown before the Save dialog
-    QString prefix;        // the confirmation: prefix, path, "\nに保存されました。"
-    QString complaint;     // shown when the dialog is cancelled
-};
-
-// How content reaches the file: text form stores every line feed as CR LF,
-// raw bytes store every byte unchanged.
-enum class FileForm { kText, kRawBytes };
 
 class TForm1 : public QMainWindow {
 public:
@@ -62,19 +44,15 @@ public:
     QAction* N1 = nullptr;
     QMenu* Help1 = nullptr;
     QAction* Tutorial1 = nullptr;
+    // What the Open and Save dialogs keep between uses, shared by the pages.
     FileDialog OpenDialog1;
     FileDialog SaveDialog1;
 
-    // State kept between clicks.  The times come from a steady clock, so a
-    // clock set back never gives a negative duration.
-    std::chrono::steady_clock::time_point StartTime{};
-    std::chrono::steady_clock::time_point EndTime{};
-    QString EncryptPath;
-    QString DecryptPath;
-
-    // Click handlers, each run through Guard() when bound to its control.
+    // The window's own handlers, each run through Guard() when bound to its
+    // control.
     void N1Click();
     void Tutorial1Click();
+    // The pages' handlers, forwarded to the page that owns the button.
     void Button1Click();
     void Button2Click();
     void Button3Click();
@@ -85,28 +63,6 @@ public:
     void Button8Click();
     void Button9Click();
 
-    // Writes EndTime - StartTime in seconds, to the millisecond, into `box`.
-    void ShowSeconds(QLineEdit& box);
-
-    // The save flow: the announcement, the Save dialog, then either the
-    // confirmation (the file written) or the complaint (nothing written).  The
-    // file is written beside the target and renamed into place when complete,
-    // so a failed write leaves no partial file and the former file intact; a
-    // target that cannot be written gets a message and no confirmation.  The
-    // writing is long work: cancelled, it writes nothing, like a failure, and
-    // ends with the message that the work was cancelled.
-    // `permissions` other than 0 are given to the file.
-    void SaveWithDialog(const SaveTexts& texts, const QByteArray& content, FileForm form,
-                        QFileDevice::Permissions permissions = {});
-
-    // Runs `body` off the user-interface thread under a progress dialog
-    // showing `what`.  True when it ran to its end (an error escaping it is
-    // thrown here); false when the user cancelled it, after the message that
-    // says so: the handler then changes nothing.
-    bool RunLongWork(const QString& what, WorkUnit unit, LongWork::Body body, OnCancel on_cancel = OnCancel::kStop);
-
-    Platform& platform() { return platform_; }
-
 private:
     // Runs a handler; an error escaping it is shown in the error box.
     void Guard(void (TForm1::*handler)());
@@ -115,11 +71,8 @@ private:
     void CreatePages();
 
     Platform& platform_;
+    PageServices services_;
     TForm2* Form2 = nullptr;
-    LongWorkRunner long_work_;
 };
-
-// The message shown when a Save target cannot be written.
-QString SaveFailedMessage();
 
 }  // namespace veltrim

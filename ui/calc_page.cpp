@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "arith/calculator.h"
-#include "ui/Unit1.h"
 #include "ui/controls.h"
+#include "ui/page_services.h"
 
 namespace veltrim {
 namespace {
@@ -63,12 +63,12 @@ QString RefusalMessage(const CalcGroup& group, const CalcOutcome& outcome) {
 // count labels as they were; a cancelled calculation leaves the page as it
 // was.  The arithmetic cannot stop part-way, so a cancelled calculation runs
 // on to its end on its own copies of the operands, its result unused.
-void RunGroup(TForm1& form, CalcOperation operation, const CalcGroup& group) {
+void RunGroup(PageServices& services, CalcOperation operation, const CalcGroup& group) {
     const std::string a = ReadOperand(*group.first);
     const std::string b = ReadOperand(*group.second);
 
     auto outcome = std::make_shared<CalcOutcome>();
-    const bool done = form.RunLongWork(
+    const bool done = services.RunLongWork(
         QStringLiteral("計算しています。"), WorkUnit::kNone,
         [outcome, operation, a, b](Progress&) { *outcome = Calculate(operation, a, b); }, OnCancel::kAbandon);
     if (!done) return;
@@ -77,7 +77,7 @@ void RunGroup(TForm1& form, CalcOperation operation, const CalcGroup& group) {
     if (group.remainder != nullptr) group.remainder->clear();
     if (outcome->error == CalcError::kOutOfRange) throw HandlerError(QStringLiteral("範囲チェックエラー"));
     if (outcome->error != CalcError::kNone) {
-        form.platform().ShowMessage(&form, RefusalMessage(group, *outcome));
+        services.ShowMessage(RefusalMessage(group, *outcome));
         return;
     }
     ShowFigures(*group.first_count, a);
@@ -92,7 +92,7 @@ void RunGroup(TForm1& form, CalcOperation operation, const CalcGroup& group) {
 
 }  // namespace
 
-CalcPage::CalcPage() {
+CalcPage::CalcPage(PageServices& services) : services_(services) {
     setObjectName(QStringLiteral("TabSheet4"));
 
     // "Sum" and "Subtract" share a layout but for the button's top.
@@ -161,28 +161,24 @@ void ShowFigures(QLabel& label, const std::string& number) {
     SetCaption(label, QStringLiteral("%1 figures").arg(count));
 }
 
-void TForm1::Button6Click() {
-    RunGroup(*this, CalcOperation::kSum,
-             {TabSheet4->GroupBox9, TabSheet4->Memo1, TabSheet4->Memo2, TabSheet4->Memo3, nullptr,
-              TabSheet4->Label17, TabSheet4->Label19, TabSheet4->Label21, nullptr});
+void CalcPage::Button6Click() {
+    RunGroup(services_, CalcOperation::kSum,
+             {GroupBox9, Memo1, Memo2, Memo3, nullptr, Label17, Label19, Label21, nullptr});
 }
 
-void TForm1::Button7Click() {
-    RunGroup(*this, CalcOperation::kDifference,
-             {TabSheet4->GroupBox10, TabSheet4->Memo4, TabSheet4->Memo5, TabSheet4->Memo6, nullptr,
-              TabSheet4->Label23, TabSheet4->Label26, TabSheet4->Label27, nullptr});
+void CalcPage::Button7Click() {
+    RunGroup(services_, CalcOperation::kDifference,
+             {GroupBox10, Memo4, Memo5, Memo6, nullptr, Label23, Label26, Label27, nullptr});
 }
 
-void TForm1::Button8Click() {
-    RunGroup(*this, CalcOperation::kProduct,
-             {TabSheet4->GroupBox11, TabSheet4->Memo7, TabSheet4->Memo8, TabSheet4->Memo9, nullptr,
-              TabSheet4->Label28, TabSheet4->Label29, TabSheet4->Label30, nullptr});
+void CalcPage::Button8Click() {
+    RunGroup(services_, CalcOperation::kProduct,
+             {GroupBox11, Memo7, Memo8, Memo9, nullptr, Label28, Label29, Label30, nullptr});
 }
 
-void TForm1::Button9Click() {
-    RunGroup(*this, CalcOperation::kDivision,
-             {TabSheet4->GroupBox12, TabSheet4->Memo10, TabSheet4->Memo11, TabSheet4->Memo12, TabSheet4->Memo13,
-              TabSheet4->Label31, TabSheet4->Label32, TabSheet4->Label33, TabSheet4->Label34});
+void CalcPage::Button9Click() {
+    RunGroup(services_, CalcOperation::kDivision,
+             {GroupBox12, Memo10, Memo11, Memo12, Memo13, Label31, Label32, Label33, Label34});
 }
 
 }  // namespace veltrim

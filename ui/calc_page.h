@@ -1,6 +1,7 @@
 // The calculator page: four groups (sum, difference, product, quotient and
 // remainder), each with two operand boxes, a "＝" button, result boxes and
-// the labels that count each number's figures.
+// the labels that count each number's figures; and the four buttons' click
+// handlers.
 #pragma once
 
 #include <QWidget>
@@ -14,9 +15,18 @@ class QPushButton;
 
 namespace veltrim {
 
+class PageServices;
+
 class CalcPage : public QWidget {
 public:
-    CalcPage();
+    explicit CalcPage(PageServices& services);
+
+    // Each computes its group's result from the group's two operands and
+    // shows it with the figure counts.
+    void Button6Click();  // sum
+    void Button7Click();  // difference
+    void Button8Click();  // product
+    void Button9Click();  // quotient and remainder
 
     // Sum
     QGroupBox* GroupBox9;
@@ -38,6 +48,9 @@ public:
     QPlainTextEdit *Memo10, *Memo11, *Memo12, *Memo13;
     QLabel *Label31, *Label22, *Label32, *Label33, *Label24, *Label25, *Label34;
     QPushButton* Button9;
+
+private:
+    PageServices& services_;
 };
 
 // The operand a box holds: its lines from the first up to, not including,

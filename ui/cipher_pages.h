@@ -1,7 +1,13 @@
 // The encryption and decryption pages: choosing a file (its path and
-// contents shown), the two key boxes, the time, and the result box.
+// contents shown), the two key boxes, the time, and the result box; and
+// their click handlers.  Each cipher click reads its boxes and file, calls
+// one cipher function, then shows and saves the result; the cipher core
+// checks the typed keys and gives every error's text.  The file is read and
+// the cipher run off the user-interface thread, under a progress dialog; a
+// cancel leaves the page as it was.
 #pragma once
 
+#include <QString>
 #include <QWidget>
 
 class QFrame;
@@ -13,9 +19,20 @@ class QPushButton;
 
 namespace veltrim {
 
+class PageServices;
+
 class EncryptPage : public QWidget {
 public:
-    EncryptPage();
+    explicit EncryptPage(PageServices& services);
+
+    // Chooses the plain file and shows it; the path is kept for encryption.
+    void Button2Click();
+    // Encrypts the chosen file with the typed public key, shows the cipher
+    // text and the seconds, and saves the cipher text.
+    void Button3Click();
+
+    // The plain file last chosen; empty before the first choice.
+    const QString& ChosenPath() const { return EncryptPath; }
 
     QPushButton* Button2;  // choose the plain file
     QFrame* Bevel4;
@@ -32,11 +49,24 @@ public:
     QPushButton* Button3;  // encrypt
     QLabel* Label37;
     QPlainTextEdit* RichEdit2;  // the cipher text
+
+private:
+    PageServices& services_;
+    QString EncryptPath;
 };
 
 class DecryptPage : public QWidget {
 public:
-    DecryptPage();
+    explicit DecryptPage(PageServices& services);
+
+    // Chooses the cipher file and shows it; the path is kept for decryption.
+    void Button4Click();
+    // Decrypts the chosen file with the typed private key, shows the bytes
+    // and the seconds, and saves the bytes.
+    void Button5Click();
+
+    // The cipher file last chosen; empty before the first choice.
+    const QString& ChosenPath() const { return DecryptPath; }
 
     QPushButton* Button4;  // choose the cipher file
     QFrame* Bevel7;
@@ -54,6 +84,10 @@ public:
     QPushButton* Button5;  // decrypt
     QLabel* Label38;
     QPlainTextEdit* RichEdit4;  // the decrypted bytes
+
+private:
+    PageServices& services_;
+    QString DecryptPath;
 };
 
 }  // namespace veltrim

@@ -13,8 +13,8 @@
 
 #include "keys/key_file.h"
 #include "keys/key_pair.h"
-#include "ui/Unit1.h"
 #include "ui/controls.h"
+#include "ui/page_services.h"
 #include "ui/time_box.h"
 
 namespace veltrim {
@@ -74,7 +74,7 @@ QLabel* MakeBitsLabel(QWidget* parent, const char* name, int y) {
 
 }  // namespace
 
-KeyPage::KeyPage() {
+KeyPage::KeyPage(PageServices& services) : services_(services) {
     setObjectName(QStringLiteral("TabSheet1"));
 
     GroupBox3 = MakeGroupBox(this, "GroupBox3", 136, 48, 233, 105, QStringLiteral("The number selection of beams"),
@@ -127,46 +127,44 @@ KeyPage::KeyPage() {
     QWidget::setTabOrder(ComboBox2, ComboBox1);
 }
 
-void TForm1::Button1Click() {
-    KeyPage& page = *TabSheet1;
-    const int count1 = StrToInt(SelectedItem(*page.ComboBox1));
-    const int count2 = StrToInt(SelectedItem(*page.ComboBox2));
+void KeyPage::Button1Click() {
+    const int count1 = StrToInt(SelectedItem(*ComboBox1));
+    const int count2 = StrToInt(SelectedItem(*ComboBox2));
 
     KeyCreation creation;
-    std::chrono::steady_clock::time_point start, end;
-    const bool done = RunLongWork(QStringLiteral("鍵を作成しています。"), WorkUnit::kCandidates, [&](Progress& progress) {
-        AttemptTimer timer(platform());
-        creation = CreateKeyPair(count1, count2, timer, &progress);
-        start = timer.FinalStart();
-        end = platform().SteadyNow();
-    });
+    std::chrono::steady_clock::duration elapsed{};
+    Platform& platform = services_.platform();
+    const bool done = services_.RunLongWork(
+        QStringLiteral("鍵を作成しています。"), WorkUnit::kCandidates, [&](Progress& progress) {
+            AttemptTimer timer(platform);
+            creation = CreateKeyPair(count1, count2, timer, &progress);
+            elapsed = platform.SteadyNow() - timer.FinalStart();
+        });
     if (!done) return;
     if (creation.status != KeyStatus::kCreated) {
         throw HandlerError(QStringLiteral("桁数は%1から%2の間で選んでください。").arg(kMinPrimeDigits).arg(kMaxPrimeDigits));
     }
-    StartTime = start;
-    EndTime = end;
 
     const KeyPair& key = creation.key;
-    ShowSeconds(*page.Edit10);
-    SetCaption(*page.Label41, QStringLiteral("%1bits").arg(key.e_bits));
-    SetCaption(*page.Label42, QStringLiteral("%1bits").arg(key.n_bits));
-    SetCaption(*page.Label43, QStringLiteral("%1bits").arg(key.d_bits));
+    ShowSeconds(*Edit10, elapsed);
+    SetCaption(*Label41, QStringLiteral("%1bits").arg(key.e_bits));
+    SetCaption(*Label42, QStringLiteral("%1bits").arg(key.n_bits));
+    SetCaption(*Label43, QStringLiteral("%1bits").arg(key.d_bits));
     const auto show = [](QLineEdit* box, const DigitString& number) {
         box->setText(QString::fromStdString(ReverseText(number)));
     };
-    show(page.Edit4, key.p);
-    show(page.Edit5, key.q);
-    show(page.Edit1, key.d);
-    show(page.Edit2, key.e);
-    show(page.Edit3, key.n);
+    show(Edit4, key.p);
+    show(Edit5, key.q);
+    show(Edit1, key.d);
+    show(Edit2, key.e);
+    show(Edit3, key.n);
 
     // The key file holds the private number: only its owner may read it.
     const std::string bytes = KeyFileBytes(key);
-    SaveWithDialog({QStringLiteral("鍵情報を保存します。"), QStringLiteral("鍵情報は"),
-                    QStringLiteral("鍵情報を保存しないと復号化するときに困るよ。")},
-                   QByteArray::fromStdString(bytes), FileForm::kRawBytes,
-                   QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    services_.SaveWithDialog({QStringLiteral("鍵情報を保存します。"), QStringLiteral("鍵情報は"),
+                              QStringLiteral("鍵情報を保存しないと復号化するときに困るよ。")},
+                             QByteArray::fromStdString(bytes), FileForm::kRawBytes,
+                             QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 }  // namespace veltrim

@@ -1,5 +1,7 @@
 // The key creation page: two digit-count lists, the "Key creation" button,
-// the two primes, the three key numbers with their bit counts, and the time.
+// the two primes, the three key numbers with their bit counts, and the time;
+// and the button's click handler, which makes a key pair, shows it and
+// saves the key file.
 #pragma once
 
 #include <QWidget>
@@ -13,9 +15,15 @@ class QPushButton;
 
 namespace veltrim {
 
+class PageServices;
+
 class KeyPage : public QWidget {
 public:
-    KeyPage();
+    explicit KeyPage(PageServices& services);
+
+    // Makes a key pair of the selected digit counts, shows it with the
+    // seconds of the attempt that made it, and saves the key file.
+    void Button1Click();
 
     QGroupBox* GroupBox3;  // the digit counts
     QLabel *Label5, *Label7;
@@ -33,6 +41,9 @@ public:
     QGroupBox* GroupBox4;  // the time
     QLineEdit* Edit10;
     QLabel* Label11;
+
+private:
+    PageServices& services_;
 };
 
 }  // namespace veltrim

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include "ui/controls.h"
+#include "ui/platform.h"
 
 namespace veltrim {
 
@@ -11,6 +12,11 @@ TimeBox MakeTimeBox(QWidget* group, const char* box_name, const char* unit_name)
     QLineEdit* box = MakeEdit(group, box_name, 8, 16, 65, 20);
     box->setEnabled(false);  // shows the seconds; nothing to type
     return {box, MakeLabel(group, unit_name, 80, 24, QStringLiteral("seconds"))};
+}
+
+void ShowSeconds(QLineEdit& box, std::chrono::steady_clock::duration elapsed) {
+    const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed);
+    box.setText(FloatToStr(static_cast<double>(milliseconds.count()) / 1000.0));
 }
 
 }  // namespace veltrim

@@ -2,6 +2,8 @@
 // elapsed seconds and the label "seconds" after it, inside a group box.
 #pragma once
 
+#include <chrono>
+
 class QLabel;
 class QLineEdit;
 class QWidget;
@@ -14,5 +16,10 @@ struct TimeBox {
 };
 
 TimeBox MakeTimeBox(QWidget* group, const char* box_name, const char* unit_name);
+
+// Writes `elapsed` in seconds, to the millisecond, into `box`.  The times
+// come from a steady clock, so a clock set back never gives a negative
+// duration.
+void ShowSeconds(QLineEdit& box, std::chrono::steady_clock::duration elapsed);
 
 }  // namespace veltrim

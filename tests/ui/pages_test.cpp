@@ -256,12 +256,12 @@ TEST_F(PagesTest, ChoosingAFile) {
     EXPECT_THAT(platform.TakeEvents(), ElementsAre("open"));
     EXPECT_TRUE(enc.RichEdit1->toPlainText().isEmpty());
     EXPECT_EQ(enc.Label36->text(), first);
-    EXPECT_EQ(form.EncryptPath, first);
+    EXPECT_EQ(enc.ChosenPath(), first);
 
     // Unreadable: the error box, and the former path stays.
     ChooseForEncryption(dir.path());
     EXPECT_THAT(platform.TakeEvents(), ElementsAre("open", Error(QStringLiteral("ファイルを読み込めませんでした。\n") + dir.path())));
-    EXPECT_EQ(form.EncryptPath, first);
+    EXPECT_EQ(enc.ChosenPath(), first);
     EXPECT_EQ(enc.Label36->text(), first);
 }
 

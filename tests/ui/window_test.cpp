@@ -25,8 +25,10 @@
 #include "ui/Unit2.h"
 #include "ui/calc_page.h"
 #include "ui/controls.h"
+#include "ui/page_services.h"
 #include "ui/qt_platform.h"
 #include "ui/startup.h"
+#include "ui/time_box.h"
 
 namespace veltrim {
 namespace {
@@ -201,8 +203,6 @@ TEST(ShowInPieces, CutsIntoLinesOf3000AndKeepsLaterFormerLines) {
 }
 
 TEST(ShowSeconds, WholeSecondsAndMilliseconds) {
-    ScriptedPlatform platform;
-    TForm1 form(platform);
     QLineEdit box;
     const struct {
         std::chrono::milliseconds elapsed;
@@ -212,9 +212,7 @@ TEST(ShowSeconds, WholeSecondsAndMilliseconds) {
                 {std::chrono::milliseconds(1250), "1.25"},
                 {std::chrono::milliseconds(125000), "125"}};
     for (const auto& row : rows) {
-        form.StartTime = std::chrono::steady_clock::now();
-        form.EndTime = form.StartTime + row.elapsed;
-        form.ShowSeconds(box);
+        ShowSeconds(box, row.elapsed);
         EXPECT_EQ(box.text(), QString::fromLatin1(row.shown));
     }
 }
@@ -245,8 +243,10 @@ TEST(Conversions, FloatToStr) {
     EXPECT_EQ(FloatToStr(1234567.891), QStringLiteral("1234567.891"));
 }
 
+// The save flow as the window gives it to its pages.
 class SaveFlow : public WindowFixture {
 protected:
+    PageServices services{platform, form, form.OpenDialog1, form.SaveDialog1};
     const SaveTexts texts{QStringLiteral("保存します。"), QStringLiteral("データは、"), QStringLiteral("保存しないの？")};
 
     std::vector<std::string> Confirmed(const QString& path) const {
@@ -256,7 +256,7 @@ protected:
 
 TEST_F(SaveFlow, TextFormStoresLineFeedsAsCrLf) {
     platform.save_answers = {Path("out.txt")};
-    form.SaveWithDialog(texts, QByteArray("a\nb\n"), FileForm::kText);
+    services.SaveWithDialog(texts, QByteArray("a\nb\n"), FileForm::kText);
     EXPECT_EQ(platform.events, Confirmed(Path("out.txt")));
     EXPECT_EQ(Read(Path("out.txt")), QByteArray("a\r\nb\r\n"));
     EXPECT_EQ(form.SaveDialog1.file_name, Path("out.txt"));
@@ -265,7 +265,7 @@ TEST_F(SaveFlow, TextFormStoresLineFeedsAsCrLf) {
 TEST_F(SaveFlow, RawBytesAreStoredUnchanged) {
     const QByteArray bytes("\0\n\r\xff", 4);
     platform.save_answers = {Path("out.dat")};
-    form.SaveWithDialog(texts, bytes, FileForm::kRawBytes);
+    services.SaveWithDialog(texts, bytes, FileForm::kRawBytes);
     EXPECT_EQ(Read(Path("out.dat")), bytes);
 }
 
@@ -275,21 +275,21 @@ TEST_F(SaveFlow, ReplacesAnExistingFileWithoutAQuestion) {
     old.write("a much longer former content");
     old.close();
     platform.save_answers = {Path("old.txt")};
-    form.SaveWithDialog(texts, QByteArray("new"), FileForm::kText);
+    services.SaveWithDialog(texts, QByteArray("new"), FileForm::kText);
     EXPECT_EQ(platform.events, Confirmed(Path("old.txt")));
     EXPECT_EQ(Read(Path("old.txt")), QByteArray("new"));
 }
 
 TEST_F(SaveFlow, EmptyContentMakesAnEmptyFile) {
     platform.save_answers = {Path("empty.txt")};
-    form.SaveWithDialog(texts, QByteArray(), FileForm::kText);
+    services.SaveWithDialog(texts, QByteArray(), FileForm::kText);
     EXPECT_TRUE(QFileInfo::exists(Path("empty.txt")));
     EXPECT_EQ(QFileInfo(Path("empty.txt")).size(), 0);
 }
 
 TEST_F(SaveFlow, CancelledComplainsAndWritesNothing) {
     platform.save_answers = {QString()};
-    form.SaveWithDialog(texts, QByteArray("x"), FileForm::kText);
+    services.SaveWithDialog(texts, QByteArray("x"), FileForm::kText);
     EXPECT_THAT(platform.events, ElementsAre(Message(texts.announcement), "save", Message(texts.complaint)));
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
 }
@@ -298,7 +298,7 @@ TEST_F(SaveFlow, UnwritableTargetGetsAMessageAndNoConfirmation) {
     for (const QString& target : {Path("no-such-folder/out.txt"), dir.path()}) {
         SCOPED_TRACE(target.toStdString());
         platform.save_answers = {target};
-        form.SaveWithDialog(texts, QByteArray("x"), FileForm::kText);
+        services.SaveWithDialog(texts, QByteArray("x"), FileForm::kText);
         EXPECT_THAT(platform.TakeEvents(),
                     ElementsAre(Message(texts.announcement), "save", Message(SaveFailedMessage())));
     }
@@ -307,7 +307,7 @@ TEST_F(SaveFlow, UnwritableTargetGetsAMessageAndNoConfirmation) {
 
 TEST_F(SaveFlow, OwnerOnlyPermissions) {
     platform.save_answers = {Path("key.txt")};
-    form.SaveWithDialog(texts, QByteArray("secret"), FileForm::kText, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    services.SaveWithDialog(texts, QByteArray("secret"), FileForm::kText, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther |
                                             QFileDevice::WriteOther;
     EXPECT_EQ(QFileInfo(Path("key.txt")).permissions() & others, QFileDevice::Permissions{});

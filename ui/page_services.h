@@ -1,0 +1,74 @@
+// What the window gives each page: the platform layer (message boxes, the
+// window's Open dialog, the clocks), the runner of long work, and the save
+// flow.  A page knows the window only through this object.
+#pragma once
+
+#include <QByteArray>
+#include <QFileDevice>
+#include <QString>
+
+#include "ui/long_work.h"
+#include "ui/platform.h"
+
+class QWidget;
+
+namespace veltrim {
+
+// The texts of one save flow.
+struct SaveTexts {
+    QString announcement;  // shown before the Save dialog
+    QString prefix;        // the confirmation: prefix, path, "\nに保存されました。"
+    QString complaint;     // shown when the dialog is cancelled
+};
+
+// How content reaches the file: text form stores every line feed as CR LF,
+// raw bytes store every byte unchanged.
+enum class FileForm { kText, kRawBytes };
+
+// The message shown when a Save target cannot be written.
+QString SaveFailedMessage();
+
+class PageServices {
+public:
+    // Message boxes and dialogs are shown over `window`; `open_dialog` and
+    // `save_dialog` keep the last choices of the window's Open and Save
+    // dialogs, which every page shares.  All must outlive this object.
+    PageServices(Platform& platform, QWidget& window, FileDialog& open_dialog, FileDialog& save_dialog);
+    PageServices(const PageServices&) = delete;
+    PageServices& operator=(const PageServices&) = delete;
+
+    Platform& platform() const { return platform_; }
+
+    // A message box over the window.
+    void ShowMessage(const QString& text) const;
+
+    // The window's Open dialog: the chosen path, or the empty text when the
+    // user cancelled.
+    QString RunOpenDialog() const;
+
+    // Runs `body` off the user-interface thread under a progress dialog
+    // showing `what`.  True when it ran to its end (an error escaping it is
+    // thrown here); false when the user cancelled it, after the message that
+    // says so: the handler then changes nothing.
+    bool RunLongWork(const QString& what, WorkUnit unit, LongWork::Body body, OnCancel on_cancel = OnCancel::kStop);
+
+    // The save flow: the announcement, the Save dialog, then either the
+    // confirmation (the file written) or the complaint (nothing written).  The
+    // file is written beside the target and renamed into place when complete,
+    // so a failed write leaves no partial file and the former file intact; a
+    // target that cannot be written gets a message and no confirmation.  The
+    // writing is long work: cancelled, it writes nothing, like a failure, and
+    // ends with the message that the work was cancelled.
+    // `permissions` other than 0 are given to the file.
+    void SaveWithDialog(const SaveTexts& texts, const QByteArray& content, FileForm form,
+                        QFileDevice::Permissions permissions = {});
+
+private:
+    Platform& platform_;
+    QWidget& window_;
+    FileDialog& open_dialog_;
+    FileDialog& save_dialog_;
+    LongWorkRunner long_work_;
+};
+
+}  // namespace veltrim
