@@ -2,19 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "cipher/messages.h"
+#include "keys/key_pair.h"
 #include "test_keys.h"
+#include "tests/support/test_support.h"
 
 namespace veltrim {
 namespace {
 
-CipherKey Key(std::string_view exponent, std::string_view modulus, Direction direction) {
-    return CheckKey(exponent, modulus, direction).key.value();
-}
+using test::Key;
+using test::RecordingProgress;
+
 CipherKey EncryptionKey(const test::TestKey& k) { return Key(k.e, k.n, Direction::kEncrypt); }
 CipherKey DecryptionKey(const test::TestKey& k) { return Key(k.d, k.n, Direction::kDecrypt); }
 
@@ -41,19 +44,48 @@ TEST(CipherTest, RecordIsLengthCharacterThenDigitsUnitsFirst) {
     EXPECT_EQ(Encrypt("", key).bytes, "");
 }
 
+// A key pair in written form, with a name for the failure messages.
+struct NamedKey {
+    std::string name, e, n, d;
+};
+
+// Keys of the key page's kind: the fixed ones, and ones that CreateKeyPair
+// makes from fixed seconds at 3, 8 and 16 digits, as the key page does.
+std::vector<NamedKey> KeyPageKeys() {
+    std::vector<NamedKey> keys;
+    for (const test::TestKey& key : test::kKeyPageKeys) {
+        keys.push_back({std::string(key.name), std::string(key.e), std::string(key.n), std::string(key.d)});
+    }
+    for (int digits : {3, 8, 16}) {
+        for (std::int64_t second : {1700000000, 1800000000}) {
+            SteppingClock clock(second);
+            const KeyCreation created = CreateKeyPair(digits, digits, clock);
+            const std::string name = std::to_string(digits) + " digits made at second " + std::to_string(second);
+            if (created.status != KeyStatus::kCreated) {
+                ADD_FAILURE() << name << ": no key";
+                continue;
+            }
+            keys.push_back({name, ReverseText(created.key.e), ReverseText(created.key.n), ReverseText(created.key.d)});
+        }
+    }
+    return keys;
+}
+
 TEST(CipherTest, KeyPageKeysRoundTripEveryByteAsPrintableText) {
     std::mt19937 random(static_cast<std::uint32_t>(testing::UnitTest::GetInstance()->random_seed()));
     std::uniform_int_distribution<int> byte(0, 255);
     std::string mixed = EveryByteValue() + std::string("\0\r\n\r\n\0", 6);
     for (int i = 0; i < 2000; ++i) mixed += static_cast<char>(byte(random));
     const std::string plains[] = {"", std::string(1, '\0'), "\n", mixed};
-    for (const test::TestKey& key : test::kKeyPageKeys) {
+    for (const NamedKey& key : KeyPageKeys()) {
         SCOPED_TRACE(key.name);
+        const CipherKey encryption = Key(key.e, key.n, Direction::kEncrypt);
+        const CipherKey decryption = Key(key.d, key.n, Direction::kDecrypt);
         for (const std::string& plain : plains) {
-            const CipherResult cipher = Encrypt(plain, EncryptionKey(key));
+            const CipherResult cipher = Encrypt(plain, encryption);
             ASSERT_TRUE(cipher.ok());
             for (char c : cipher.bytes) ASSERT_TRUE(c >= '0' && c <= 'T') << static_cast<int>(c);
-            const CipherResult back = Decrypt(cipher.bytes, DecryptionKey(key));
+            const CipherResult back = Decrypt(cipher.bytes, decryption);
             ASSERT_TRUE(back.ok()) << back.error.message;
             EXPECT_EQ(back.bytes, plain);
         }
@@ -143,20 +175,6 @@ TEST(CipherTest, ManyDistinctGroupsOutgrowTheCacheAndStayRight) {
     ASSERT_TRUE(plain.ok());
     EXPECT_EQ(plain.bytes, expected + expected);
 }
-
-// Answers true `allowed` times, then false; keeps what it was told.
-class RecordingProgress : public Progress {
-public:
-    explicit RecordingProgress(int allowed = 1 << 30) : allowed_(allowed) {}
-    bool Report(std::uint64_t done, std::uint64_t total) override {
-        reports.push_back({done, total});
-        return static_cast<int>(reports.size()) <= allowed_;
-    }
-    std::vector<std::pair<std::uint64_t, std::uint64_t>> reports;
-
-private:
-    int allowed_;
-};
 
 TEST(CipherTest, ProgressCountsBytesUpToTheTotal) {
     const std::string plain(300000, 'a');

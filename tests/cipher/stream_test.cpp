@@ -9,13 +9,12 @@
 #include "cipher/decryptor.h"
 #include "cipher/encryptor.h"
 #include "test_keys.h"
+#include "tests/support/test_support.h"
 
 namespace veltrim {
 namespace {
 
-CipherKey Key(std::string_view exponent, std::string_view modulus, Direction direction) {
-    return CheckKey(exponent, modulus, direction).key.value();
-}
+using test::Key;
 
 class StreamTest : public testing::Test {
 protected:

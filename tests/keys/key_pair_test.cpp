@@ -8,6 +8,7 @@
 #include "keys/prime_search.h"
 #include "keys/random_source.h"
 #include "tests/keys/primality.h"
+#include "tests/support/test_support.h"
 
 namespace veltrim {
 namespace {
@@ -180,25 +181,12 @@ TEST(CreateKeyPairTest, RefusesDigitCountsOutsideThreeToSixteen) {
     EXPECT_EQ(Describe(KeyStatus::kBadDigitCount), "digit counts must be from 3 to 16");
 }
 
-class StopAfter final : public Progress {
-public:
-    explicit StopAfter(int answers) : answers_(answers) {}
-    bool Report(std::uint64_t, std::uint64_t) override {
-        ++asked;
-        return asked < answers_;
-    }
-    int asked = 0;
-
-private:
-    int answers_;
-};
-
 TEST(CreateKeyPairTest, CancelledDuringThePrimeSearch) {
     SteppingClock clock(1700000000);
-    StopAfter progress(3);
+    test::StopAfter progress(3);
     const KeyCreation creation = CreateKeyPair(16, 16, clock, &progress);
     EXPECT_EQ(creation.status, KeyStatus::kCancelled);
-    EXPECT_EQ(progress.asked, 3);  // nothing more is done after the refusal
+    EXPECT_EQ(progress.reports.size(), 3u);  // nothing more is done after the refusal
 }
 
 // A clock that never moves on: only the cancel can end the wait.
@@ -214,11 +202,11 @@ public:
 
 TEST(CreateKeyPairTest, CancelledWhileWaitingForTheNextSecond) {
     StuckClock clock;  // 1700000000 abandons its first attempt with 3 and 3 digits
-    StopAfter progress(1000);
+    test::StopAfter progress(1000);
     const KeyCreation creation = CreateKeyPair(3, 3, clock, &progress);
     EXPECT_EQ(creation.status, KeyStatus::kCancelled);
     EXPECT_EQ(creation.attempts, 1);
-    EXPECT_EQ(progress.asked, 1000);
+    EXPECT_EQ(progress.reports.size(), 1000u);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/keys/primality.h"
+#include "tests/support/test_support.h"
 
 namespace veltrim {
 namespace {
@@ -132,28 +133,15 @@ TEST(NextProbablePrimeTest, EvenAndSmallArguments) {
     }
 }
 
-class RecordingProgress final : public Progress {
-public:
-    explicit RecordingProgress(std::size_t stop_after) : stop_after_(stop_after) {}
-    bool Report(std::uint64_t done, std::uint64_t) override {
-        reports.push_back(done);
-        return reports.size() < stop_after_;
-    }
-    std::vector<std::uint64_t> reports;
-
-private:
-    std::size_t stop_after_;
-};
-
 TEST(NextProbablePrimeTest, ReportsEachRejectedCandidateAndStopsWhenTold) {
     RandomSource random;
     random.SeedRandom(0);
-    RecordingProgress patient(100);
+    test::StopAfter patient(100);
     EXPECT_EQ(NextProbablePrime(Stored("7777"), random, &patient), Stored("7789"));
-    EXPECT_EQ(patient.reports, (std::vector<std::uint64_t>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(patient.Dones(), (std::vector<std::uint64_t>{1, 2, 3, 4, 5}));
 
     random.SeedRandom(0);
-    RecordingProgress stopping(2);
+    test::StopAfter stopping(2);
     EXPECT_EQ(NextProbablePrime(Stored("7777"), random, &stopping), std::nullopt);
     EXPECT_EQ(stopping.reports.size(), 2u);
 }
