@@ -24,17 +24,12 @@ constexpr int kClientHeight = 659;
 
 }  // namespace
 
-TForm1::TForm1(Platform& platform)
-    : platform_(platform), services_(platform, *this, OpenDialog1, SaveDialog1) {
+TForm1::TForm1(Platform& platform) : platform_(platform), services_(platform, *this) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Veltrim"));
     setFont(WindowFont(12));
     SetColor(*this, QPalette::Window, colors::kBtnFace);
     SetColor(*this, QPalette::WindowText, colors::kWindowText);
-    OpenDialog1.filter = QStringLiteral(
-        "テキストファイル（*.txt）|*.txt|データファイル（*.dat）|*.dat|すべてのファイル（*.*）|*.*");
-    SaveDialog1.filter = QStringLiteral(
-        "テキストファイル（*.txt）|*.txt|データファイル（*.dat）|*.dat|すべてのファイル(*.*)|*.*");
     CreateMenu();
     CreatePages();
     BindButtons();

@@ -1,5 +1,6 @@
-// The main window: its frame (menu, the four pages, the Open and Save
-// dialogs) and the binding of every control to its click handler.
+// The main window: its frame (menu and the four pages), the services it
+// gives the pages (with the Open and Save dialogs), and the binding of every
+// button and menu item to its click handler.
 //
 // Each page is a class of its own that owns its controls, the state it
 // keeps between clicks and its click handlers; it reaches the window only
@@ -44,10 +45,6 @@ public:
     QAction* N1 = nullptr;
     QMenu* Help1 = nullptr;
     QAction* Tutorial1 = nullptr;
-    // What the Open and Save dialogs keep between uses, shared by the pages.
-    FileDialog OpenDialog1;
-    FileDialog SaveDialog1;
-
     // The window's own handlers, each run through Guard() when bound to its
     // control.
     void N1Click();

@@ -176,7 +176,7 @@ void ShowBytes(const QByteArray& bytes, qsizetype size, QPlainTextEdit& box, boo
 // Choosing a file: the box is emptied; a cancelled dialog changes nothing
 // more.  A file that cannot be read is an error, and the remembered path
 // stays the former one.
-void ChooseFile(const PageServices& services, QPlainTextEdit& view, QLabel& path_label, QString& path,
+void ChooseFile(PageServices& services, QPlainTextEdit& view, QLabel& path_label, QString& path,
                 const QString& message) {
     view.clear();
     const QString chosen = services.RunOpenDialog();

@@ -43,12 +43,16 @@ QString SaveFailedMessage() {
     return QStringLiteral("選んだファイルに書き込めませんでした。何も保存されていません。");
 }
 
-PageServices::PageServices(Platform& platform, QWidget& window, FileDialog& open_dialog, FileDialog& save_dialog)
-    : platform_(platform), window_(window), open_dialog_(open_dialog), save_dialog_(save_dialog) {}
+PageServices::PageServices(Platform& platform, QWidget& window) : platform_(platform), window_(window) {
+    open_dialog_.filter = QStringLiteral(
+        "テキストファイル（*.txt）|*.txt|データファイル（*.dat）|*.dat|すべてのファイル（*.*）|*.*");
+    save_dialog_.filter = QStringLiteral(
+        "テキストファイル（*.txt）|*.txt|データファイル（*.dat）|*.dat|すべてのファイル(*.*)|*.*");
+}
 
 void PageServices::ShowMessage(const QString& text) const { platform_.ShowMessage(&window_, text); }
 
-QString PageServices::RunOpenDialog() const { return platform_.RunOpenDialog(&window_, open_dialog_); }
+QString PageServices::RunOpenDialog() { return platform_.RunOpenDialog(&window_, open_dialog_); }
 
 bool PageServices::RunLongWork(const QString& what, WorkUnit unit, LongWork::Body body, OnCancel on_cancel) {
     if (long_work_.Run(platform_, &window_, what, unit, std::move(body), on_cancel)) return true;

@@ -1,6 +1,7 @@
 // What the window gives each page: the platform layer (message boxes, the
-// window's Open dialog, the clocks), the runner of long work, and the save
-// flow.  A page knows the window only through this object.
+// clocks), the window's Open dialog, the runner of long work, and the save
+// flow with its Save dialog.  A page knows the window only through this
+// object.
 #pragma once
 
 #include <QByteArray>
@@ -30,10 +31,9 @@ QString SaveFailedMessage();
 
 class PageServices {
 public:
-    // Message boxes and dialogs are shown over `window`; `open_dialog` and
-    // `save_dialog` keep the last choices of the window's Open and Save
-    // dialogs, which every page shares.  All must outlive this object.
-    PageServices(Platform& platform, QWidget& window, FileDialog& open_dialog, FileDialog& save_dialog);
+    // Message boxes and dialogs are shown over `window`.  Both must outlive
+    // this object.
+    PageServices(Platform& platform, QWidget& window);
     PageServices(const PageServices&) = delete;
     PageServices& operator=(const PageServices&) = delete;
 
@@ -43,8 +43,13 @@ public:
     void ShowMessage(const QString& text) const;
 
     // The window's Open dialog: the chosen path, or the empty text when the
-    // user cancelled.
-    QString RunOpenDialog() const;
+    // user cancelled.  Every page shares its last choice.
+    QString RunOpenDialog();
+
+    // What the Open and Save dialogs keep between uses: their file types,
+    // and the file and type last chosen.
+    const FileDialog& OpenDialog1() const { return open_dialog_; }
+    const FileDialog& SaveDialog1() const { return save_dialog_; }
 
     // Runs `body` off the user-interface thread under a progress dialog
     // showing `what`.  True when it ran to its end (an error escaping it is
@@ -66,8 +71,8 @@ public:
 private:
     Platform& platform_;
     QWidget& window_;
-    FileDialog& open_dialog_;
-    FileDialog& save_dialog_;
+    FileDialog open_dialog_;
+    FileDialog save_dialog_;
     LongWorkRunner long_work_;
 };
 

@@ -67,17 +67,18 @@ TEST(Frame, WindowFaceMapsToAMetricCompatibleJapaneseFace) {
 
 TEST(Frame, DialogFileTypes) {
     ScriptedPlatform platform;
-    TForm1 form(platform);
-    EXPECT_THAT(form.OpenDialog1.Descriptions(),
+    QWidget window;
+    const PageServices services(platform, window);  // as the window gives them to its pages
+    EXPECT_THAT(services.OpenDialog1().Descriptions(),
                 ElementsAre(QStringLiteral("テキストファイル（*.txt）"), QStringLiteral("データファイル（*.dat）"),
                             QStringLiteral("すべてのファイル（*.*）")));
-    EXPECT_THAT(form.SaveDialog1.Descriptions(),
+    EXPECT_THAT(services.SaveDialog1().Descriptions(),
                 ElementsAre(QStringLiteral("テキストファイル（*.txt）"), QStringLiteral("データファイル（*.dat）"),
                             QStringLiteral("すべてのファイル(*.*)")));
-    EXPECT_THAT(form.SaveDialog1.Patterns(),
+    EXPECT_THAT(services.SaveDialog1().Patterns(),
                 ElementsAre(QStringLiteral("*.txt"), QStringLiteral("*.dat"), QStringLiteral("*.*")));
-    EXPECT_EQ(form.OpenDialog1.filter_index, 0);
-    EXPECT_TRUE(form.SaveDialog1.file_name.isEmpty());
+    EXPECT_EQ(services.OpenDialog1().filter_index, 0);
+    EXPECT_TRUE(services.SaveDialog1().file_name.isEmpty());
 }
 
 // Starts the program as the user would, then does `act` on its main window
@@ -246,7 +247,7 @@ TEST(Conversions, FloatToStr) {
 // The save flow as the window gives it to its pages.
 class SaveFlow : public WindowFixture {
 protected:
-    PageServices services{platform, form, form.OpenDialog1, form.SaveDialog1};
+    PageServices services{platform, form};
     const SaveTexts texts{QStringLiteral("保存します。"), QStringLiteral("データは、"), QStringLiteral("保存しないの？")};
 
     std::vector<std::string> Confirmed(const QString& path) const {
@@ -259,7 +260,7 @@ TEST_F(SaveFlow, TextFormStoresLineFeedsAsCrLf) {
     services.SaveWithDialog(texts, QByteArray("a\nb\n"), FileForm::kText);
     EXPECT_EQ(platform.events, Confirmed(Path("out.txt")));
     EXPECT_EQ(Read(Path("out.txt")), QByteArray("a\r\nb\r\n"));
-    EXPECT_EQ(form.SaveDialog1.file_name, Path("out.txt"));
+    EXPECT_EQ(services.SaveDialog1().file_name, Path("out.txt"));
 }
 
 TEST_F(SaveFlow, RawBytesAreStoredUnchanged) {
