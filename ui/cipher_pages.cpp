@@ -83,6 +83,8 @@ CipherPageControls MakeCipherPage(QWidget* page, const CipherPageIds& ids) {
     return c;
 }
 
+// What the clicks share: reading the chosen file, running the cipher as long
+// work, showing bytes, and the course of a click.
 
 // Files are read in slices of this many bytes, asking `progress` between.
 constexpr qint64 kReadSlice = 16 * 1024 * 1024;
