@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScreen>
@@ -12,10 +13,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <utility>
 
 #include "ui/Unit2.h"
+#include "ui/about_box.h"
 #include "ui/calc_page.h"
 #include "ui/cipher_pages.h"
 #include "ui/controls.h"
@@ -97,6 +100,9 @@ void TForm1::CreateMenu() {
     Tutorial1->setObjectName(QStringLiteral("Tutorial1"));
     Tutorial1->setShortcut(QKeySequence(Qt::Key_F1));
     connect(Tutorial1, &QAction::triggered, this, [this] { Guard(&TForm1::Tutorial1Click); });
+    About1 = Help1->addAction(QStringLiteral("&About Veltrim"));
+    About1->setObjectName(QStringLiteral("About1"));
+    connect(About1, &QAction::triggered, this, [this] { Guard(&TForm1::About1Click); });
 }
 
 void TForm1::CreatePages() {
@@ -163,6 +169,11 @@ void TForm1::N1Click() {
 
 void TForm1::Tutorial1Click() {
     if (Form2 != nullptr) platform_.ShowModal(*Form2);
+}
+
+void TForm1::About1Click() {
+    const std::unique_ptr<QMessageBox> box(NewAboutBox(this));
+    platform_.ShowModal(*box);
 }
 
 bool TForm1::RunLongWork(const QString& what, WorkUnit unit, LongWork::Body body, OnCancel on_cancel) {

@@ -62,6 +62,7 @@ public:
     QAction* N1 = nullptr;
     QMenu* Help1 = nullptr;
     QAction* Tutorial1 = nullptr;
+    QAction* About1 = nullptr;
     FileDialog OpenDialog1;
     FileDialog SaveDialog1;
 
@@ -75,6 +76,7 @@ public:
     // Click handlers, each run through Guard() when bound to its control.
     void N1Click();
     void Tutorial1Click();
+    void About1Click();
     void Button1Click();
     void Button2Click();
     void Button3Click();
