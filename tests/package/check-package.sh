@@ -55,6 +55,9 @@ for path in usr/bin/veltrim usr/bin/veltrim-cli usr/share/applications/veltrim.d
     usr/share/doc/veltrim/copyright usr/share/doc/veltrim/changelog.gz; do
     [[ -e $root/$path ]] || fail "the package lacks /$path"
 done
+for program in veltrim veltrim-cli; do
+    readelf --dynamic "$root/usr/bin/$program" | grep -qE 'RPATH|RUNPATH' && fail "$program has a library search path"
+done
 for size in 16 24 32 48 64 128 256; do
     icon=$share/icons/hicolor/${size}x$size/apps/veltrim.png
     file --brief "$icon" | grep -q "PNG image data, $size x $size," || fail "$icon is not a $size px PNG image"
