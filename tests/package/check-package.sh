@@ -68,8 +68,9 @@ done
 desktop-file-validate "$share/applications/veltrim.desktop" >"$work/desktop.log" 2>&1 || true
 grep -v ': hint: ' "$work/desktop.log" | grep . && fail "desktop-file-validate finds fault with veltrim.desktop"
 
+# The metainfo on its own, and with the desktop entry and icon it names.
 metainfo=$(find "$share/metainfo" -name '*.metainfo.xml')
-appstreamcli validate --no-net "$metainfo" >"$work/appstream.log" 2>&1 ||
+appstreamcli validate-tree --no-net "$root" >"$work/appstream.log" 2>&1 ||
     { cat "$work/appstream.log" >&2; fail "appstreamcli finds fault with $metainfo"; }
 grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo has no release $version"
 
