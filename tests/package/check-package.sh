@@ -73,6 +73,8 @@ metainfo=$(find "$share/metainfo" -name '*.metainfo.xml')
 appstreamcli validate-tree --no-net "$root" >"$work/appstream.log" 2>&1 ||
     { cat "$work/appstream.log" >&2; fail "appstreamcli finds fault with $metainfo"; }
 grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo has no release $version"
+zcat "$share/doc/veltrim/changelog.gz" | head -1 | grep -qF "veltrim ($version)" ||
+    fail "the changelog does not begin with version $version"
 
 for page in veltrim veltrim-cli; do
     man_file=$share/man/man1/$page.1.gz
