@@ -64,12 +64,16 @@ veltrim-cli calc -|--help
 TABLE
 
 # --- every command and option of the help texts, in the completion and the
-# manual page.  A help text lists an option as a line of two blanks and the
-# option ("  --seed S  ..."), and the general help a command likewise.
+# manual page.  A help text lists options on lines of two blanks, the options
+# with their values ("  --seed S", "  -e E, -n N") and two blanks or more
+# before the description; the general help lists commands likewise.
 rendered=$(LC_ALL=C.UTF-8 MANWIDTH=200 man --warnings -E UTF-8 -l "$manual" 2>"$work/man-warnings")
 [[ -s $work/man-warnings ]] && fail "man warns about $manual: $(cat "$work/man-warnings")"
 
-help_options() { "$cli" "$@" --help | sed -nE 's/^  (--?[a-z][a-z-]*).*/\1/p' | sort -u | paste -sd ' '; }
+help_options() {
+    "$cli" "$@" --help | sed -nE 's/^  (-[^ ].*)/\1/p' | sed -E 's/  .*//' |
+        grep -oE '(^|, )--?[a-z][a-z-]*' | sed 's/^, //' | sort -u | paste -sd ' '
+}
 # The text of the manual page's subsection for COMMAND, up to the next heading.
 manual_section() {
     awk -v heading="^   $1( |$)" '$0 ~ heading { on = 1; next } on && /^ {0,3}[^ ]/ { exit } on' <<<"$rendered"
@@ -86,11 +90,11 @@ for command in $commands; do
     section=$(manual_section "$command")
     [[ -n $section ]] || { fail "the manual page has no section for $command"; continue; }
     for option in $(help_options "$command"); do
-        grep -qE -- "^ +$option( |,|$)" <<<"$section" || fail "the manual page's $command section lacks $option"
+        grep -qE -- "(^|[ ,(])$option([ ,=]|$)" <<<"$section" || fail "the manual page's $command section lacks $option"
     done
 done
-for option in $("$cli" --help | sed -nE '/^Options:/,/^$/s/^  (--?[a-z][a-z-]*).*/\1/p'); do
-    grep -qE -- "^ +(-h, )?$option( |$)" <<<"$rendered" || fail "the manual page lacks $option"
+for option in $(help_options); do
+    grep -qE -- "(^|[ ,(])$option([ ,=]|$)" <<<"$rendered" || fail "the manual page lacks $option"
 done
 
 if ((failures > 0)); then
