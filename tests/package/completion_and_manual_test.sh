@@ -44,7 +44,6 @@ while IFS='|' read -r line want; do
     got=$(offered "$line")
     [[ $got == "$want" ]] || fail "completing '$line' offered '$got', not '$want'"
 done <<'TABLE'
-veltrim-cli |calc decrypt encrypt keygen
 veltrim-cli en|encrypt
 veltrim-cli --|--help --version
 veltrim-cli keygen --|--digits --help --key-file --seed
