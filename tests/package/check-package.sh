@@ -28,11 +28,12 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 [[ -n $version ]] || { echo "no project version in $build/CMakeCache.txt" >&2; exit 1; }
 
 # --- build the package.
-cmake --build "$build" --target veltrim veltrim-cli veltrim_packaging_files >/dev/null || { echo "build failed" >&2; exit 1; }
+cmake --build "$build" --target veltrim veltrim-cli veltrim_packaging_files >"$work/build.log" 2>&1 ||
+    { cat "$work/build.log" >&2; echo "build failed" >&2; exit 1; }
 cpack --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1 ||
     { cat "$work/cpack.log" >&2; echo "cpack failed" >&2; exit 1; }
-deb=$work/package/veltrim_${version}_amd64.deb
-[[ -f $deb ]] || { ls "$work/package" >&2; echo "no veltrim_${version}_amd64.deb" >&2; exit 1; }
+deb=$work/package/veltrim_${version}_$(dpkg --print-architecture).deb
+[[ -f $deb ]] || { ls "$work/package" >&2; echo "no $(basename "$deb")" >&2; exit 1; }
 
 # --- control fields: the dependencies come from dpkg-shlibdeps.
 field() { dpkg-deb --field "$deb" "$1"; }
