@@ -3,14 +3,17 @@
 #include <QAction>
 #include <QGuiApplication>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 
+#include <memory>
 #include <new>
 
 #include "ui/Unit2.h"
+#include "ui/about_box.h"
 #include "ui/calc_page.h"
 #include "ui/cipher_pages.h"
 #include "ui/controls.h"
@@ -56,6 +59,9 @@ void TForm1::CreateMenu() {
     Tutorial1->setObjectName(QStringLiteral("Tutorial1"));
     Tutorial1->setShortcut(QKeySequence(Qt::Key_F1));
     connect(Tutorial1, &QAction::triggered, this, [this] { Guard(&TForm1::Tutorial1Click); });
+    About1 = Help1->addAction(QStringLiteral("&About Veltrim"));
+    About1->setObjectName(QStringLiteral("About1"));
+    connect(About1, &QAction::triggered, this, [this] { Guard(&TForm1::About1Click); });
 }
 
 void TForm1::CreatePages() {
@@ -122,6 +128,11 @@ void TForm1::N1Click() {
 
 void TForm1::Tutorial1Click() {
     if (Form2 != nullptr) platform_.ShowModal(*Form2);
+}
+
+void TForm1::About1Click() {
+    const std::unique_ptr<QMessageBox> box(NewAboutBox(this));
+    platform_.ShowModal(*box);
 }
 
 void TForm1::Button1Click() { TabSheet1->Button1Click(); }

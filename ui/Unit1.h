@@ -45,10 +45,12 @@ public:
     QAction* N1 = nullptr;
     QMenu* Help1 = nullptr;
     QAction* Tutorial1 = nullptr;
+    QAction* About1 = nullptr;
     // The window's own handlers, each run through Guard() when bound to its
     // control.
     void N1Click();
     void Tutorial1Click();
+    void About1Click();
     // The pages' handlers, forwarded to the page that owns the button.
     void Button1Click();
     void Button2Click();

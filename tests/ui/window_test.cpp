@@ -23,6 +23,7 @@
 #include "tests/ui/window_fixture.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
+#include "ui/about_box.h"
 #include "ui/calc_page.h"
 #include "ui/controls.h"
 #include "ui/page_services.h"
@@ -169,6 +170,17 @@ TEST(HowTo, ReachedFromTheHelpMenu) {
     form.SetHowToWindow(&form2);
     form.Tutorial1->trigger();
     EXPECT_THAT(platform.events, ElementsAre("modal: Form2"));
+}
+
+TEST(About, ReachedFromTheHelpMenuWithTheVersionAndLicence) {
+    ScriptedPlatform platform;
+    TForm1 form(platform);
+    EXPECT_EQ(form.About1->text(), QStringLiteral("&About Veltrim"));
+    form.About1->trigger();
+    EXPECT_THAT(platform.events, ElementsAre("modal: AboutBox"));
+    EXPECT_TRUE(AboutText().contains(QStringLiteral("Veltrim " VELTRIM_VERSION)));
+    EXPECT_TRUE(AboutText().contains(QStringLiteral("Licence: MIT")));
+    EXPECT_FALSE(VeltrimIcon().pixmap(16, 16).isNull());
 }
 
 TEST(ShowInPieces, CutsIntoLinesOf3000AndKeepsLaterFormerLines) {
