@@ -46,7 +46,6 @@ namespace {
 constexpr std::size_t kChunk = 64 * 1024;              // bytes read at a time: memory stays bounded
 constexpr std::size_t kPowersPerStep = 16;             // decryption reports between short steps
 constexpr std::uint64_t kKeyFileLimit = 64 * 1024;     // far above any key file keygen writes
-constexpr mode_t kOrdinaryFile = 0666;
 
 // What one run of encrypt or decrypt works with, once its arguments are read.
 struct Job {
@@ -98,11 +97,15 @@ std::optional<int> Prepare(std::span<const std::string> args, const Console& con
     }
     job.key = std::move(*check.key);
 
-    std::optional<Source> source = Source::Open(parsed->operands.empty() ? "-" : parsed->operands[0], console.in, error);
+    std::optional<Source> source = Source::Open(parsed->operands.empty() ? "-" : parsed->operands[0], console.in,
+                                                error, console.options.interrupted);
     if (!source) return console.Fail(kExitFailure, error);
     job.source.emplace(std::move(*source));
-    std::optional<Destination> destination =
-        Destination::Open(parsed->Has("-o") ? parsed->Value("-o") : "-", console.out, kOrdinaryFile, error);
+    // Decrypted bytes are what the sender protected: a new file is for its
+    // owner only.  Cipher text is made to be passed on.
+    const fileio::FileModes modes = direction == Direction::kEncrypt ? fileio::kOrdinaryFile : fileio::kPrivateFile;
+    std::optional<Destination> destination = Destination::Open(parsed->Has("-o") ? parsed->Value("-o") : "-",
+                                                               console.out, modes, error, console.options.seams);
     if (!destination) return console.Fail(kExitFailure, error);
     job.destination.emplace(std::move(*destination));
     return std::nullopt;
@@ -120,16 +123,26 @@ int Stop(const Console& console, ProgressLine& progress, std::string_view messag
     return console.Fail(kExitFailure, message);
 }
 
-// The line stays while the file is flushed to disk, which can take a while.
-int Complete(const Console& console, ProgressLine& progress, Destination& destination) {
-    std::string error;
-    const bool committed = destination.Commit(error);
-    progress.Finish();
-    return committed ? kExitSuccess : console.Fail(kExitFailure, error);
-}
-
 std::string Interrupted(const Destination& destination) {
     return destination.name() == "-" ? "interrupted" : "interrupted; " + Quoted(destination.name(), true) + " left as it was";
+}
+
+// The end of the input.  An interrupt may have ended it (a producer killed
+// by the same Ctrl-C, a read cut short), so the stop is looked at once more
+// here and again right before the rename; the line stays while the file is
+// flushed to disk, which can take a while.
+int Complete(const Console& console, ProgressLine& progress, Destination& destination, std::uint64_t done,
+             std::uint64_t total) {
+    if (!progress.Report(done, total)) return Stop(console, progress, Interrupted(destination));
+    std::string error;
+    const fileio::CommitStatus status = destination.Commit(error, console.options.interrupted);
+    progress.Finish();
+    switch (status) {
+        case fileio::CommitStatus::kDone: return kExitSuccess;
+        case fileio::CommitStatus::kStopped: return console.Fail(kExitFailure, Interrupted(destination));
+        case fileio::CommitStatus::kFailed: break;
+    }
+    return console.Fail(kExitFailure, error);
 }
 
 }  // namespace
@@ -154,7 +167,7 @@ int RunEncrypt(std::span<const std::string> args, const Console& console) {
         done += *got;
         if (!progress.Report(done, source.size())) return Stop(console, progress, Interrupted(destination));
     }
-    return Complete(console, progress, destination);
+    return Complete(console, progress, destination, done, source.size());
 }
 
 int RunDecrypt(std::span<const std::string> args, const Console& console) {
@@ -189,7 +202,7 @@ int RunDecrypt(std::span<const std::string> args, const Console& console) {
         }
     }
     if (const CipherError end = decryptor.Finish(); !end.ok()) return Stop(console, progress, failed(end));
-    return Complete(console, progress, destination);
+    return Complete(console, progress, destination, done, source.size());
 }
 
 }  // namespace veltrim::cli

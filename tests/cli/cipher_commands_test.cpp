@@ -177,7 +177,8 @@ TEST_F(CipherCommandsTest, LargeFilesStreamToTheCoresResult) {
     const Outcome decrypted = Cli({"decrypt", "--key", "{dir}/key", "-o", "{dir}/back", "{dir}/cipher"});
     ASSERT_EQ(decrypted.status, 0) << decrypted.err;
     EXPECT_TRUE(ReadFile("back") == plain);
-    EXPECT_EQ(Mode("back"), Mode("plain"));  // ordinary output, not owner-only
+    EXPECT_EQ(Mode("cipher"), Mode("plain"));  // cipher text is ordinary output
+    EXPECT_EQ(Mode("back"), 0600u);            // a new decrypted file is for its owner only
 }
 
 // The input is read whole before the output is renamed over it.
