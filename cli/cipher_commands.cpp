@@ -49,7 +49,7 @@ constexpr std::uint64_t kKeyFileLimit = 64 * 1024;     // far above any key file
 
 // What one run of encrypt or decrypt works with, once its arguments are read.
 struct Job {
-    CipherKey key;
+    std::optional<CipherKey> key;
     std::optional<Source> source;
     std::optional<Destination> destination;
 };
@@ -95,7 +95,7 @@ std::optional<int> Prepare(std::span<const std::string> args, const Console& con
         return console.Fail(kExitFailure, "the key is refused (" + where + "): " +
                                               std::string(EnglishText(check.error.problem, direction)));
     }
-    job.key = std::move(*check.key);
+    job.key.emplace(std::move(*check.key));
 
     std::optional<Source> source = Source::Open(parsed->operands.empty() ? "-" : parsed->operands[0], console.in,
                                                 error, console.options.interrupted);
@@ -152,7 +152,7 @@ int RunEncrypt(std::span<const std::string> args, const Console& console) {
     if (const std::optional<int> status = Prepare(args, console, Direction::kEncrypt, job)) return *status;
     Source& source = *job.source;
     Destination& destination = *job.destination;
-    Encryptor encryptor(std::move(job.key));
+    Encryptor encryptor(std::move(*job.key));
     ProgressLine progress = MakeProgress(console);
     std::string plain(kChunk, '\0'), cipher, error;
     std::uint64_t done = 0;
@@ -175,7 +175,7 @@ int RunDecrypt(std::span<const std::string> args, const Console& console) {
     if (const std::optional<int> status = Prepare(args, console, Direction::kDecrypt, job)) return *status;
     Source& source = *job.source;
     Destination& destination = *job.destination;
-    Decryptor decryptor(std::move(job.key));
+    Decryptor decryptor(std::move(*job.key));
     ProgressLine progress = MakeProgress(console);
     std::string cipher(kChunk, '\0'), plain, error;
     std::uint64_t done = 0;
