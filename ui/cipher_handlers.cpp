@@ -171,7 +171,9 @@ void RunCipherClick(TForm1& form, const CipherClick& click) {
     form.ShowSeconds(click.seconds);
     const QByteArray bytes = Bytes(run->result.bytes);
     ShowBytes(bytes, bytes.size(), click.result, true);
-    form.SaveWithDialog(click.save, bytes, click.form);
+    // Decrypted bytes are what the sender protected: a new file is for its owner only.
+    form.SaveWithDialog(click.save, bytes, click.form,
+                        click.direction == Direction::kDecrypt ? fileio::kPrivateFile : fileio::kOrdinaryFile);
 }
 
 }  // namespace

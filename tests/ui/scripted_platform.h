@@ -44,6 +44,8 @@ public:
     // Answers of the Open and Save dialogs; the empty text cancels.
     std::deque<QString> open_answers;
     std::deque<QString> save_answers;
+    // The name each Save dialog opened on, in order.
+    std::vector<QString> save_proposals;
     // The steady clock, which moves only when the key clock is waited on.
     std::chrono::steady_clock::time_point steady{};
     std::chrono::milliseconds wait_cost{0};  // what each wait of the key clock adds to `steady`
@@ -73,7 +75,10 @@ public:
     void ShowMessage(QWidget*, const QString& text) override { events.push_back("message: " + text.toStdString()); }
     void ShowError(QWidget*, const QString& text) override { events.push_back("error: " + text.toStdString()); }
     QString RunOpenDialog(QWidget*, FileDialog& dialog) override { return Answer("open", open_answers, dialog); }
-    QString RunSaveDialog(QWidget*, FileDialog& dialog) override { return Answer("save", save_answers, dialog); }
+    QString RunSaveDialog(QWidget*, FileDialog& dialog) override {
+        save_proposals.push_back(dialog.file_name);
+        return Answer("save", save_answers, dialog);
+    }
     void ShowModal(QDialog& window) override { events.push_back("modal: " + window.objectName().toStdString()); }
     KeyClock& Clock() override { return clock; }
     std::chrono::steady_clock::time_point SteadyNow() override { return steady; }
