@@ -6,7 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
-#include <istream>
+#include <iostream>
 #include <ostream>
 #include <utility>
 
@@ -42,6 +42,19 @@ Source::~Source() {
 
 std::optional<Source> Source::Open(const std::string& name, std::istream& in, std::string& error,
                                    const std::atomic<bool>* stop) {
+    if (name == "-" && &in == &std::cin) {
+        // The process's own standard input is read through its descriptor:
+        // a read that an interrupt cuts short then ends the input at once,
+        // where the stream would wait on a pipe for more.
+        const int fd = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+        if (fd < 0) {
+            error = Reason("read", name, false, errno);
+            return std::nullopt;
+        }
+        struct stat info {};
+        const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+        return Source(name, fd, nullptr, regular ? static_cast<std::uint64_t>(info.st_size) : 0, stop);
+    }
     if (name == "-") return Source(name, -1, &in, 0, stop);
     const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
