@@ -24,8 +24,10 @@ ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
 
 # ThreadSanitizer: only the window's tests are built, and only the tests of
 # its long work (the work's thread, its progress and its cancelling) run.
+# Qt is not built with ThreadSanitizer: reports from inside its libraries are
+# suppressed (scripts/tsan-qt.supp).
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTRIM_TSAN=ON \
   -DVELTRIM_BUILD_BENCH=OFF "${launcher[@]}"
 cmake --build build/tsan -j "$jobs" --target ui_tests
-TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/scripts/tsan-qt.supp" \
   build/tsan/tests/ui/ui_tests --gtest_filter='LongWork*:ProgressDialog*:ProgressText*'

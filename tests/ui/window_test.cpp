@@ -357,7 +357,11 @@ TEST(QtPlatformSaveDialog, AsksBeforeReplacingAnExistingFile) {
     QString question;
     QTimer::singleShot(0, [&] {
         auto* save = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(save, nullptr);
+        if (save == nullptr) {  // never leave a dialog waiting for input
+            ADD_FAILURE() << "no Save dialog";
+            QApplication::closeAllWindows();
+            return;
+        }
         QTimer::singleShot(0, [&, save] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 question = box->text();
