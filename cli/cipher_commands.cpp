@@ -26,8 +26,9 @@ const std::string_view kEncryptHelp =
     "  -e E        the public exponent (13 for keys made by keygen)\n"
     "  -n N        the modulus\n"
     "  --key FILE  take e and n from a key file written by keygen\n"
-    "  -o OUT      write to OUT (when absent or '-': standard output); OUT is\n"
-    "              replaced only once the whole cipher text is written\n"
+    "  -o OUT      write to OUT (when absent or '-': standard output); a file OUT\n"
+    "              is replaced only once the whole cipher text is written, and\n"
+    "              keeps its mode; a device or FIFO is written directly\n"
     "  IN          the file to encrypt (when absent or '-': standard input)\n";
 
 const std::string_view kDecryptHelp =
@@ -37,8 +38,10 @@ const std::string_view kDecryptHelp =
     "  -d D        the private exponent\n"
     "  -n N        the modulus\n"
     "  --key FILE  take d and n from a key file written by keygen\n"
-    "  -o OUT      write to OUT (when absent or '-': standard output); OUT is\n"
-    "              replaced only once the whole cipher text has decrypted\n"
+    "  -o OUT      write to OUT (when absent or '-': standard output); a file OUT\n"
+    "              is replaced only once the whole cipher text has decrypted, and\n"
+    "              keeps its mode (a new one is readable by its owner only); a\n"
+    "              device or FIFO is written directly\n"
     "  IN          the cipher text (when absent or '-': standard input)\n";
 
 namespace {

@@ -220,9 +220,14 @@ TEST_F(OutputFileTest, ModesOfNewAndReplacedFiles) {
         ASSERT_TRUE(file);
         file->Write("bytes");
         // The temporary file has its final bits before anything is in it.
+        int temporaries = 0;
         for (const std::string& entry : Files()) {
-            if (entry.starts_with("." + name + ".")) EXPECT_EQ(Stat(entry).st_mode & 0777, row.expected);
+            if (entry.starts_with("." + name + ".")) {
+                ++temporaries;
+                EXPECT_EQ(Stat(entry).st_mode & 0777, row.expected);
+            }
         }
+        EXPECT_EQ(temporaries, 1);
         ASSERT_EQ(file->Commit().status, CommitStatus::kDone);
         EXPECT_EQ(Stat(name).st_mode & 0777, row.expected);
     }
