@@ -231,7 +231,9 @@ void RunCipherClick(PageServices& services, const CipherClick& click) {
     ShowSeconds(click.seconds, run->elapsed);
     const QByteArray bytes = Bytes(run->result.bytes);
     ShowBytes(bytes, bytes.size(), click.result, true);
-    services.SaveWithDialog(click.save, bytes, click.form);
+    // Decrypted bytes are what the sender protected: a new file is for its owner only.
+    services.SaveWithDialog(click.save, bytes, click.form,
+                            click.direction == Direction::kDecrypt ? fileio::kPrivateFile : fileio::kOrdinaryFile);
 }
 
 }  // namespace
