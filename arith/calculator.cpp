@@ -25,7 +25,7 @@ CalcOutcome Refuse(CalcError error, int operand = 0) {
 
 }  // namespace
 
-CalcOutcome Calculate(CalcOperation operation, std::string_view a, std::string_view b) {
+CalcOutcome Calculate(CalcOperation operation, std::string_view a, std::string_view b, unsigned threads) {
     if (!HoldsOnlyDigits(a)) return Refuse(CalcError::kNotDigits, 1);
     if (!HoldsOnlyDigits(b)) return Refuse(CalcError::kNotDigits, 2);
     const DigitString x = ReverseText(a), y = ReverseText(b);
@@ -46,12 +46,12 @@ CalcOutcome Calculate(CalcOperation operation, std::string_view a, std::string_v
             }
             break;
         case CalcOperation::kProduct:
-            outcome.result = ReverseText(MultiplyDigits(x, y));
+            outcome.result = ReverseText(MultiplyDigitsOn(x, y, threads));
             break;
         case CalcOperation::kDivision: {
             if (b.empty()) return Refuse(CalcError::kNoDivisor);
             if (Significant(b).empty()) return Refuse(CalcError::kDivisionByZero);
-            const QuotientRemainder qr = DivideWithRemainder(x, y);
+            const QuotientRemainder qr = DivideWithRemainderOn(x, y, threads);
             outcome.result = ReverseText(qr.quotient);
             outcome.remainder = ReverseText(qr.remainder);
             break;

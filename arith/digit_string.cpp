@@ -198,7 +198,9 @@ DigitString SubtractDigits(const DigitString& a, const DigitString& b) {
     return difference;
 }
 
-DigitString MultiplyDigits(const DigitString& a, const DigitString& b) {
+DigitString MultiplyDigits(const DigitString& a, const DigitString& b) { return MultiplyDigitsOn(a, b, 0); }
+
+DigitString MultiplyDigitsOn(const DigitString& a, const DigitString& b, unsigned threads) {
     DigitString ba, bb;
     const DigitString& x = AsRead(a, ColonReading::kTen, ba);
     const DigitString& y = AsRead(b, ColonReading::kTen, bb);
@@ -207,11 +209,15 @@ DigitString MultiplyDigits(const DigitString& a, const DigitString& b) {
     // At least (length of a) + (length of b) - 1 digits, zero-padded; an
     // empty a gives that many zeros.  (With ':' the true product may need one
     // digit more than the steps' accumulator; the product is what is given.)
-    return arith::FormatDigits(arith::Multiply(Value(x, ColonReading::kTen), Value(y, ColonReading::kTen)),
+    return arith::FormatDigits(arith::Multiply(Value(x, ColonReading::kTen), Value(y, ColonReading::kTen), threads),
                                x.size() + y.size() - 1);
 }
 
 QuotientRemainder DivideWithRemainder(const DigitString& a, const DigitString& b) {
+    return DivideWithRemainderOn(a, b, 0);
+}
+
+QuotientRemainder DivideWithRemainderOn(const DigitString& a, const DigitString& b, unsigned threads) {
     DigitString ba, bb;
     const DigitString& x = AsRead(a, ColonReading::kZero, ba);
     const DigitString& y = AsRead(b, ColonReading::kZero, bb);
@@ -222,7 +228,7 @@ QuotientRemainder DivideWithRemainder(const DigitString& a, const DigitString& b
     // For canonical operands this is exactly the long division's result.
     const Natural divisor = Value(y);
     if (divisor.IsZero()) return {"0", x};
-    const arith::NaturalDivision d = arith::DivRem(Value(x), divisor);
+    const arith::NaturalDivision d = arith::DivRem(Value(x), divisor, threads);
     return {arith::FormatDigits(d.quotient, 1), x.empty() ? DigitString() : arith::FormatDigits(d.remainder, 1)};
 }
 

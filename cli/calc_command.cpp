@@ -8,13 +8,14 @@
 #include <string>
 
 #include "arith/calculator.h"
+#include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/files.h"
 
 namespace veltrim::cli {
 
 const std::string_view kCalcHelp =
-    "Usage: veltrim-cli calc A OP B\n"
+    "Usage: veltrim-cli calc [--threads N] A OP B\n"
     "Calculates with whole numbers of any length and prints the result on one line.\n"
     "\n"
     "OP is one of:\n"
@@ -27,6 +28,9 @@ const std::string_view kCalcHelp =
     "A and B are written with the digits 0-9 only.  An operand @FILE is read from\n"
     "FILE: its digits, with line breaks and the white space around each line ignored.\n"
     "\n"
+    "Products and divisions of millions of digits use every core; --threads N\n"
+    "uses N threads instead (1 to 1024); the results are the same.\n"
+    "\n"
     "Examples:\n"
     "  veltrim-cli calc 123 + 877\n"
     "  veltrim-cli calc @big.txt % 97\n";
@@ -34,6 +38,7 @@ const std::string_view kCalcHelp =
 namespace {
 
 constexpr std::uint64_t kOperandFileLimit = std::uint64_t{1} << 32;  // 4 GB of digits
+constexpr std::int64_t kMaxThreads = 1024;
 
 struct OperationName {
     std::string_view sign;
@@ -78,6 +83,16 @@ std::optional<std::string> ReadOperand(const std::string& arg, std::string& erro
 }  // namespace
 
 int RunCalc(std::span<const std::string> args, const Console& console) {
+    unsigned threads = 0;  // one per core
+    if (!args.empty() && (args[0] == "--threads" || args[0].starts_with("--threads="))) {
+        const bool joined = args[0] != "--threads";
+        if (!joined && args.size() < 2) return console.UsageError("--threads needs a number");
+        const std::string_view text = joined ? std::string_view(args[0]).substr(10) : std::string_view(args[1]);
+        const std::optional<std::int64_t> count = ParseNumber(text, 1, kMaxThreads);
+        if (!count) return console.UsageError("--threads takes a whole number from 1 to " + std::to_string(kMaxThreads));
+        threads = static_cast<unsigned>(*count);
+        args = args.subspan(joined ? 1 : 2);
+    }
     if (!args.empty() && args[0] == "--") args = args.subspan(1);  // the operands may then start with '-'
     if (args.size() != 3) return console.UsageError("expects A OP B, three arguments");
     const auto* name = std::find_if(std::begin(kOperations), std::end(kOperations),
@@ -91,7 +106,7 @@ int RunCalc(std::span<const std::string> args, const Console& console) {
     const std::optional<std::string> b = ReadOperand(args[2], error);
     if (!b) return console.Fail(kExitFailure, error);
 
-    const CalcOutcome outcome = Calculate(name->operation, *a, *b);
+    const CalcOutcome outcome = Calculate(name->operation, *a, *b, threads);
     switch (outcome.error) {
         case CalcError::kNone:
             break;

@@ -4,7 +4,8 @@
 // (for a division: quotient, a line feed, remainder) goes to the output file
 // for the script to compare with the other tools.
 //
-// Usage: arith_compare_veltrim add|sub|mul|divmod A_FILE B_FILE OUT_FILE REPEATS
+// Usage: arith_compare_veltrim add|sub|mul|divmod A_FILE B_FILE OUT_FILE REPEATS [THREADS]
+// (THREADS: for products and divisions; one per core when left out)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -27,21 +28,21 @@ std::string ReadFile(const char* path) {
     return s;
 }
 
-std::string Compute(const std::string& op, const std::string& a, const std::string& b) {
+std::string Compute(const std::string& op, const std::string& a, const std::string& b, unsigned threads) {
     using namespace veltrim;
     const DigitString x = ReverseText(a), y = ReverseText(b);
     if (op == "add") return ReverseText(AddDigits(x, y));
     if (op == "sub") return ReverseText(SubtractDigits(x, y));
-    if (op == "mul") return ReverseText(MultiplyDigits(x, y));
-    const QuotientRemainder qr = DivideWithRemainder(x, y);
+    if (op == "mul") return ReverseText(MultiplyDigitsOn(x, y, threads));
+    const QuotientRemainder qr = DivideWithRemainderOn(x, y, threads);
     return ReverseText(qr.quotient) + "\n" + ReverseText(qr.remainder);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 6) {
-        std::cerr << "usage: arith_compare_veltrim add|sub|mul|divmod A_FILE B_FILE OUT_FILE REPEATS\n";
+    if (argc != 6 && argc != 7) {
+        std::cerr << "usage: arith_compare_veltrim add|sub|mul|divmod A_FILE B_FILE OUT_FILE REPEATS [THREADS]\n";
         return 2;
     }
     const std::string op = argv[1];
@@ -51,11 +52,12 @@ int main(int argc, char** argv) {
     }
     const std::string a = ReadFile(argv[2]), b = ReadFile(argv[3]);
     const int repeats = std::max(1, std::atoi(argv[5]));
+    const unsigned threads = argc == 7 ? static_cast<unsigned>(std::max(1, std::atoi(argv[6]))) : 0;
     std::vector<double> seconds;
     std::string result;
     for (int i = 0; i < repeats; ++i) {
         const auto start = std::chrono::steady_clock::now();
-        result = Compute(op, a, b);
+        result = Compute(op, a, b, threads);
         seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     std::ofstream(argv[4], std::ios::binary) << result << "\n";
