@@ -21,9 +21,13 @@
 #include <bit>
 #include <cassert>
 #include <cstdint>
-#include <memory>
+#include <new>
 #include <utility>
 #include <vector>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include "arith/multiply.h"
 
@@ -421,17 +425,48 @@ static_assert(kBase < kP1 && kP1 < kP2 && kP2 < kP3);
 static_assert(static_cast<u128>(kP3) * kP3 < (static_cast<u128>(1) << 64), "Garner's steps stay in 64 bits");
 static_assert(static_cast<u128>(kP1) * kBase < (static_cast<u128>(1) << 62), "the carry split below");
 
+// The transform's working memory, left uninitialised until written.  Large
+// ones are aligned to 2 MiB and, on Linux, asked for huge pages: every pass
+// touches every page, and with 4 KiB pages the first touches and the address
+// translations cost about a third of a large product.
+class Scratch {
+public:
+    explicit Scratch(std::size_t words) : bytes_(words * sizeof(u32)) {
+        if (bytes_ >= kHuge) {
+            bytes_ = (bytes_ + kHuge - 1) / kHuge * kHuge;
+            data_ = static_cast<u32*>(::operator new(bytes_, std::align_val_t{kHuge}));
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+            ::madvise(data_, bytes_, MADV_HUGEPAGE);  // only a hint: without huge pages all works the same
+#endif
+        } else {
+            data_ = static_cast<u32*>(::operator new(bytes_));
+        }
+    }
+    ~Scratch() {
+        if (bytes_ >= kHuge) {
+            ::operator delete(data_, std::align_val_t{kHuge});
+        } else {
+            ::operator delete(data_);
+        }
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    u32* get() const { return data_; }
+
+private:
+    static constexpr std::size_t kHuge = std::size_t{1} << 21;
+    std::size_t bytes_;
+    u32* data_;
+};
+
 // The three residue arrays of the cyclic convolution of a and b over n points.
-std::unique_ptr<u32[]> Residues(const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn, std::size_t n,
-                                const Plan& plan) {
-    // Five arrays of n words, left uninitialised until written: three
-    // residues, one work array, one root table.
-    std::unique_ptr<u32[]> memory(new u32[5 * n]);
+void Residues(Scratch& memory, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn, std::size_t n,
+              const Plan& plan) {
+    // Five arrays of n words: three residues, one work array, one root table.
     u32 *r1 = memory.get(), *r2 = r1 + n, *r3 = r2 + n, *work = r3 + n, *roots = work + n;
     Convolve<F1>(r1, ap, an, bp, bn, n, work, roots, plan);
     Convolve<F2>(r2, ap, an, bp, bn, n, work, roots, plan);
     Convolve<F3>(r3, ap, an, bp, bn, n, work, roots, plan);
-    return memory;
 }
 
 // Rebuilds the convolution values k in [first, last) (zero from
@@ -509,7 +544,8 @@ void mul_ntt(Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size
     while (n < an + bn - 1) n <<= 1;
     const Plan plan = PlanFor(shape, n);
     // The cyclic convolution over n >= an + bn - 1 points is the plain one.
-    const std::unique_ptr<u32[]> residues = Residues(ap, an, bp, bn, n, plan);
+    Scratch residues(5 * n);
+    Residues(residues, ap, an, bp, bn, n, plan);
     const u64 carry = Recombine(rp, an + bn, residues.get(), n, an + bn - 1, plan);
     assert(carry == 0);
     (void)carry;
@@ -523,7 +559,8 @@ void mul_ntt_wrapped(Limb* rp, std::size_t points, const Limb* ap, std::size_t a
     // Over `points` points the convolution wraps around: coefficient k
     // gathers the products of every i + j == k mod points, which is the
     // product modulo B^points - 1 (B^points == 1) before its carries.
-    const std::unique_ptr<u32[]> residues = Residues(ap, an, bp, bn, points, plan);
+    Scratch residues(5 * points);
+    Residues(residues, ap, an, bp, bn, points, plan);
     u64 carry = Recombine(rp, points, residues.get(), points, points, plan);
     // The carry out of the top limb comes back in at the bottom.
     while (carry != 0) {

@@ -15,6 +15,7 @@
 #                             digits in the scaling table (about 5 minutes more)
 #   bench/compare.sh --huge   as --big, and a product of two 10^9-digit numbers
 #                             (Veltrim alone: about 6 GB of text, minutes)
+#   --no-tools                leaves out the table beside GMP, bc and Python
 #
 # Then three tables of Veltrim alone:
 # - start-up: whole-process times of `veltrim-cli calc` beside the GMP tool
@@ -31,13 +32,20 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-big=0 huge=0
-[[ "${1:-}" == "--big" ]] && big=1
-[[ "${1:-}" == "--huge" ]] && big=1 huge=1
+big=0 huge=0 tools=1
+for arg in "$@"; do
+  case $arg in
+    --big) big=1 ;;
+    --huge) big=1 huge=1 ;;
+    --no-tools) tools=0 ;;
+    *) echo "usage: bench/compare.sh [--big | --huge] [--no-tools]" >&2; exit 2 ;;
+  esac
+done
 bc_limit=120
 
 missing=()
 command -v bc >/dev/null || missing+=(bc)
+[[ -x /usr/bin/time ]] || missing+=(time)
 command -v python3 >/dev/null || missing+=(python3)
 [[ -f /usr/include/gmp.h || -f /usr/include/x86_64-linux-gnu/gmp.h ]] || missing+=(libgmp-dev)
 if ((${#missing[@]})); then
@@ -144,26 +152,28 @@ row() {  # OP N WITH_BC(0/1) WITH_PYTHON(0/1)
     "$(seconds "$py_time")" "$(ratio "$py_time" "$veltrim")" "$checks"
 }
 
-echo "Medians, decimal text to decimal text; ratio = tool / Veltrim (above 1: Veltrim is faster)."
-echo "'-': did not finish within ${bc_limit} s; 'skipped': left out of this run (see --big)."
-echo
-printf '| %-6s | %10s | %10s | %10s | %5s | %10s | %6s | %10s | %6s | %s |\n' \
-  op N Veltrim GMP ratio bc ratio Python ratio "results"
-echo "|--------|------------|------------|------------|-------|------------|--------|------------|--------|---------|"
-for n in 1000 10000 100000; do row mul "$n" 1 1; done
-row mul 1000000 "$big" "$big"
-row mul 10000000 0 0
-((big)) && row mul 100000000 0 0
-row divmod 1000 1 1
-row divmod 10000 1 1
-row divmod 100000 "$big" 1  # bc's division is quadratic: about 3 minutes here
-row divmod 1000000 "$big" "$big"
-row divmod 10000000 0 0
-((big)) && row divmod 100000000 0 0
-for op in add sub; do
-  row "$op" 1000000 1 1
-  row "$op" 10000000 "$big" "$big"  # bc about 90 s, Python beyond the limit
-done
+if ((tools)); then
+  echo "Medians, decimal text to decimal text; ratio = tool / Veltrim (above 1: Veltrim is faster)."
+  echo "'-': did not finish within ${bc_limit} s; 'skipped': left out of this run (see --big)."
+  echo
+  printf '| %-6s | %10s | %10s | %10s | %5s | %10s | %6s | %10s | %6s | %s |\n' \
+    op N Veltrim GMP ratio bc ratio Python ratio "results"
+  echo "|--------|------------|------------|------------|-------|------------|--------|------------|--------|---------|"
+  for n in 1000 10000 100000; do row mul "$n" 1 1; done
+  row mul 1000000 "$big" "$big"
+  row mul 10000000 0 0
+  ((big)) && row mul 100000000 0 0
+  row divmod 1000 1 1
+  row divmod 10000 1 1
+  row divmod 100000 "$big" 1  # bc's division is quadratic: about 3 minutes here
+  row divmod 1000000 "$big" "$big"
+  row divmod 10000000 0 0
+  ((big)) && row divmod 100000000 0 0
+  for op in add sub; do
+    row "$op" 1000000 1 1
+    row "$op" 10000000 "$big" "$big"  # bc about 90 s, Python beyond the limit
+  done
+fi
 
 # Start-up: the whole process, spawned and reaped, median of 101 runs.
 echo
