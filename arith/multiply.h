@@ -31,7 +31,7 @@ void mul_karatsuba(Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std
 inline constexpr std::size_t kTransformBlock = std::size_t{1} << 14;
 // Transform points from which the work is shared out over threads: below
 // it, starting them costs more than they save.
-inline constexpr std::size_t kParallelPoints = std::size_t{1} << 15;
+inline constexpr std::size_t kParallelPoints = std::size_t{1} << 17;
 
 // How a transform product runs.  The defaults suit any machine; the tests
 // take small blocks and threads on small operands to reach every path.  A
