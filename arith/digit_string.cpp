@@ -198,9 +198,7 @@ DigitString SubtractDigits(const DigitString& a, const DigitString& b) {
     return difference;
 }
 
-DigitString MultiplyDigits(const DigitString& a, const DigitString& b) { return MultiplyDigitsOn(a, b, 0); }
-
-DigitString MultiplyDigitsOn(const DigitString& a, const DigitString& b, unsigned threads) {
+DigitString MultiplyDigits(const DigitString& a, const DigitString& b) {
     DigitString ba, bb;
     const DigitString& x = AsRead(a, ColonReading::kTen, ba);
     const DigitString& y = AsRead(b, ColonReading::kTen, bb);
@@ -209,15 +207,11 @@ DigitString MultiplyDigitsOn(const DigitString& a, const DigitString& b, unsigne
     // At least (length of a) + (length of b) - 1 digits, zero-padded; an
     // empty a gives that many zeros.  (With ':' the true product may need one
     // digit more than the steps' accumulator; the product is what is given.)
-    return arith::FormatDigits(arith::Multiply(Value(x, ColonReading::kTen), Value(y, ColonReading::kTen), threads),
+    return arith::FormatDigits(arith::Multiply(Value(x, ColonReading::kTen), Value(y, ColonReading::kTen)),
                                x.size() + y.size() - 1);
 }
 
 QuotientRemainder DivideWithRemainder(const DigitString& a, const DigitString& b) {
-    return DivideWithRemainderOn(a, b, 0);
-}
-
-QuotientRemainder DivideWithRemainderOn(const DigitString& a, const DigitString& b, unsigned threads) {
     DigitString ba, bb;
     const DigitString& x = AsRead(a, ColonReading::kZero, ba);
     const DigitString& y = AsRead(b, ColonReading::kZero, bb);
@@ -228,7 +222,7 @@ QuotientRemainder DivideWithRemainderOn(const DigitString& a, const DigitString&
     // For canonical operands this is exactly the long division's result.
     const Natural divisor = Value(y);
     if (divisor.IsZero()) return {"0", x};
-    const arith::NaturalDivision d = arith::DivRem(Value(x), divisor, threads);
+    const arith::NaturalDivision d = arith::DivRem(Value(x), divisor);
     return {arith::FormatDigits(d.quotient, 1), x.empty() ? DigitString() : arith::FormatDigits(d.remainder, 1)};
 }
 

@@ -49,10 +49,7 @@ DigitString SubtractDigits(const DigitString& a, const DigitString& b);
 // a * b.  ':' in b counts as the digit ten.  "0" times anything is "0"; an
 // empty b gives the empty text; otherwise the product is written with at
 // least (length of a) + (length of b) - 1 digits, zero-padded at the high end.
-// Products of millions of digits use every core; MultiplyDigitsOn uses up to
-// `threads` threads (0: one per core), with the same result.
 DigitString MultiplyDigits(const DigitString& a, const DigitString& b);
-DigitString MultiplyDigitsOn(const DigitString& a, const DigitString& b, unsigned threads);
 
 // The quotient of a by b for mode "shou", the remainder for mode "amari", and
 // the empty text for any other mode.  A zero divisor gives quotient "0" and
@@ -60,13 +57,12 @@ DigitString MultiplyDigitsOn(const DigitString& a, const DigitString& b, unsigne
 DigitString DivideDigits(const DigitString& a, const DigitString& b, std::string_view mode);
 
 // Quotient and remainder of one division, with the results DivideDigits
-// gives for "shou" and "amari"; threads as for MultiplyDigits(On).
+// gives for "shou" and "amari".
 struct QuotientRemainder {
     DigitString quotient;
     DigitString remainder;
 };
 QuotientRemainder DivideWithRemainder(const DigitString& a, const DigitString& b);
-QuotientRemainder DivideWithRemainderOn(const DigitString& a, const DigitString& b, unsigned threads);
 
 // The bits of n, least significant first; "0" for zero.
 std::string ToBinary(const DigitString& n);

@@ -51,7 +51,10 @@ Natural Subtract(const Natural& a, const Natural& b) {
 
 Natural Multiply(const Natural& a, const Natural& b, unsigned threads) {
     if (a.IsZero() || b.IsZero()) return Natural();
-    std::vector<Limb> product(a.size() + b.size());
+    std::vector<Limb> product;
+    product.reserve(a.size() + b.size());
+    PreferHugePages(product.data(), (a.size() + b.size()) * sizeof(Limb));
+    product.resize(a.size() + b.size());
     mul(product.data(), a.limbs().data(), a.size(), b.limbs().data(), b.size(), threads);
     return Natural(std::move(product));
 }

@@ -25,10 +25,6 @@
 #include <utility>
 #include <vector>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
-
 #include "arith/multiply.h"
 
 namespace veltrim::arith {
@@ -426,8 +422,8 @@ static_assert(static_cast<u128>(kP3) * kP3 < (static_cast<u128>(1) << 64), "Garn
 static_assert(static_cast<u128>(kP1) * kBase < (static_cast<u128>(1) << 62), "the carry split below");
 
 // The transform's working memory, left uninitialised until written.  Large
-// ones are aligned to 2 MiB and, on Linux, asked for huge pages: every pass
-// touches every page, and with 4 KiB pages the first touches and the address
+// ones are aligned to 2 MiB and asked for huge pages: every pass touches
+// every page, and with 4 KiB pages the first touches and the address
 // translations cost about a third of a large product.
 class Scratch {
 public:
@@ -435,9 +431,7 @@ public:
         if (bytes_ >= kHuge) {
             bytes_ = (bytes_ + kHuge - 1) / kHuge * kHuge;
             data_ = static_cast<u32*>(::operator new(bytes_, std::align_val_t{kHuge}));
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-            ::madvise(data_, bytes_, MADV_HUGEPAGE);  // only a hint: without huge pages all works the same
-#endif
+            PreferHugePages(data_, bytes_);
         } else {
             data_ = static_cast<u32*>(::operator new(bytes_));
         }

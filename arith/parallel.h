@@ -13,6 +13,12 @@ namespace veltrim::arith {
 // The thread count the operations take by default: one thread per core.
 inline constexpr unsigned kEveryCore = 0;
 
+// Asks for [p, p + bytes) to be backed by huge pages where the system offers
+// them, before the buffer is first written: a large buffer then costs a few
+// page faults instead of one per 4 KiB, which would otherwise take a good
+// part of a large product.  Only a hint: nothing else changes.
+void PreferHugePages(void* p, std::size_t bytes);
+
 // The number of threads `threads` stands for: itself, or the machine's core
 // count (at least 1) for kEveryCore.
 unsigned ResolveThreads(unsigned threads);

@@ -1,6 +1,6 @@
 // One side of bench/compare.sh: reads two operands in written form (most
-// significant digit first, as typed), computes from text to text as the
-// calculator does, and prints the median seconds of the repeats.  The result
+// significant digit first, as typed), computes from text to text with the
+// calculator's Calculate, and prints the median seconds of the repeats.  The result
 // (for a division: quotient, a line feed, remainder) goes to the output file
 // for the script to compare with the other tools.
 //
@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "arith/digit_string.h"
+#include "arith/calculator.h"
 
 namespace {
 
@@ -31,12 +31,11 @@ std::string ReadFile(const char* path) {
 
 std::string Compute(const std::string& op, const std::string& a, const std::string& b, unsigned threads) {
     using namespace veltrim;
-    const DigitString x = ReverseText(a), y = ReverseText(b);
-    if (op == "add") return ReverseText(AddDigits(x, y));
-    if (op == "sub") return ReverseText(SubtractDigits(x, y));
-    if (op == "mul") return ReverseText(MultiplyDigitsOn(x, y, threads));
-    const QuotientRemainder qr = DivideWithRemainderOn(x, y, threads);
-    return ReverseText(qr.quotient) + "\n" + ReverseText(qr.remainder);
+    if (op == "add") return Calculate(CalcOperation::kSum, a, b, threads).result;
+    if (op == "sub") return Calculate(CalcOperation::kDifference, a, b, threads).result;
+    if (op == "mul") return Calculate(CalcOperation::kProduct, a, b, threads).result;
+    CalcOutcome division = Calculate(CalcOperation::kDivision, a, b, threads);
+    return division.result + "\n" + division.remainder;
 }
 
 }  // namespace
