@@ -51,7 +51,7 @@ CalcOutcome Calculate(CalcOperation operation, std::string_view a, std::string_v
             // the product has at least (length of a) + (length of b) - 1
             // digits, zero-padded.
             if (a == "0" || b == "0") {
-                outcome.result = "0";
+                outcome.result = '0';
             } else if (!b.empty()) {
                 outcome.result = arith::FormatWritten(
                     arith::Multiply(arith::ParseWritten(a, threads), arith::ParseWritten(b, threads), threads),
