@@ -3,11 +3,10 @@
 #include <cassert>
 #include <utility>
 
+#include "arith/arith_internal.h"
+
 namespace veltrim::arith {
 namespace {
-
-using u64 = std::uint64_t;
-__extension__ typedef unsigned __int128 u128;
 
 // Below this many limbs the quadratic word conversion is the cheaper way to bits.
 constexpr std::size_t kBitSplitCutoff = 60;
@@ -23,7 +22,7 @@ void AppendBits(const Natural& n, std::size_t pad_to, std::string& out) {
     for (; written < pad_to; ++written) out += '0';
 }
 
-// Appends the bits of n (n < powers[level + 1]... i.e. below powers[level]^2),
+// Appends the bits of n (below powers[level + 1], which is powers[level]^2),
 // padded with zeros to pad_to bits.  powers[j] = 2^(64 * 2^j).
 void SplitBits(const Natural& n, int level, std::size_t pad_to, const std::vector<Natural>& powers,
                std::string& out) {

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "arith/arith_internal.h"
+
 namespace veltrim::arith {
 namespace {
 
@@ -20,18 +22,12 @@ constexpr std::array<Limb, 256> ValueTable(ColonReading colon) {
 constexpr std::array<Limb, 256> kZeroColon = ValueTable(ColonReading::kZero);
 constexpr std::array<Limb, 256> kTenColon = ValueTable(ColonReading::kTen);
 
-bool AllDigits(std::string_view text) {
-    unsigned char outside = 0;  // no early exit, so that the loop vectorises
-    for (char c : text) outside |= static_cast<unsigned char>(static_cast<unsigned char>(c - '0') > 9);
-    return outside == 0;
-}
-
 }  // namespace
 
 Natural ParseDigits(std::string_view text, ColonReading colon) {
     const std::size_t n = text.size();
     std::vector<Limb> limbs((n + kLimbDigits - 1) / kLimbDigits + 1, 0);
-    if (AllDigits(text)) {
+    if (AllWithinDigitRange(text, 9)) {
         std::size_t i = 0;
         for (; (i + 1) * kLimbDigits <= n; ++i) limbs[i] = NineDigits(text.data() + i * kLimbDigits);
         Limb top = 0;

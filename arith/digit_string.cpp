@@ -14,6 +14,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "arith/arith_internal.h"
 #include "arith/binary_words.h"
 #include "arith/decimal_text.h"
 #include "arith/power_mod.h"
@@ -30,18 +31,11 @@ constexpr arith::Limb kPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000
 // Longest text that PowerMod builds without a modulus to reduce by.
 constexpr std::size_t kMaxUnreducedDigits = std::size_t{1} << 26;
 
-bool IsDigitText(const DigitString& s, ColonReading colon) {
-    // ':' is the character after '9'.  No early exit, so that the loop vectorises.
-    const unsigned char last = colon == ColonReading::kTen ? 10 : 9;
-    unsigned char outside = 0;
-    for (char c : s) outside |= static_cast<unsigned char>(static_cast<unsigned char>(c - '0') > last);
-    return outside == 0;
-}
-
 // The text as the operations read it (see the top of this file).  Returns s
 // itself when it holds nothing else than digits, otherwise a copy in buffer.
 const DigitString& AsRead(const DigitString& s, ColonReading colon, DigitString& buffer) {
-    if (IsDigitText(s, colon)) return s;
+    // ':' is the character after '9'.
+    if (arith::AllWithinDigitRange(s, colon == ColonReading::kTen ? 10 : 9)) return s;
     buffer = s;
     for (char& c : buffer) {
         if (!((c >= '0' && c <= '9') || (c == ':' && colon == ColonReading::kTen))) c = '0';
@@ -53,7 +47,8 @@ Natural Value(const DigitString& s, ColonReading colon = ColonReading::kZero) {
     return arith::ParseDigits(s, colon);
 }
 
-// The modular power with a zero-valued modulus: the steps never reduce, so
+// The modular power with a zero-valued modulus: a remainder by zero is the
+// dividend unchanged, so no squaring or product is ever reduced, and
 // the running value is the plain power and its text keeps the zeros the
 // products pad it with.  A running text is (value, length), written
 // zero-padded; "0" itself is (0, 1) and stays "0".
@@ -121,7 +116,7 @@ std::string ReverseText(std::string_view s) {
 }
 
 bool HoldsOnlyDigits(std::string_view s) {
-    return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return arith::AllWithinDigitRange(s, 9);
 }
 
 int IsLess(const DigitString& x, const DigitString& y) {
@@ -205,8 +200,9 @@ DigitString MultiplyDigits(const DigitString& a, const DigitString& b) {
     if (x == "0" || y == "0") return "0";
     if (y.empty()) return "";
     // At least (length of a) + (length of b) - 1 digits, zero-padded; an
-    // empty a gives that many zeros.  (With ':' the true product may need one
-    // digit more than the steps' accumulator; the product is what is given.)
+    // empty a gives that many zeros.  (With ':' a digit-by-digit row would
+    // carry a ten into the next place; what is given is the true product of
+    // the values, in plain digits.)
     return arith::FormatDigits(arith::Multiply(Value(x, ColonReading::kTen), Value(y, ColonReading::kTen)),
                                x.size() + y.size() - 1);
 }
@@ -235,7 +231,8 @@ DigitString DivideDigits(const DigitString& a, const DigitString& b, std::string
 std::string ToBinary(const DigitString& n) {
     DigitString buffer;
     const DigitString& x = AsRead(n, ColonReading::kZero, buffer);
-    // The steps read the empty text's remainder by 2 as "" (not "0"): one bit '1'.
+    // A bit is '0' only when the remainder by 2 is "0"; the empty text's
+    // remainder is the empty text, so it gives the one bit '1'.
     if (x.empty()) return "1";
     return arith::BitExpansion(Value(x));
 }
@@ -249,7 +246,7 @@ DigitString PowerMod(const DigitString& base, std::string_view bits, const Digit
     if (mv.IsZero()) return UnreducedPower(b, bits);
     if (b.empty()) return EmptyBasePower(bits, mv);
     // Every reduction leaves a canonical remainder, so only the value matters.
-    return arith::FormatDigits(arith::PowerModNatural(Value(b, ColonReading::kTen), bits, mv), 1);
+    return arith::FormatDigits(arith::ModularPower(Value(b, ColonReading::kTen), bits, mv), 1);
 }
 
 }  // namespace veltrim

@@ -21,13 +21,13 @@
 namespace veltrim::arith {
 namespace {
 
-using detail::is_normalized;
+using detail::IsNormalized;
 
 // Algorithm D: u has un limbs, its top n limbs are below v (normalised,
 // n >= 2).  Writes un - n quotient limbs; u keeps the remainder in its low n
 // limbs and zeros above.
-void schoolbook_normalized(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n) {
-    assert(n >= 2 && un >= n && is_normalized(vp, n));
+void SchoolbookNormalized(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n) {
+    assert(n >= 2 && un >= n && IsNormalized(vp, n));
     const Wide v1 = vp[n - 1], v2 = vp[n - 2];
     const double inverse = 1.0 / static_cast<double>(v1);  // as in divrem_1
     for (std::size_t j = un - n; j-- > 0;) {
@@ -63,33 +63,31 @@ void schoolbook_normalized(Limb* qp, Limb* up, std::size_t un, const Limb* vp, s
     }
 }
 
-// Quotient limbs per block of block_normalized.
+// Quotient limbs per block of BlockNormalized.
 constexpr std::size_t kQuotientBlock = 16;
 
-// Same contract as schoolbook_normalized, with most of the work in products:
+// Same contract as SchoolbookNormalized, with most of the work in products:
 // each block of s quotient limbs is estimated by schoolbook from the top
 // 2s + 1 limbs of the window and the top s + 1 limbs of v, plus one, and
 // the window then loses q * v in one product.  Why the estimate is at most
 // 2 short and never over: with vt the top t = s + 1 limbs of v and wt the
 // top s + t limbs of the window w, wt / (vt + 1) <= w / v, and the gap is
 // below 1 + 2 B^(s-t) < 2.
-void block_normalized(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n, unsigned threads) {
+void BlockNormalized(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n, unsigned threads) {
     constexpr std::size_t s_max = kQuotientBlock, t = kQuotientBlock + 1;
-    if (n <= t) return schoolbook_normalized(qp, up, un, vp, n);
+    if (n <= t) return SchoolbookNormalized(qp, up, un, vp, n);
     std::vector<Limb> vt(vp + n - t, vp + n), wt(s_max + t), qv(s_max + n);
-    if (add_1(vt.data(), vt.data(), t, 1) != 0) return schoolbook_normalized(qp, up, un, vp, n);
+    if (add_1(vt.data(), vt.data(), t, 1) != 0) return SchoolbookNormalized(qp, up, un, vp, n);
     for (std::size_t pos = un - n; pos > 0;) {
         const std::size_t s = std::min(s_max, pos);
         Limb* w = up + pos - s;  // the window: n + s limbs, its top n below v
         Limb* q = qp + pos - s;
         std::copy(w + n - t, w + n + s, wt.begin());
-        schoolbook_normalized(q, wt.data(), s + t, vt.data(), t);
+        SchoolbookNormalized(q, wt.data(), s + t, vt.data(), t);
         const std::size_t qn = normalized_size(q, s);
         if (qn > 0) {
             mul(qv.data(), q, qn, vp, n, threads);
-            const Limb borrow = sub(w, w, n + s, qv.data(), qn + n);
-            assert(borrow == 0);
-            (void)borrow;
+            AssertNoCarry(sub(w, w, n + s, qv.data(), qn + n));
         }
         while (normalized_size(w + n, s) != 0 || cmp_n(w, vp, n) >= 0) {
             sub(w, w, n + s, vp, n);
@@ -105,26 +103,26 @@ void block_normalized(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::s
 // product, mended by adding the divisor back at most twice.  Cost
 // 2 D(n/2) + 2 M(n/2).
 
-void dc_3n2n(Limb* qp, Limb* ap, const Limb* bp, std::size_t h, unsigned threads);
+void Divide3n2n(Limb* qp, Limb* ap, const Limb* bp, std::size_t h, unsigned threads);
 
 // a has 2n limbs, its top n below b (n limbs, normalised): q gets n limbs,
 // a keeps the remainder in its low n limbs, zeros above.
-void dc_2n1n(Limb* qp, Limb* ap, const Limb* bp, std::size_t n, unsigned threads) {
-    if (n % 2 != 0 || n < 2 * kDivideConquerBase) return block_normalized(qp, ap, 2 * n, bp, n, threads);
+void Divide2n1n(Limb* qp, Limb* ap, const Limb* bp, std::size_t n, unsigned threads) {
+    if (n % 2 != 0 || n < 2 * kDivideConquerBase) return BlockNormalized(qp, ap, 2 * n, bp, n, threads);
     const std::size_t h = n / 2;
-    dc_3n2n(qp + h, ap + h, bp, h, threads);  // the top 3h limbs
-    dc_3n2n(qp, ap, bp, h, threads);          // the remainder and the low h limbs
+    Divide3n2n(qp + h, ap + h, bp, h, threads);  // the top 3h limbs
+    Divide3n2n(qp, ap, bp, h, threads);          // the remainder and the low h limbs
 }
 
 // a has 3h limbs, its top 2h below b (2h limbs, normalised): q gets h
 // limbs, a keeps the remainder in its low 2h limbs, zeros above.
-void dc_3n2n(Limb* qp, Limb* ap, const Limb* bp, std::size_t h, unsigned threads) {
+void Divide3n2n(Limb* qp, Limb* ap, const Limb* bp, std::size_t h, unsigned threads) {
     const Limb* b1 = bp + h;
     // 1. q, r1 = [a2 a1] / b1.  a2 <= b1 since the top 2h limbs are below b;
     //    when a2 == b1, q = B^h - 1 and r1 = a1 + b1 (below 2 B^h: it may
     //    carry into a[2h]).
     if (cmp_n(ap + 2 * h, b1, h) < 0) {
-        dc_2n1n(qp, ap + h, b1, h, threads);
+        Divide2n1n(qp, ap + h, b1, h, threads);
     } else {
         std::fill(qp, qp + h, kBase - 1);
         std::fill(ap + 2 * h, ap + 3 * h, Limb{0});
@@ -146,10 +144,10 @@ void dc_3n2n(Limb* qp, Limb* ap, const Limb* bp, std::size_t h, unsigned threads
     assert(ap[2 * h] == 0);
 }
 
-// Same contract as schoolbook_normalized, by blocks of n quotient limbs,
+// Same contract as SchoolbookNormalized, by blocks of n quotient limbs,
 // each a divide-and-conquer 2n-by-n division.  n must be a multiple of a
 // power of two that takes its halves down to the base size (see divrem).
-void dc_normalized(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n, unsigned threads) {
+void RecursiveNormalized(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n, unsigned threads) {
     std::vector<Limb> window(2 * n), q(n);
     for (std::size_t pos = un - n; pos > 0;) {
         const std::size_t s = std::min(n, pos);
@@ -158,7 +156,7 @@ void dc_normalized(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size
         Limb* w = up + pos - s;
         std::copy(w, w + n + s, window.begin());
         std::fill(window.begin() + n + s, window.end(), Limb{0});
-        dc_2n1n(q.data(), window.data(), vp, n, threads);
+        Divide2n1n(q.data(), window.data(), vp, n, threads);
         std::copy(q.begin(), q.begin() + s, qp + pos - s);
         std::fill(w, w + n + s, Limb{0});
         std::copy(window.begin(), window.begin() + n, w);
@@ -167,30 +165,29 @@ void dc_normalized(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size
 }
 
 // u = a * d with one more limb, v = b * d normalised.
-void normalize(std::vector<Limb>& u, std::vector<Limb>& v, Limb& d, const Limb* ap, std::size_t an,
+void Normalize(std::vector<Limb>& u, std::vector<Limb>& v, Limb& d, const Limb* ap, std::size_t an,
                const Limb* bp, std::size_t bn) {
     d = kBase / (bp[bn - 1] + 1);
     u.resize(an + 1);
     v.resize(bn);
     u[an] = mul_1(u.data(), ap, an, d);
-    const Limb top = mul_1(v.data(), bp, bn, d);
-    assert(top == 0 && is_normalized(v.data(), bn));
-    (void)top;
+    AssertNoCarry(mul_1(v.data(), bp, bn, d));
+    assert(IsNormalized(v.data(), bn));
 }
 
 // Divide-and-conquer on any n: both u and v move up by k zero limbs, so that
 // v's size halves evenly down to the base size; the quotient is the same and
 // the remainder comes back down.
-void dc_padded(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n, unsigned threads) {
+void RecursivePadded(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n, unsigned threads) {
     std::size_t levels = 0;
     while ((n >> levels) >= 2 * kDivideConquerBase) ++levels;
     const std::size_t unit = std::size_t{1} << levels;
     const std::size_t padded = (n + unit - 1) / unit * unit, k = padded - n;
-    if (k == 0) return dc_normalized(qp, up, un, vp, n, threads);
+    if (k == 0) return RecursiveNormalized(qp, up, un, vp, n, threads);
     std::vector<Limb> u2(un + k, 0), v2(padded, 0);
     std::copy(up, up + un, u2.begin() + k);
     std::copy(vp, vp + n, v2.begin() + k);
-    dc_normalized(qp, u2.data(), un + k, v2.data(), padded, threads);
+    RecursiveNormalized(qp, u2.data(), un + k, v2.data(), padded, threads);
     std::copy(u2.begin() + k, u2.end(), up);
 }
 
@@ -198,7 +195,7 @@ void dc_padded(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n
 
 namespace detail {
 
-void divide_normalized(Method method, Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n,
+void DivideNormalized(Method method, Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n,
                        unsigned threads) {
     const std::size_t qn = un - n;
     if (method == Method::kAuto) {
@@ -212,14 +209,14 @@ void divide_normalized(Method method, Limb* qp, Limb* up, std::size_t un, const 
     }
     switch (method) {
         case Method::kSchoolbook:
-            return schoolbook_normalized(qp, up, un, vp, n);
+            return SchoolbookNormalized(qp, up, un, vp, n);
         case Method::kBlocks:
-            return block_normalized(qp, up, un, vp, n, threads);
+            return BlockNormalized(qp, up, un, vp, n, threads);
         case Method::kDivideConquer:
-            return dc_padded(qp, up, un, vp, n, threads);
+            return RecursivePadded(qp, up, un, vp, n, threads);
         case Method::kReciprocal:
         case Method::kAuto:
-            return reciprocal_normalized(qp, up, un, vp, n, threads);
+            return ReciprocalNormalized(qp, up, un, vp, n, threads);
     }
 }
 
@@ -234,12 +231,11 @@ void divrem_by(Method method, Limb* qp, Limb* rp, const Limb* ap, std::size_t an
     }
     std::vector<Limb> u, v, q(an + 1 - bn);
     Limb d = 1;
-    normalize(u, v, d, ap, an, bp, bn);
-    detail::divide_normalized(method, q.data(), u.data(), an + 1, v.data(), bn, threads);
+    Normalize(u, v, d, ap, an, bp, bn);
+    detail::DivideNormalized(method, q.data(), u.data(), an + 1, v.data(), bn, threads);
     std::copy(q.begin(), q.end(), qp);
-    const Limb rest = divrem_1(rp, u.data(), bn, d);
-    assert(rest == 0);
-    (void)rest;
+    [[maybe_unused]] const Limb rest = divrem_1(rp, u.data(), bn, d);
+    assert(rest == 0);  // the remainder scaled by d divides by d exactly
 }
 
 void divrem_schoolbook(Limb* qp, Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 
+#include "arith/arith_internal.h"
 #include "arith/divide.h"
 #include "arith/limbs.h"
 
@@ -13,23 +14,23 @@ namespace veltrim::arith::detail {
 // least B / 2): u has un limbs, its top n limbs below v; q gets un - n
 // limbs; u keeps the remainder in its low n limbs, zeros above.  kAuto
 // chooses by size.  Products use up to `threads` threads.
-void divide_normalized(Method method, Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n,
+void DivideNormalized(Method method, Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n,
                        unsigned threads);
 
 // The same contract by blocks of up to n quotient limbs, each the top of
 // (top limbs of the window) times a reciprocal of v.
-void reciprocal_normalized(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n, unsigned threads);
+void ReciprocalNormalized(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n, unsigned threads);
 
 // v's top limb is at least B / 2.
-inline bool is_normalized(const Limb* vp, std::size_t n) { return n >= 1 && vp[n - 1] >= kBase / 2; }
+inline bool IsNormalized(const Limb* vp, std::size_t n) { return n >= 1 && vp[n - 1] >= kBase / 2; }
 
 // Adds 1 to q (qn limbs); the quotient never grows past its limbs.
-inline void increment(Limb* qp, std::size_t qn) {
-    [[maybe_unused]] const Limb carry = add_1(qp, qp, qn, 1);
+inline void IncrementQuotient(Limb* qp, std::size_t qn) {
+    AssertNoCarry(add_1(qp, qp, qn, 1));
 }
 
 // True when the wn-limb w is at least v (n limbs, wn >= n).
-inline bool at_least(const Limb* wp, std::size_t wn, const Limb* vp, std::size_t n) {
+inline bool AtLeast(const Limb* wp, std::size_t wn, const Limb* vp, std::size_t n) {
     if (normalized_size(wp + n, wn - n) != 0) return true;
     return cmp_n(wp, vp, n) >= 0;
 }

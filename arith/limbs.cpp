@@ -4,6 +4,8 @@
 #include <cassert>
 #include <vector>
 
+#include "arith/arith_internal.h"
+
 namespace veltrim::arith {
 
 std::size_t normalized_size(const Limb* ap, std::size_t n) {
@@ -150,15 +152,6 @@ Limb divrem_1(Limb* qp, const Limb* ap, std::size_t n, Limb d) {
 // lo < 2^52, hi < 2^48 and carry < 2^51,
 // (hi mod B) 2^32 + lo + carry < 2^63.
 namespace {
-
-// Not under the sanitizers: the loader runs the clones' resolvers before
-// their runtimes are ready.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__) && \
-    !defined(__SANITIZE_THREAD__)
-#define VELTRIM_CLONES [[gnu::target_clones("avx2", "default")]]
-#else
-#define VELTRIM_CLONES
-#endif
 
 // low[j + i] += low half of b[j] a[i], high[j + i] += high half.
 VELTRIM_CLONES void AddRows(Wide* low, Wide* high, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn) {

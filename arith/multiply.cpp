@@ -11,12 +11,14 @@
 #include <cassert>
 #include <vector>
 
+#include "arith/arith_internal.h"
+
 namespace veltrim::arith {
 namespace {
 
 // a is at least twice as long as b: multiply b into a in slices of bn limbs,
 // so that every partial product is balanced.
-void mul_lopsided(Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn, unsigned threads) {
+void MulLopsided(Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn, unsigned threads) {
     std::vector<Limb> partial(2 * bn);
     std::fill(rp, rp + an + bn, Limb{0});
     for (std::size_t offset = 0; offset < an; offset += bn) {
@@ -24,9 +26,7 @@ void mul_lopsided(Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std:
         mul(partial.data(), ap + offset, slice, bp, bn, threads);
         // r[offset ..] += partial; r above offset + slice + bn is still zero,
         // and the true product fits an + bn limbs, so no carry leaves r.
-        const Limb carry = add(rp + offset, rp + offset, an + bn - offset, partial.data(), slice + bn);
-        assert(carry == 0);
-        (void)carry;
+        AssertNoCarry(add(rp + offset, rp + offset, an + bn - offset, partial.data(), slice + bn));
     }
 }
 
@@ -54,17 +54,13 @@ void mul_karatsuba(Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std
     std::vector<Limb> z1(san + sbn, 0);
     if (sas > 0 && sbs > 0) mul(z1.data(), sa.data(), sas, sb.data(), sbs, threads);
     // 5. z1 -= z0 and z1 -= z2; what is left, a0*b1 + a1*b0, is not negative.
-    Limb borrow = sub(z1.data(), z1.data(), z1.size(), rp, 2 * h);
-    borrow += sub(z1.data(), z1.data(), z1.size(), rp + 2 * h, a1n + b1n);
-    assert(borrow == 0);
+    AssertNoCarry(sub(z1.data(), z1.data(), z1.size(), rp, 2 * h));
+    AssertNoCarry(sub(z1.data(), z1.data(), z1.size(), rp + 2 * h, a1n + b1n));
     // 6. r += z1 * B^h; the product fits an + bn limbs, so z1 has at most
     //    an + bn - h significant limbs and the carry stops inside r.
     const std::size_t z1n = normalized_size(z1.data(), z1.size());
     assert(z1n <= an + bn - h);
-    const Limb carry = add(rp + h, rp + h, an + bn - h, z1.data(), z1n);
-    assert(carry == 0);
-    (void)borrow;
-    (void)carry;
+    AssertNoCarry(add(rp + h, rp + h, an + bn - h, z1.data(), z1n));
 }
 
 void mul(Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn, unsigned threads) {
@@ -75,7 +71,7 @@ void mul(Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size_t b
     assert(bn >= 1);
     if (bn < kKaratsubaCutoff) return mul_basecase(rp, ap, an, bp, bn);
     if (bn >= kNttCutoff && an + bn <= kNttMaxLength) return mul_ntt(rp, ap, an, bp, bn, TransformShape{.threads = threads});
-    if (an >= 2 * bn) return mul_lopsided(rp, ap, an, bp, bn, threads);
+    if (an >= 2 * bn) return MulLopsided(rp, ap, an, bp, bn, threads);
     mul_karatsuba(rp, ap, an, bp, bn, threads);
 }
 

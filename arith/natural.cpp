@@ -4,6 +4,7 @@
 #include <cassert>
 #include <utility>
 
+#include "arith/arith_internal.h"
 #include "arith/divide.h"
 #include "arith/multiply.h"
 
@@ -16,14 +17,6 @@ Natural::Natural(std::vector<Limb> limbs) : limbs_(std::move(limbs)) {
 Natural Natural::FromWord(std::uint64_t value) {
     std::vector<Limb> limbs;
     for (; value != 0; value /= kBase) limbs.push_back(static_cast<Limb>(value % kBase));
-    return Natural(std::move(limbs));
-}
-
-Natural Natural::PowerOfTen(std::size_t exponent) {
-    std::vector<Limb> limbs(exponent / kLimbDigits + 1, 0);
-    Limb top = 1;
-    for (std::size_t i = 0; i < exponent % kLimbDigits; ++i) top *= 10;
-    limbs.back() = top;
     return Natural(std::move(limbs));
 }
 
@@ -43,9 +36,7 @@ Natural Add(const Natural& a, const Natural& b) {
 Natural Subtract(const Natural& a, const Natural& b) {
     assert(Compare(a, b) >= 0);
     std::vector<Limb> difference(a.size());
-    const Limb borrow = sub(difference.data(), a.limbs().data(), a.size(), b.limbs().data(), b.size());
-    assert(borrow == 0);
-    (void)borrow;
+    AssertNoCarry(sub(difference.data(), a.limbs().data(), a.size(), b.limbs().data(), b.size()));
     return Natural(std::move(difference));
 }
 

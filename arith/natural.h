@@ -16,8 +16,6 @@ public:
     Natural() = default;
     explicit Natural(std::vector<Limb> limbs);  // drops high zero limbs
     static Natural FromWord(std::uint64_t value);
-    // 10^exponent.
-    static Natural PowerOfTen(std::size_t exponent);
 
     const std::vector<Limb>& limbs() const { return limbs_; }
     std::size_t size() const { return limbs_.size(); }

@@ -25,13 +25,13 @@
 #include <utility>
 #include <vector>
 
+#include "arith/arith_internal.h"
 #include "arith/multiply.h"
 
 namespace veltrim::arith {
 namespace {
 
 using u32 = std::uint32_t;
-using u64 = std::uint64_t;
 
 constexpr u64 PowMod(u64 b, u64 e, u64 m) {
     u64 r = 1;
@@ -78,15 +78,6 @@ struct Field {
     // A primitive n-th root of unity, n a power of two dividing P - 1.
     static u64 Root(std::size_t n) { return PowMod(Generator, (P - 1) / n, P); }
 };
-
-// Not under the sanitizers: the loader runs the clones' resolvers before
-// their runtimes are ready.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__) && \
-    !defined(__SANITIZE_THREAD__)
-#define VELTRIM_CLONES [[gnu::target_clones("avx2", "default")]]
-#else
-#define VELTRIM_CLONES
-#endif
 
 // roots[len + j] = w^j in Montgomery form, w a primitive (2 len)-th root of
 // unity, for every power of two len below n.  The inverse transform reads
@@ -166,17 +157,20 @@ VELTRIM_CLONES void ForwardBlock(u32* a, std::size_t n, const u32* roots, Modulu
         }
     }
     if (n < 8) return;
-    const u32 w41 = roots[5], w42 = roots[6], w43 = roots[7], w21 = roots[3];
+    // The twiddles of the last three levels: w8_k = w8^k for a primitive
+    // 8th root of unity w8 (roots[4 + k]), and w4_1 a primitive 4th root,
+    // w8^2 (roots[2 + 1]).
+    const u32 w8_1 = roots[5], w8_2 = roots[6], w8_3 = roots[7], w4_1 = roots[3];
     for (std::size_t i = 0; i < n; i += 8) {
         u32* v = a + i;
         u32 t0 = AddMod(v[0], v[4], m), t4 = SubMod(v[0], v[4], m);
-        u32 t1 = AddMod(v[1], v[5], m), t5 = MulMod(SubMod(v[1], v[5], m), w41, m);
-        u32 t2 = AddMod(v[2], v[6], m), t6 = MulMod(SubMod(v[2], v[6], m), w42, m);
-        u32 t3 = AddMod(v[3], v[7], m), t7 = MulMod(SubMod(v[3], v[7], m), w43, m);
+        u32 t1 = AddMod(v[1], v[5], m), t5 = MulMod(SubMod(v[1], v[5], m), w8_1, m);
+        u32 t2 = AddMod(v[2], v[6], m), t6 = MulMod(SubMod(v[2], v[6], m), w8_2, m);
+        u32 t3 = AddMod(v[3], v[7], m), t7 = MulMod(SubMod(v[3], v[7], m), w8_3, m);
         const u32 s0 = AddMod(t0, t2, m), s2 = SubMod(t0, t2, m);
-        const u32 s1 = AddMod(t1, t3, m), s3 = MulMod(SubMod(t1, t3, m), w21, m);
+        const u32 s1 = AddMod(t1, t3, m), s3 = MulMod(SubMod(t1, t3, m), w4_1, m);
         const u32 s4 = AddMod(t4, t6, m), s6 = SubMod(t4, t6, m);
-        const u32 s5 = AddMod(t5, t7, m), s7 = MulMod(SubMod(t5, t7, m), w21, m);
+        const u32 s5 = AddMod(t5, t7, m), s7 = MulMod(SubMod(t5, t7, m), w4_1, m);
         v[0] = AddMod(s0, s1, m);
         v[1] = SubMod(s0, s1, m);
         v[2] = AddMod(s2, s3, m);
@@ -194,19 +188,21 @@ VELTRIM_CLONES void InverseBlock(u32* a, std::size_t n, const u32* roots, Modulu
     std::size_t first = 1;
     if (n >= 8) {
         first = 8;
-        const u32 w41 = roots[5], w42 = roots[6], w43 = roots[7], w21 = roots[3];
+        // The same places as in ForwardBlock, which here hold the inverse
+        // roots: w8_k = w8^-k, w4_1 = w8^-2.
+        const u32 w8_1 = roots[5], w8_2 = roots[6], w8_3 = roots[7], w4_1 = roots[3];
         for (std::size_t i = 0; i < n; i += 8) {
             u32* v = a + i;
             const u32 s0 = AddMod(v[0], v[1], m), s1 = SubMod(v[0], v[1], m);
             const u32 s2 = AddMod(v[2], v[3], m), s3 = SubMod(v[2], v[3], m);
             const u32 s4 = AddMod(v[4], v[5], m), s5 = SubMod(v[4], v[5], m);
             const u32 s6 = AddMod(v[6], v[7], m), s7 = SubMod(v[6], v[7], m);
-            const u32 r3 = MulMod(s3, w21, m), r7 = MulMod(s7, w21, m);
+            const u32 r3 = MulMod(s3, w4_1, m), r7 = MulMod(s7, w4_1, m);
             const u32 t0 = AddMod(s0, s2, m), t2 = SubMod(s0, s2, m);
             const u32 t1 = AddMod(s1, r3, m), t3 = SubMod(s1, r3, m);
             const u32 t4 = AddMod(s4, s6, m), t6 = SubMod(s4, s6, m);
             const u32 t5 = AddMod(s5, r7, m), t7 = SubMod(s5, r7, m);
-            const u32 q5 = MulMod(t5, w41, m), q6 = MulMod(t6, w42, m), q7 = MulMod(t7, w43, m);
+            const u32 q5 = MulMod(t5, w8_1, m), q6 = MulMod(t6, w8_2, m), q7 = MulMod(t7, w8_3, m);
             v[0] = AddMod(t0, t4, m);
             v[4] = SubMod(t0, t4, m);
             v[1] = AddMod(t1, q5, m);
@@ -418,7 +414,6 @@ using F3 = Field<kP3, 3>;
 // Why the residues determine c_k: c_k < min(an, bn) * (B - 1)^2 <= 2^27 * 10^18,
 // below P1 * P2 * P3 (about 4.4 * 10^28).  Every limb is below each prime,
 // so it is its own residue.
-__extension__ typedef unsigned __int128 u128;
 static_assert(static_cast<u128>(kNttMaxLength) * (u64{kBase - 1} * (kBase - 1)) < static_cast<u128>(kP1) * kP2 * kP3);
 static_assert(kBase < kP1 && kP1 < kP2 && kP2 < kP3);
 static_assert(static_cast<u128>(kP3) * kP3 < (static_cast<u128>(1) << 64), "Garner's steps stay in 64 bits");
@@ -544,8 +539,7 @@ void mul_ntt(Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size
     Scratch residues(5 * n);
     Residues(residues, ap, an, bp, bn, n, plan);
     const u64 carry = Recombine(rp, an + bn, residues.get(), n, an + bn - 1, plan);
-    assert(carry == 0);
-    (void)carry;
+    AssertNoCarry(carry);
 }
 
 void mul_ntt_wrapped(Limb* rp, std::size_t points, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn,

@@ -4,19 +4,36 @@
 #include <cstdint>
 #include <vector>
 
+#include "arith/arith_internal.h"
 #include "arith/binary_words.h"
 
 namespace veltrim::arith {
 namespace {
-
-using u64 = std::uint64_t;
-__extension__ typedef unsigned __int128 u128;
 
 // -m^-1 mod 2^64 for odd m (Newton's iteration doubles the correct bits).
 u64 NegInverse(u64 m) {
     u64 inv = m;
     for (int i = 0; i < 6; ++i) inv *= 2 - m * inv;
     return 0 - inv;
+}
+
+// r = (top, t) - m when that is not negative, else r = t: the one
+// subtraction that takes a value below 2m under m (n words; r may be t).
+[[gnu::always_inline]] inline void SubtractModulusOnce(u64* r, const u64* t, u64 top, const u64* m, std::size_t n) {
+    u64 borrow = 0;
+    for (std::size_t j = 0; j < n; ++j) {
+        const u128 d = static_cast<u128>(t[j]) - m[j] - borrow;
+        r[j] = static_cast<u64>(d);
+        borrow = static_cast<u64>(d >> 64) & 1;
+    }
+    if (top == 0 && borrow != 0) {  // (top, t) < m after all: add m back
+        u64 carry = 0;
+        for (std::size_t j = 0; j < n; ++j) {
+            const u128 s = static_cast<u128>(r[j]) + m[j] + carry;
+            r[j] = static_cast<u64>(s);
+            carry = static_cast<u64>(s >> 64);
+        }
+    }
 }
 
 // r = a * b * 2^(-64 n) mod m, Montgomery multiplication by coarsely
@@ -52,16 +69,7 @@ template <std::size_t kWords>
         t[n - 1] = static_cast<u64>(s);
         t[n] = t[n + 1] + static_cast<u64>(s >> 64);
     }
-    // t < 2m: r = t - m, unless that borrows past t's top word (t < m).
-    u64 borrow = 0;
-    for (std::size_t j = 0; j < n; ++j) {
-        const u128 d = static_cast<u128>(t[j]) - m[j] - borrow;
-        r[j] = static_cast<u64>(d);
-        borrow = static_cast<u64>(d >> 64) & 1;
-    }
-    if (t[n] == 0 && borrow != 0) {  // t < m after all
-        for (std::size_t j = 0; j < n; ++j) r[j] = t[j];
-    }
+    SubtractModulusOnce(r, t, t[n], m, n);  // t < 2m
 }
 
 // A three-word accumulator for product scanning: (high, middle, low).
@@ -116,37 +124,7 @@ template <std::size_t kWords, bool kLazy>
         for (std::size_t j = 0; j < n; ++j) r[j] = out[j];
         return;
     }
-    const u64 top = acc.middle;  // (top, out) < 2m
-    u64 borrow = 0;
-    for (std::size_t j = 0; j < n; ++j) {
-        const u128 d = static_cast<u128>(out[j]) - m[j] - borrow;
-        r[j] = static_cast<u64>(d);
-        borrow = static_cast<u64>(d >> 64) & 1;
-    }
-    if (top == 0 && borrow != 0) {
-        for (std::size_t j = 0; j < n; ++j) r[j] = out[j];
-    }
-}
-
-// v = v - m when (top, v) >= m; (top, v) < 2m.
-void SubtractIfAtLeast(u64* v, const u64* m, std::size_t n, u64 top) {
-    bool at_least = top != 0;
-    if (!at_least) {
-        at_least = true;
-        for (std::size_t j = n; j-- > 0;) {
-            if (v[j] != m[j]) {
-                at_least = v[j] > m[j];
-                break;
-            }
-        }
-    }
-    if (!at_least) return;
-    u64 borrow = 0;
-    for (std::size_t j = 0; j < n; ++j) {
-        const u128 d = static_cast<u128>(v[j]) - m[j] - borrow;
-        v[j] = static_cast<u64>(d);
-        borrow = static_cast<u64>(d >> 64) & 1;
-    }
+    SubtractModulusOnce(r, out, acc.middle, m, n);  // (acc.middle, out) < 2m
 }
 
 // v = 2 v mod m (v < m, n words).
@@ -157,7 +135,7 @@ void DoubleMod(u64* v, const u64* m, std::size_t n) {
         v[j] = (v[j] << 1) | top;
         top = next;
     }
-    SubtractIfAtLeast(v, m, n, top);
+    SubtractModulusOnce(v, v, top, m, n);
 }
 
 // Window width for a sliding-window power over `bits` exponent bits.
@@ -245,7 +223,7 @@ Words MontgomeryPower(const Words& base, std::string_view bits, const Words& m) 
         i = last + 1;
     }
     mul(x, x, one);  // out of Montgomery form
-    if (kLazy) SubtractIfAtLeast(x, m.data(), n, 0);  // x < 2m
+    if (kLazy) SubtractModulusOnce(x, x, 0, m.data(), n);  // x < 2m
     Words result(x, x + n);
     while (!result.empty() && result.back() == 0) result.pop_back();
     return result;
@@ -281,7 +259,7 @@ Natural DecimalPower(const Natural& base, std::string_view bits, const Natural& 
 
 }  // namespace
 
-Natural PowerModNatural(const Natural& base, std::string_view bits, const Natural& modulus) {
+Natural ModularPower(const Natural& base, std::string_view bits, const Natural& modulus) {
     assert(!modulus.IsZero());
     const Natural reduced = Compare(base, modulus) < 0 ? base : DivRem(base, modulus).remainder;
     const Words m = ToWords(modulus);

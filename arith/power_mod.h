@@ -14,6 +14,6 @@
 namespace veltrim::arith {
 
 // modulus must not be zero.  base may be larger than the modulus.
-Natural PowerModNatural(const Natural& base, std::string_view bits, const Natural& modulus);
+Natural ModularPower(const Natural& base, std::string_view bits, const Natural& modulus);
 
 }  // namespace veltrim::arith

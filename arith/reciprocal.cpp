@@ -1,6 +1,6 @@
 // The reciprocal of a divisor by Newton's iteration, and division by it.
 //
-// approximate_reciprocal(v) ~ floor(B^2n / v) for a normalised v of n limbs:
+// ApproximateReciprocal(v) ~ floor(B^2n / v) for a normalised v of n limbs:
 // exact by division below kNewtonBase; above, one Newton step from the
 // reciprocal of the top half, x1 = x0 + x0 (B^2n - v x0) / B^2n, whose
 // products are taken modulo B^t - 1 where their high part is known.  Cost
@@ -20,36 +20,44 @@
 namespace veltrim::arith {
 namespace {
 
-using detail::at_least;
-using detail::increment;
-using detail::is_normalized;
+using detail::AtLeast;
+using detail::IncrementQuotient;
+using detail::IsNormalized;
 
-// The smallest power of two that is at least n.
-std::size_t power_of_two_above(std::size_t n) {
+// The smallest power of two that is at least n and at least 4 (the
+// smallest wrapped transform).
+std::size_t WrappedSize(std::size_t n) {
     std::size_t t = 4;
     while (t < n) t <<= 1;
     return t;
 }
 
+// r = a mod (B^t - 1) in t limbs, a of an limbs: since B^t == 1, the
+// t-limb pieces of a add up, each carry out of the top coming back in at the
+// bottom.
+void FoldWrapped(Limb* rp, std::size_t t, const Limb* ap, std::size_t an) {
+    std::fill(rp, rp + t, Limb{0});
+    for (std::size_t offset = 0; offset < an; offset += t) {
+        Limb carry = add(rp, rp, t, ap + offset, std::min(t, an - offset));
+        while (carry != 0) carry = add_1(rp, rp, t, 1);
+    }
+}
+
 // r = a * b mod (B^t - 1), t a power of two, r of t limbs (B^t - 1 also
 // stands for zero).  By the wrapped transform when the operands are large,
 // otherwise by the plain product folded onto itself.
-void mul_mod_wrapped(Limb* rp, std::size_t t, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn,
+void MulModWrapped(Limb* rp, std::size_t t, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn,
                      unsigned threads) {
     if (std::min(an, bn) >= kNttCutoff && an <= t && bn <= t && t <= kNttMaxLength) {
         return mul_ntt_wrapped(rp, t, ap, an, bp, bn, TransformShape{.threads = threads});
     }
     std::vector<Limb> full(an + bn);
     mul(full.data(), ap, an, bp, bn, threads);
-    std::fill(rp, rp + t, Limb{0});
-    for (std::size_t offset = 0; offset < full.size(); offset += t) {  // B^t == 1
-        Limb carry = add(rp, rp, t, full.data() + offset, std::min(t, full.size() - offset));
-        while (carry != 0) carry = add_1(rp, rp, t, 1);
-    }
+    FoldWrapped(rp, t, full.data(), full.size());
 }
 
 // r = r - B^j mod (B^t - 1) for j < t.
-void sub_power_wrapped(Limb* rp, std::size_t t, std::size_t j) {
+void SubPowerWrapped(Limb* rp, std::size_t t, std::size_t j) {
     if (sub_1(rp + j, rp + j, t - j, 1) != 0) sub_1(rp, rp, t, 1);  // + B^t - 1
 }
 
@@ -57,19 +65,19 @@ void sub_power_wrapped(Limb* rp, std::size_t t, std::size_t j) {
 // between -(B^t - 1) / 2 and (B^t - 1) / 2: turns r into |d| in place and
 // returns whether d < 0.  `small` is a limb count that |d| never reaches
 // and that is below t - 1.
-bool signed_from_wrapped(Limb* rp, std::size_t t, std::size_t small) {
+bool SignedFromWrapped(Limb* rp, std::size_t t, std::size_t small) {
     if (normalized_size(rp + small, t - small) == 0) return false;
     for (std::size_t i = 0; i < t; ++i) rp[i] = kBase - 1 - rp[i];  // B^t - 1 - r
     return true;
 }
 
-std::vector<Limb> approximate_reciprocal(const Limb* vp, std::size_t n, unsigned threads);
+std::vector<Limb> ApproximateReciprocal(const Limb* vp, std::size_t n, unsigned threads);
 
 // Block division with an approximate reciprocal x of v (within a few
 // units of floor(B^2n / v)).
-void divide_with(const std::vector<Limb>& x, Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n,
+void DivideWith(const std::vector<Limb>& x, Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n,
                  unsigned threads) {
-    const std::size_t t = power_of_two_above(n + 2);
+    const std::size_t t = WrappedSize(n + 2);
     std::vector<Limb> product, qv(t), r(t);
     for (std::size_t pos = un - n; pos > 0;) {
         const std::size_t s = std::min(n, pos);
@@ -92,21 +100,17 @@ void divide_with(const std::vector<Limb>& x, Limb* qp, Limb* up, std::size_t un,
         // 2. r = w - q * v.  |r| is a few v, below B^(n+1), so residues
         //    modulo B^t - 1 determine it, with a transform half the size of
         //    the full product's when q is long.
-        std::fill(r.begin(), r.end(), Limb{0});
-        for (std::size_t offset = 0; offset < n + s; offset += t) {  // w mod B^t - 1
-            Limb carry = add(r.data(), r.data(), t, w + offset, std::min(t, n + s - offset));
-            while (carry != 0) carry = add_1(r.data(), r.data(), t, 1);
-        }
+        FoldWrapped(r.data(), t, w, n + s);
         const std::size_t qn = normalized_size(q, s);
         if (qn > 0) {
-            mul_mod_wrapped(qv.data(), t, q, qn, vp, n, threads);
+            MulModWrapped(qv.data(), t, q, qn, vp, n, threads);
             if (sub_n(r.data(), r.data(), qv.data(), t) != 0) sub_1(r.data(), r.data(), t, 1);
         }
-        bool negative = signed_from_wrapped(r.data(), t, n + 1);
+        bool negative = SignedFromWrapped(r.data(), t, n + 1);
         // 3. Mend the few units: until 0 <= r < v.
         while (negative) {
             sub_1(q, q, s, 1);
-            if (at_least(r.data(), t, vp, n)) {
+            if (AtLeast(r.data(), t, vp, n)) {
                 sub(r.data(), r.data(), t, vp, n);
                 negative = normalized_size(r.data(), t) != 0;
             } else {  // -v < r < 0: r + v
@@ -114,9 +118,9 @@ void divide_with(const std::vector<Limb>& x, Limb* qp, Limb* up, std::size_t un,
                 negative = false;
             }
         }
-        while (at_least(r.data(), t, vp, n)) {
+        while (AtLeast(r.data(), t, vp, n)) {
             sub(r.data(), r.data(), t, vp, n);
-            increment(q, s);
+            IncrementQuotient(q, s);
         }
         std::fill(w, w + n + s, Limb{0});
         std::copy(r.begin(), r.begin() + n, w);
@@ -126,8 +130,8 @@ void divide_with(const std::vector<Limb>& x, Limb* qp, Limb* up, std::size_t un,
 
 
 // floor(B^2n / v) to within a few units (exact below kNewtonBase).
-std::vector<Limb> approximate_reciprocal(const Limb* vp, std::size_t n, unsigned threads) {
-    assert(is_normalized(vp, n));
+std::vector<Limb> ApproximateReciprocal(const Limb* vp, std::size_t n, unsigned threads) {
+    assert(IsNormalized(vp, n));
     std::vector<Limb> x(n + 1, 0);
     if (n < kNewtonBase || n < 8) {
         std::vector<Limb> u(2 * n + 1, 0);
@@ -137,7 +141,7 @@ std::vector<Limb> approximate_reciprocal(const Limb* vp, std::size_t n, unsigned
             divrem_1(q.data(), u.data(), 3, vp[0]);
             std::copy(q.begin(), q.begin() + 2, x.begin());
         } else {
-            detail::divide_normalized(Method::kAuto, x.data(), u.data(), 2 * n + 1, vp, n, threads);
+            detail::DivideNormalized(Method::kAuto, x.data(), u.data(), 2 * n + 1, vp, n, threads);
         }
         return x;
     }
@@ -147,15 +151,15 @@ std::vector<Limb> approximate_reciprocal(const Limb* vp, std::size_t n, unsigned
     //    relative error of xh * B^(n-h) is below 2 B^(1-h), one step
     //    squares it, and the floors add a few units.
     const std::size_t h = n / 2 + 2;
-    const std::vector<Limb> xh = approximate_reciprocal(vp + n - h, h, threads);
+    const std::vector<Limb> xh = ApproximateReciprocal(vp + n - h, h, threads);
     // 2. e = v * xh - B^(n+h).  With vh * xh = B^2h - rh and |rh| a few vh,
     //    |e| < 8 B^n, below B^(n+1): the product modulo B^t - 1, for a
     //    power of two t >= n + 2, determines it.
-    const std::size_t t = power_of_two_above(n + 2);
+    const std::size_t t = WrappedSize(n + 2);
     std::vector<Limb> e(t, 0);
-    mul_mod_wrapped(e.data(), t, vp, n, xh.data(), h + 1, threads);
-    sub_power_wrapped(e.data(), t, (n + h) % t);
-    const bool below = signed_from_wrapped(e.data(), t, n + 1);
+    MulModWrapped(e.data(), t, vp, n, xh.data(), h + 1, threads);
+    SubPowerWrapped(e.data(), t, (n + h) % t);
+    const bool below = SignedFromWrapped(e.data(), t, n + 1);
     // 3. x = xh * B^(n-h) -+ floor(xh * e / B^2h), one Newton step
     //    x1 = x0 + x0 (B^2n - v x0) / B^2n at this scale.  Only the top
     //    h + 2 limbs of e count: the k = n - h - 1 limbs below add less
@@ -170,9 +174,7 @@ std::vector<Limb> approximate_reciprocal(const Limb* vp, std::size_t n, unsigned
         if (product.size() > shift) {
             const Limb* corr = product.data() + shift;
             const std::size_t cn = std::min(normalized_size(corr, product.size() - shift), n + 1);
-            const Limb c = below ? add(x.data(), x.data(), n + 1, corr, cn) : sub(x.data(), x.data(), n + 1, corr, cn);
-            assert(c == 0);
-            (void)c;
+            AssertNoCarry(below ? add(x.data(), x.data(), n + 1, corr, cn) : sub(x.data(), x.data(), n + 1, corr, cn));
         }
     }
     return x;
@@ -182,25 +184,25 @@ std::vector<Limb> approximate_reciprocal(const Limb* vp, std::size_t n, unsigned
 
 namespace detail {
 
-void reciprocal_normalized(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n, unsigned threads) {
-    divide_with(approximate_reciprocal(vp, n, threads), qp, up, un, vp, n, threads);
+void ReciprocalNormalized(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n, unsigned threads) {
+    DivideWith(ApproximateReciprocal(vp, n, threads), qp, up, un, vp, n, threads);
 }
 
 }  // namespace detail
 
 std::vector<Limb> reciprocal(const Limb* vp, std::size_t n, unsigned threads) {
-    std::vector<Limb> x = approximate_reciprocal(vp, n, threads);
+    std::vector<Limb> x = ApproximateReciprocal(vp, n, threads);
     if (n < kNewtonBase || n < 8) return x;  // already exact
     // Make it exact: with d = |v x - B^2n| (a few v at most, computed
     // modulo B^t - 1 for t >= n + 3), step x until 0 <= B^2n - v x < v.
-    const std::size_t t = power_of_two_above(n + 3);
+    const std::size_t t = WrappedSize(n + 3);
     std::vector<Limb> d(t, 0);
-    mul_mod_wrapped(d.data(), t, vp, n, x.data(), normalized_size(x.data(), n + 1), threads);
-    sub_power_wrapped(d.data(), t, (2 * n) % t);
-    bool over = !signed_from_wrapped(d.data(), t, n + 2) && normalized_size(d.data(), t) != 0;
+    MulModWrapped(d.data(), t, vp, n, x.data(), normalized_size(x.data(), n + 1), threads);
+    SubPowerWrapped(d.data(), t, (2 * n) % t);
+    bool over = !SignedFromWrapped(d.data(), t, n + 2) && normalized_size(d.data(), t) != 0;
     while (over) {  // v x > B^2n
         sub_1(x.data(), x.data(), n + 1, 1);
-        if (at_least(d.data(), t, vp, n)) {
+        if (AtLeast(d.data(), t, vp, n)) {
             sub(d.data(), d.data(), t, vp, n);
             over = normalized_size(d.data(), t) != 0;
         } else {  // d < v: now B^2n - v x = v - d
@@ -211,7 +213,7 @@ std::vector<Limb> reciprocal(const Limb* vp, std::size_t n, unsigned threads) {
             over = false;
         }
     }
-    while (at_least(d.data(), t, vp, n)) {  // B^2n - v x >= v
+    while (AtLeast(d.data(), t, vp, n)) {  // B^2n - v x >= v
         sub(d.data(), d.data(), t, vp, n);
         add_1(x.data(), x.data(), n + 1, 1);
     }

@@ -37,7 +37,7 @@ bool Decryptor::DecryptRecord(std::string_view record, std::string& out) {
     if (const auto cached = cache_.Find(group, hash)) {
         out += static_cast<char>(*cached);
     } else {
-        if (!AllDigits(group)) {
+        if (!group_detail::AllDigits(group)) {
             // Not cipher text; such a group never reaches the arithmetic.
             Fail(CipherProblem::kNotAnInteger, std::string(group));
             return false;

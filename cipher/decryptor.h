@@ -38,7 +38,6 @@ public:
     CipherError Finish();
 
     const CipherError& error() const { return error_; }
-    std::uint64_t records() const { return records_; }
 
 private:
     // Decrypts one complete record (length character and digit group).

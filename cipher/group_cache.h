@@ -51,6 +51,14 @@ inline bool EightDigits(std::uint64_t w) {
            (((w & (0x0F * kEveryByte)) + 0x06 * kEveryByte) & (0xF0 * kEveryByte)) == 0;
 }
 
+// True when the group holds only the digits '0'-'9', eight bytes at a time:
+// the decryptor's check of each new group.
+inline bool AllDigits(std::string_view group) {
+    bool digits = true;
+    ForEachWord(group, [&digits](std::uint64_t w) { digits &= EightDigits(w); });
+    return digits;
+}
+
 }  // namespace group_detail
 
 // A hash of the group's bytes, the same for equal groups.
@@ -58,13 +66,6 @@ inline std::uint64_t HashGroup(std::string_view group) {
     std::uint64_t h = group.size();
     group_detail::ForEachWord(group, [&h](std::uint64_t w) { h = group_detail::Mix(h, w); });
     return group_detail::Mix(h, 0);
-}
-
-// True when the group holds only the digits '0'-'9'.
-inline bool AllDigits(std::string_view group) {
-    bool digits = true;
-    group_detail::ForEachWord(group, [&digits](std::uint64_t w) { digits &= group_detail::EightDigits(w); });
-    return digits;
 }
 
 class GroupCache {

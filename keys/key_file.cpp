@@ -22,8 +22,6 @@ constexpr std::array<Label, 3> kLabels{{
 
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 std::string LineName(std::size_t index) { return "line " + std::to_string(index + 1); }
 
 // Splits at LF, each line losing one CR before its LF.  A final line end
@@ -52,8 +50,8 @@ std::string ReadNumber(std::string_view line, std::size_t index, DigitString& nu
     }
     const std::string_view digits = line.substr(label.shift_jis.size());
     if (digits.empty()) return LineName(index) + ": the number is missing";
-    for (char c : digits) {
-        if (!IsDigit(c)) return LineName(index) + ": the number holds a character other than the digits 0-9";
+    if (!HoldsOnlyDigits(digits)) {
+        return LineName(index) + ": the number holds a character other than the digits 0-9";
     }
     if (digits.size() > 1 && digits.front() == '0') {
         return LineName(index) + ": the number starts with a zero";

@@ -26,12 +26,12 @@ bool PassesRound(const DigitString& n, const DigitString& n_minus_1, int s,
                  const std::string& d_bits_msb_first, int b) {
     const DigitString base = ReverseText(std::to_string(b));
     // A base that is a multiple of n (only possible below 101) says nothing.
-    if (IsLess(base, n) == 0 && DivideDigits(base, n, "amari") == "0") return true;
+    if (IsLess(base, n) == 0 && DivideWithRemainder(base, n).remainder == "0") return true;
 
     DigitString x = PowerMod(base, d_bits_msb_first, n);
     int r = 0;
     while (r < s && x != "1" && x != n_minus_1) {
-        x = DivideDigits(MultiplyDigits(x, x), n, "amari");
+        x = DivideWithRemainder(MultiplyDigits(x, x), n).remainder;
         ++r;
     }
     // Needing the s-th squaring at all, or reaching 1 by squaring without

@@ -72,7 +72,7 @@ TEST_F(Differential, Multiply) {
     for (int i = 0; i < 1500; ++i) {
         const DigitString a = AnyDigits(250);
         DigitString b = Below(3) == 0 ? std::string(1, static_cast<char>('0' + Below(11))) : AnyDigits(250);
-        // ':' (ten) at the top of b: the steps' accumulator holds every such product.
+        // ':' (ten) as b's top digit: a case the digit-by-digit reference multiplies exactly.
         if (!b.empty() && Below(5) == 0) b.back() = ':';
         SCOPED_TRACE(testing::Message() << "a='" << a << "' b='" << b << "'");
         ASSERT_EQ(MultiplyDigits(a, b), literal::MultiplyDigits(a, b));

@@ -70,7 +70,7 @@ TEST(DigitString, Multiply) {
                 {"50", "1", "50"},    // high zeros carried through
                 {"7", ":", "07"},     // ':' counts as ten
                 {"99", ":", "099"},
-                {"99", "::1", "09702"},  // 99 x 210: the true product, one digit past the steps' accumulator
+                {"99", "::1", "09702"},  // 99 x 210: the true product, where digit-by-digit rows would carry a ten
                 {":", "9", "09"}});      // ':' is ten in either factor
 }
 

@@ -7,7 +7,8 @@ namespace {
 int Value(char c) { return c - '0'; }
 char Digit(int v) { return static_cast<char>('0' + v); }
 
-// Step 3 of the long division, with the window brought down digit by digit.
+// The long division of a by b (a not below b, b not "0"), with the window
+// brought down digit by digit.
 void DivideSteps(const DigitString& a, const DigitString& b, DigitString& quotient, DigitString& window) {
     const std::size_t la = a.size(), lb = b.size();
     window = a.substr(la - lb, lb);

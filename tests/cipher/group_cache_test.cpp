@@ -15,11 +15,11 @@ TEST(GroupCheckTest, AnyNonDigitAtAnyPlaceIsSeen) {
             for (int b = 0; b < 256; ++b) {
                 std::string group(size, '5');
                 group[at] = static_cast<char>(b);
-                ASSERT_EQ(AllDigits(group), b >= '0' && b <= '9') << size << " " << at << " " << b;
+                ASSERT_EQ(group_detail::AllDigits(group), b >= '0' && b <= '9') << size << " " << at << " " << b;
             }
         }
     }
-    EXPECT_TRUE(AllDigits(""));
+    EXPECT_TRUE(group_detail::AllDigits(""));
 }
 
 TEST(GroupCacheTest, GivesWhatWasCachedAndForgetsWhenFull) {
