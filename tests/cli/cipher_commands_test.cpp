@@ -15,28 +15,7 @@ namespace {
 
 // The worked example's key: n = 667 = 23 * 29, e = 13, d = 237
 // (13 * 237 = 3081 = 5 * 616 + 1, with 616 = 22 * 28).
-struct Row {
-    std::vector<std::string> args;
-    std::string input;
-    int status;
-    std::string out;
-    std::string err;
-};
-
-class CipherCommandsTest : public CliTest {
-protected:
-    void Check(const std::vector<Row>& rows) const {
-        for (const Row& row : rows) {
-            std::string joined;
-            for (const std::string& arg : row.args) joined += "[" + arg + "]";
-            SCOPED_TRACE(joined + " < " + row.input);
-            const Outcome outcome = Cli(row.args, row.input);
-            EXPECT_EQ(outcome.status, row.status);
-            EXPECT_EQ(outcome.out, row.out);
-            EXPECT_EQ(outcome.err, row.err);
-        }
-    }
-};
+using CipherCommandsTest = CliTest;
 
 TEST_F(CipherCommandsTest, WorkedExampleBothWays) {
     Check({

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/run.h"
@@ -19,6 +20,22 @@
 namespace veltrim::cli {
 
 struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+// One command-line run and what it must give: its arguments (with "{dir}"),
+// what standard input holds, the exit status, standard output and standard
+// error, exactly.
+struct CliRow {
+    CliRow(std::vector<std::string> args, int status, std::string out, std::string err)
+        : CliRow(std::move(args), "", status, std::move(out), std::move(err)) {}
+    CliRow(std::vector<std::string> args, std::string input, int status, std::string out, std::string err)
+        : args(std::move(args)), input(std::move(input)), status(status), out(std::move(out)), err(std::move(err)) {}
+
+    std::vector<std::string> args;
+    std::string input;
     int status;
     std::string out;
     std::string err;
@@ -45,6 +62,19 @@ protected:
         std::ostringstream out, err;
         const int status = cli::Run(args, in, out, err, options);
         return {status, out.str(), err.str()};
+    }
+
+    // Runs each row and checks all three of its results.
+    void Check(const std::vector<CliRow>& rows) const {
+        for (const CliRow& row : rows) {
+            std::string joined;
+            for (const std::string& arg : row.args) joined += "[" + arg + "]";
+            SCOPED_TRACE(row.input.empty() ? joined : joined + " < " + row.input);
+            const Outcome outcome = Cli(row.args, row.input);
+            EXPECT_EQ(outcome.status, row.status);
+            EXPECT_EQ(outcome.out, row.out);
+            EXPECT_EQ(outcome.err, row.err);
+        }
     }
 
     void WriteFile(const std::string& name, const std::string& bytes) const {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
 
 namespace veltrim::cli {
 namespace {
@@ -26,9 +27,11 @@ TEST_F(ProgressLineTest, DrawsAfterTheFirstSecondAndErasesAtTheEnd) {
     EXPECT_EQ(terminal_.str(), "");  // short work shows nothing
     now_ += milliseconds(600);
     EXPECT_TRUE(line.Report(1500000, 3000000));
-    EXPECT_EQ(terminal_.str(), "\r\x1b[Kencrypt: 1.5 MB of 3.0 MB (50%), 1.0 MB/s");
+    const std::string first_draw = "\r\x1b[Kencrypt: 1.5 MB of 3.0 MB (50%), 1.0 MB/s";
+    EXPECT_EQ(terminal_.str(), first_draw);
     now_ += milliseconds(100);  // too soon to draw again
-    line.Report(1600000, 3000000);
+    EXPECT_TRUE(line.Report(1600000, 3000000));
+    EXPECT_EQ(terminal_.str(), first_draw);
     now_ += milliseconds(100);
     terminal_.str("");
     line.Report(3400000, 0);  // total unknown (standard input)

@@ -12,27 +12,7 @@
 namespace veltrim::cli {
 namespace {
 
-struct Row {
-    std::vector<std::string> args;
-    int status;
-    std::string out;
-    std::string err;
-};
-
-class RunTest : public CliTest {
-protected:
-    void Check(const std::vector<Row>& rows) const {
-        for (const Row& row : rows) {
-            std::string joined;
-            for (const std::string& arg : row.args) joined += "[" + arg + "]";
-            SCOPED_TRACE(joined);
-            const Outcome outcome = Cli(row.args);
-            EXPECT_EQ(outcome.status, row.status);
-            EXPECT_EQ(outcome.out, row.out);
-            EXPECT_EQ(outcome.err, row.err);
-        }
-    }
-};
+using RunTest = CliTest;
 
 TEST_F(RunTest, HelpVersionAndUsageErrors) {
     Check({
