@@ -14,12 +14,12 @@ if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=cc
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}"
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELTRIM_WERROR=ON "${launcher[@]}"
 cmake --build build/release -j "$jobs"
 ctest --test-dir build/release --output-on-failure -j "$jobs"
 tests/package/check-package.sh build/release
 
-cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTRIM_SANITIZE=ON \
+cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTRIM_SANITIZE=ON -DVELTRIM_WERROR=ON \
   -DVELTRIM_BUILD_UI=OFF -DVELTRIM_BUILD_BENCH=OFF "${launcher[@]}"
 cmake --build build/sanitize -j "$jobs"
 ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
@@ -28,7 +28,7 @@ ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
 # its long work (the work's thread, its progress and its cancelling) run.
 # Qt is not built with ThreadSanitizer: reports from inside its libraries are
 # suppressed (scripts/tsan-qt.supp).
-cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTRIM_TSAN=ON \
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTRIM_TSAN=ON -DVELTRIM_WERROR=ON \
   -DVELTRIM_BUILD_BENCH=OFF "${launcher[@]}"
 cmake --build build/tsan -j "$jobs" --target ui_tests
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/scripts/tsan-qt.supp" \

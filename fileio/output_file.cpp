@@ -118,7 +118,10 @@ void TakeOver(int fd, const struct stat& former, mode_t most) {
 }  // namespace
 
 std::string TemporaryName(const std::string& target, unsigned long long number, std::size_t name_max) {
-    const std::string suffix = "." + std::to_string(number) + ".part";
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "." + std::to_string(...).
+    std::string suffix = ".";
+    suffix += std::to_string(number);
+    suffix += ".part";
     std::string base = BaseName(target);
     if (1 + base.size() + suffix.size() > name_max) base.resize(name_max > 1 + suffix.size() ? name_max - 1 - suffix.size() : 0);
     const std::string hidden = "." + base + suffix;

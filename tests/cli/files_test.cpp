@@ -86,7 +86,11 @@ TEST_F(FilesTest, ReadWholeFileRefusesFilesOverItsLimit) {
     std::string error;
     EXPECT_EQ(ReadWholeFile(Path("big"), 100, error), std::string(100, '1'));
     EXPECT_EQ(ReadWholeFile(Path("big"), 99, error), std::nullopt);
-    EXPECT_EQ(error, "'" + Path("big") + "' is too large (more than 99 bytes)");
+    // Built by appending: GCC 12 warns falsely (-Wrestrict) on "'" + std::string.
+    std::string expected = "'";
+    expected += Path("big");
+    expected += "' is too large (more than 99 bytes)";
+    EXPECT_EQ(error, expected);
 }
 
 }  // namespace
