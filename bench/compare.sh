@@ -43,16 +43,7 @@ for arg in "$@"; do
 done
 bc_limit=120
 
-missing=()
-command -v bc >/dev/null || missing+=(bc)
-[[ -x /usr/bin/time ]] || missing+=(time)
-command -v python3 >/dev/null || missing+=(python3)
-[[ -f /usr/include/gmp.h || -f /usr/include/x86_64-linux-gnu/gmp.h ]] || missing+=(libgmp-dev)
-if ((${#missing[@]})); then
-  echo "installing ${missing[*]}" >&2
-  sudo_cmd=(); [[ $(id -u) -ne 0 ]] && sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get install -y "${missing[@]}" >&2
-fi
+scripts/install-deps.sh bench >&2
 
 build=build/compare
 work=$(mktemp -d)

@@ -3,6 +3,7 @@
 # Usage: bench/cipher/run-bench.sh [BUILD_DIR]   (default build/release)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+scripts/install-deps.sh bench
 build=${1:-build/release}
 cmake --build "$build" --target cipher_bench
 bench=$(find "$build" -name cipher_bench -type f -perm -u+x | head -n 1)

@@ -6,6 +6,7 @@ set -euo pipefail
 seconds=${1:-60}
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../../.." && pwd)
+"$root/scripts/install-deps.sh" fuzz
 out="$root/build/fuzz-cipher"
 mkdir -p "$out/corpus"
 
