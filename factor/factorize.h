@@ -1,0 +1,70 @@
+// The prime factorisation of a whole number of up to 100 digits, each prime
+// with how it was found and how sure its primality is.
+//
+// Methods, each where it is fastest (the cutoffs are named in
+// factorize.cpp, measured with bench/factor-compare.sh):
+//   trial division by the primes below 10000;
+//   perfect powers, by integer roots;
+//   Pollard-Brent rho on one or two machine words, for factors of up to
+//   about 12 digits and for every number of up to 64 bits;
+//   the self-initialising quadratic sieve for the rest.
+// Primality: proven below 2^64, Baillie-PSW (a strong probable prime) above.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "arith/digit_string.h"
+#include "arith/progress.h"
+
+namespace veltrim::factor {
+
+inline constexpr int kMaxFactorDigits = 100;
+
+enum class FactorMethod {
+    kTrialDivision,
+    kPrimeInput,      // what remained of the number was prime
+    kPerfectPower,
+    kRho,
+    kQuadraticSieve,
+};
+
+enum class Certainty {
+    kProven,    // below 2^64: the deterministic strong probable-prime test
+    kProbable,  // from 2^64 up: a Baillie-PSW probable prime
+};
+
+struct PrimeFactor {
+    DigitString prime;  // stored form, units first
+    Certainty certainty = Certainty::kProven;
+    FactorMethod method = FactorMethod::kTrialDivision;  // the split that set it free
+};
+
+enum class FactorStatus {
+    kFactored,
+    kCancelled,   // the progress answered false
+    kNotNumber,   // empty, or a character other than a digit, or high zeros
+    kTooLarge,    // more than kMaxFactorDigits digits
+};
+
+struct Factorization {
+    FactorStatus status = FactorStatus::kFactored;
+    std::vector<PrimeFactor> factors;  // ascending, repeated as often as they divide; empty for 0 and 1
+};
+
+struct FactorOptions {
+    // Threads that sieve; 0 takes one per processor.
+    int threads = 0;
+    // Asked between pieces of a few milliseconds (done and total in units
+    // the current method chooses: steps, relations); false stops the work.
+    Progress* progress = nullptr;
+};
+
+// Factors `n`, a canonical stored digit string.
+Factorization Factorize(const DigitString& n, const FactorOptions& options = {});
+
+std::string Describe(FactorMethod method);
+std::string Describe(Certainty certainty);
+std::string Describe(FactorStatus status);
+
+}  // namespace veltrim::factor
