@@ -1,7 +1,7 @@
 // veltrim-cli: the process around Run.  An interrupt (Ctrl-C, a hang-up, a
-// termination request) during key creation, encryption or decryption stops
-// the work so that no partial output file is left; a second one ends the
-// process at once.  Other commands (calc, help) do not look for a stop, so
+// termination request) during key creation, encryption, decryption,
+// factoring or cracking stops the work so that no partial output file is
+// left; a second one ends the process at once.  Other commands (calc, help) do not look for a stop, so
 // for them an interrupt keeps its default action.
 #include <unistd.h>
 
@@ -33,7 +33,8 @@ void CatchInterrupts() {
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     const std::vector<std::string> args(argv + 1, argv + argc);
-    if (!args.empty() && (args[0] == "keygen" || args[0] == "encrypt" || args[0] == "decrypt")) CatchInterrupts();
+    if (!args.empty() && (args[0] == "keygen" || args[0] == "encrypt" || args[0] == "decrypt" ||
+                           args[0] == "factor" || args[0] == "crack")) CatchInterrupts();
     veltrim::cli::RunOptions options;
     options.err_is_terminal = ::isatty(STDERR_FILENO) == 1;
     options.interrupted = &interrupted;

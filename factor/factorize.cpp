@@ -76,6 +76,15 @@ std::pair<Wide, FactorMethod> Split(const Wide& n, const FactorOptions& options,
 
 }  // namespace
 
+std::optional<DigitString> ReadTypedNumber(std::string_view text) {
+    const auto is_space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; };
+    while (!text.empty() && is_space(text.front())) text.remove_prefix(1);
+    while (!text.empty() && is_space(text.back())) text.remove_suffix(1);
+    if (text.empty() || !HoldsOnlyDigits(text)) return std::nullopt;
+    while (text.size() > 1 && text.front() == '0') text.remove_prefix(1);
+    return ReverseText(text);
+}
+
 Factorization Factorize(const DigitString& n, const FactorOptions& options) {
     Factorization result;
     if (!IsCanonical(n)) {

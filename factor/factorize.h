@@ -11,7 +11,9 @@
 // Primality: proven below 2^64, Baillie-PSW (a strong probable prime) above.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "arith/digit_string.h"
@@ -59,6 +61,11 @@ struct FactorOptions {
     // the current method chooses: steps, relations); false stops the work.
     Progress* progress = nullptr;
 };
+
+// A number as a user types it: white space around it and high zeros are
+// allowed, nothing else but the digits.  The canonical stored form, or
+// nullopt (for an empty text too).
+std::optional<DigitString> ReadTypedNumber(std::string_view text);
 
 // Factors `n`, a canonical stored digit string.
 Factorization Factorize(const DigitString& n, const FactorOptions& options = {});
