@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cassert>
+#include <thread>
 #include <utility>
 
 #include "factor/prime_test.h"
 #include "factor/rho.h"
+#include "factor/siqs.h"
 #include "factor/wide.h"
 
 namespace veltrim::factor {
@@ -71,6 +73,11 @@ std::pair<Wide, FactorMethod> Split(const Wide& n, const FactorOptions& options,
     }
     Wide d = RhoFactor(n, kRhoPrepassSteps, 0, options.progress, stopped);
     if (*stopped || !d.IsZero()) return {d, FactorMethod::kRho};
+    const int threads = options.threads > 0 ? options.threads
+                                            : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    d = SiqsFactor(n, threads, options.progress, stopped);
+    if (*stopped || !d.IsZero()) return {d, FactorMethod::kQuadraticSieve};
+    // Every dependency split trivially, which is very rare: rho never fails.
     return {RhoFactor(n, ~std::uint64_t{0}, 1000, options.progress, stopped), FactorMethod::kRho};
 }
 
