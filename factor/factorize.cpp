@@ -22,9 +22,9 @@ constexpr u64 kTrialBound = 10000;
 // factor has at most 40 bits, about a million steps at worst.
 constexpr int kRhoOnlyBits = 80;
 
-// Before the sieve, a short rho walk takes factors of up to about eight
-// digits out of larger numbers (around 10^4 steps).
-constexpr std::uint64_t kRhoPrepassSteps = 1 << 14;
+// Before the sieve, a short rho walk takes factors of up to about seven
+// digits out of larger numbers, for a small fraction of the sieve's time.
+constexpr std::uint64_t kRhoPrepassSteps = 1 << 12;
 
 struct Found {
     Wide prime;

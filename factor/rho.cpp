@@ -21,15 +21,16 @@ Wide GcdWithModulus(const MontWords<S>& m, const typename MontWords<S>::Value& v
     return Gcd(m.modulus(), x);
 }
 
+// One walk of at most `max_steps` steps; `steps` counts them.
 template <class M>
 Wide BrentWalk(const M& m, typename M::Value c, typename M::Value y, std::uint64_t max_steps,
-               Progress* progress, bool* stopped) {
+               std::uint64_t& steps, Progress* progress, bool* stopped) {
     using V = typename M::Value;
     const Wide n = m.modulus();
     const Wide one(1);
     auto step = [&](const V& x) { return m.Add(m.Square(x), c); };
     V x = y, saved = y, product = m.One();
-    std::uint64_t steps = 0, next_report = kStepsPerReport;
+    std::uint64_t next_report = steps + kStepsPerReport;
     for (std::uint64_t r = 1; steps < max_steps; r *= 2) {
         x = y;
         for (std::uint64_t i = 0; i < r; ++i) y = step(y);
@@ -69,12 +70,13 @@ Wide BrentWalk(const M& m, typename M::Value c, typename M::Value y, std::uint64
 Wide RhoFactor(const Wide& n, std::uint64_t max_steps, std::uint64_t seed, Progress* progress, bool* stopped) {
     *stopped = false;
     return WithMontgomery(n, [&](const auto& m) {
-        // A few walks with different constants: one fails only when p and
-        // another factor collide in the same batch, which is rare.
-        for (std::uint64_t attempt = 0; attempt < 8; ++attempt) {
+        // Walks with different constants while steps remain: one fails only
+        // when p and another factor collide in the same batch, which is rare.
+        std::uint64_t steps = 0;
+        for (std::uint64_t attempt = 0; steps < max_steps; ++attempt) {
             const auto c = m.FromWord(seed + 2 * attempt + 1);
             const auto start = m.FromWord(seed + attempt + 2);
-            const Wide g = BrentWalk(m, c, start, max_steps, progress, stopped);
+            const Wide g = BrentWalk(m, c, start, max_steps, steps, progress, stopped);
             if (*stopped || !g.IsZero()) return g;
         }
         return Wide();

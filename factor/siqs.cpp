@@ -29,6 +29,10 @@ constexpr int kBlockBytes = 32768;
 // the most and tell the least.  The threshold allows for their missing logs.
 constexpr u32 kSieveFrom = 32;
 
+// Bits of the threshold given up for the primes below kSieveFrom, which
+// divide the values but are not sieved.
+constexpr double kSmallPrimeSlack = 4.0;
+
 // Extra relations beyond the factor base: each brings one more dependency,
 // and each dependency splits n with probability at least 1/2.
 constexpr u32 kExtraRelations = 48;
@@ -43,9 +47,9 @@ struct Parameters {
 // Measured with bench/factor-compare.sh: a larger factor base finds more
 // relations per polynomial but needs more of them and a larger matrix.
 constexpr Parameters kTable[] = {
-    {64, 60, 1, 20},       {100, 120, 1, 30},     {128, 220, 1, 40},     {150, 380, 1, 50},
-    {170, 600, 2, 60},     {190, 1000, 2, 70},    {210, 1700, 2, 80},    {230, 2800, 4, 90},
-    {250, 4500, 4, 100},   {270, 7000, 6, 110},   {290, 11000, 8, 120},  {340, 24000, 10, 120},
+    {64, 120, 1, 20},      {100, 200, 1, 30},     {128, 440, 1, 40},     {150, 800, 1, 50},
+    {170, 1300, 2, 60},    {190, 2000, 2, 70},    {210, 3000, 2, 80},    {230, 4500, 4, 90},
+    {250, 7000, 4, 100},   {270, 10000, 6, 110},  {290, 14000, 8, 120},  {340, 30000, 10, 120},
 };
 
 Parameters ChooseParameters(int bits) {
@@ -65,7 +69,11 @@ Parameters ChooseParameters(int bits) {
     return kTable[std::size(kTable) - 1];
 }
 
-u64 MulMod(u64 a, u64 b, u64 m) { return static_cast<u64>(static_cast<u128>(a) * b % m); }
+// a * b mod m for a, b < m < 2^32: the product fits one word.
+u64 MulMod(u64 a, u64 b, u64 m) {
+    assert((m >> 32) == 0 && a < m && b < m);
+    return a * b % m;
+}
 
 u64 PowMod(u64 a, u64 e, u64 m) {
     u64 r = 1 % m;
@@ -75,8 +83,22 @@ u64 PowMod(u64 a, u64 e, u64 m) {
     return r;
 }
 
-// a^-1 mod p for a prime p not dividing a (Fermat).
-u64 InverseModPrime(u64 a, u64 p) { return PowMod(a, p - 2, p); }
+// a^-1 mod p for p > 1 prime to a: the extended Euclidean algorithm, the
+// coefficient of a kept in [0, p) by tracking it with its sign folded in.
+u64 InverseModPrime(u64 a, u64 p) {
+    std::int64_t r0 = static_cast<std::int64_t>(p), r1 = static_cast<std::int64_t>(a % p);
+    std::int64_t t0 = 0, t1 = 1;
+    while (r1 != 0) {
+        const std::int64_t q = r0 / r1;
+        std::int64_t r2 = r0 - q * r1;
+        r0 = r1;
+        r1 = r2;
+        std::int64_t t2 = t0 - q * t1;
+        t0 = t1;
+        t1 = t2;
+    }
+    return static_cast<u64>(t0 < 0 ? t0 + static_cast<std::int64_t>(p) : t0);
+}
 
 // A square root of a quadratic residue a modulo an odd prime p
 // (Tonelli-Shanks).
@@ -138,7 +160,7 @@ u32 ChooseMultiplier(const Wide& n, const std::vector<u32>& primes) {
         score += (r8 == 1 ? 2.0 : r8 == 5 ? 1.0 : 0.5) * std::log(2.0);
         int counted = 0;
         for (u32 p : primes) {
-            if (++counted > 300) break;
+            if (++counted > 100) break;
             const u64 r = Remainder(kn, p);
             if (r == 0) {
                 score += std::log(static_cast<double>(p)) / p;
@@ -178,7 +200,8 @@ struct Relation {
 struct FactorBase {
     std::vector<u32> primes;  // [0] = 0 stands for -1, [1] = 2
     std::vector<u32> roots;   // a square root of k n modulo each prime
-    std::vector<std::uint8_t> logs;
+    std::vector<u64> reciprocals;  // ceil(2^40 / p): x mod p without a division
+    std::vector<std::uint8_t> logs;  // log2 p times the sieve's scale, rounded
     std::vector<bool> sieved;  // false for -1, 2, the small primes and those dividing k
 };
 
@@ -230,17 +253,11 @@ private:
 class Sieve {
 public:
     Sieve(const Wide& kn, const FactorBase& base, const Parameters& params, int s, double target_a_log2,
-          u32 q_low, u32 q_high)
-        : kn_(kn), base_(base), s_(s), target_a_log2_(target_a_log2), q_low_(q_low), q_high_(q_high) {
+          u32 q_low, u32 q_high, u64 large_bound, std::uint8_t threshold)
+        : kn_(kn), base_(base), s_(s), target_a_log2_(target_a_log2), q_low_(q_low), q_high_(q_high),
+          large_bound_(large_bound), start_(static_cast<std::uint8_t>(128 - threshold)) {
         const std::size_t f = base.primes.size();
         m_ = params.blocks * kBlockBytes / 2;
-        large_bound_ = static_cast<u64>(base.primes.back()) * params.large_prime_multiple;
-        // Values of g on the interval are at most M (k n / 2)^(1/2); a value
-        // is kept when its sieved logs leave at most a large prime and some
-        // slack for the small primes that are not sieved.
-        const double g_log2 = std::log2(static_cast<double>(m_)) + kn.Bits() / 2.0 - 0.5;
-        const double threshold = g_log2 - std::log2(static_cast<double>(large_bound_)) - 4.0;
-        threshold_ = static_cast<std::uint8_t>(std::clamp(threshold, 8.0, 250.0));
         root1_.resize(f);
         root2_.resize(f);
         ainv2b_.assign(static_cast<std::size_t>(s) * f, 0);
@@ -381,7 +398,7 @@ private:
         }
         const int blocks = 2 * m_ / kBlockBytes;
         for (int block = 0; block < blocks; ++block) {
-            std::memset(sieve_.data(), 0, kBlockBytes);
+            std::memset(sieve_.data(), start_, kBlockBytes);
             std::uint8_t* sieve = sieve_.data();
             for (std::size_t k = 0; k < f; ++k) {
                 if (!base_.sieved[k] || is_q_[k]) continue;
@@ -399,8 +416,15 @@ private:
                 next1_[k] = a - kBlockBytes;
                 next2_[k] = b - kBlockBytes;
             }
-            for (int j = 0; j < kBlockBytes; ++j) {
-                if (sieve[j] >= threshold_) TrialDivide(block * kBlockBytes + j, fulls, partials);
+            // Eight positions at a time: only words with a top bit set hold
+            // candidates.
+            for (int j = 0; j < kBlockBytes; j += 8) {
+                u64 word;
+                std::memcpy(&word, sieve + j, 8);
+                if ((word & 0x8080808080808080ull) == 0) continue;
+                for (int i = j; i < j + 8; ++i) {
+                    if (sieve[i] & 0x80) TrialDivide(block * kBlockBytes + i, fulls, partials);
+                }
             }
         }
     }
@@ -424,7 +448,9 @@ private:
             const u32 p = base_.primes[k];
             bool divides;
             if (base_.sieved[k] && !is_q_[k]) {
-                const u32 at = static_cast<u32>(position % p);
+                // Exact for positions below 2^20 and primes below 2^23.
+                const u64 pos = static_cast<u64>(position);
+                const u32 at = static_cast<u32>(pos - p * ((pos * base_.reciprocals[k]) >> 40));
                 divides = at == root1_[k] || at == root2_[k];
             } else {
                 divides = Remainder(g, p) == 0;
@@ -452,8 +478,10 @@ private:
     const double target_a_log2_;
     const u32 q_low_, q_high_;
     int m_ = 0;
-    u64 large_bound_ = 0;
-    std::uint8_t threshold_ = 0;
+    const u64 large_bound_;
+    // Every position starts at 128 - threshold, so that a position has
+    // reached the threshold exactly when its top bit is set.
+    const std::uint8_t start_;
     std::vector<u32> q_;
     Wide a_;
     Signed b_;
@@ -464,15 +492,17 @@ private:
     std::vector<std::uint8_t> sieve_;
 };
 
-FactorBase BuildFactorBase(const Wide& kn, u32 k, u32 size) {
+FactorBase BuildFactorBase(const Wide& kn, u32 k, u32 size, double log_scale) {
     FactorBase base;
     base.primes = {0, 2};
     base.roots = {0, 1};
+    base.reciprocals = {0, 0};
     base.logs = {0, 1};
     base.sieved = {false, false};
     for (u32 bound = 4096;; bound *= 2) {
         base.primes.resize(2);
         base.roots.resize(2);
+        base.reciprocals.resize(2);
         base.logs.resize(2);
         base.sieved.resize(2);
         for (u32 p : OddPrimesBelow(bound)) {
@@ -482,7 +512,8 @@ FactorBase BuildFactorBase(const Wide& kn, u32 k, u32 size) {
             if (!divides_k && PowMod(r, (p - 1) / 2, p) != 1) continue;
             base.primes.push_back(p);
             base.roots.push_back(divides_k ? 0 : static_cast<u32>(SqrtModPrime(r, p)));
-            base.logs.push_back(static_cast<std::uint8_t>(std::lround(std::log2(static_cast<double>(p)))));
+            base.reciprocals.push_back(((u64{1} << 40) + p - 1) / p);
+            base.logs.push_back(static_cast<std::uint8_t>(std::lround(log_scale * std::log2(static_cast<double>(p)))));
             base.sieved.push_back(!divides_k && p >= kSieveFrom);
         }
         if (base.primes.size() >= size) return base;
@@ -531,32 +562,45 @@ Wide SiqsFactor(const Wide& n, int threads, Progress* progress, bool* stopped) {
     const u32 k = ChooseMultiplier(n, small_primes);
     const Wide kn = MultiplySmall(n, k);
     const Parameters params = ChooseParameters(kn.Bits());
-    const FactorBase base = BuildFactorBase(kn, k, params.base_size);
+    // Values of g on the interval are at most M (k n / 2)^(1/2); a value is
+    // a candidate when its sieved logs leave at most a large prime and some
+    // slack for the small primes that are not sieved.  Logs are scaled so
+    // that the threshold is at most 100 and every sum stays below 256.
+    const int m = params.blocks * kBlockBytes / 2;
+    const u64 largest_guess = static_cast<u64>(params.base_size) * 40;  // about the largest base prime
+    const u64 large_bound = largest_guess * params.large_prime_multiple;
+    const double g_log2 = std::log2(static_cast<double>(m)) + kn.Bits() / 2.0 - 0.5;
+    const double threshold_log2 =
+        std::max(8.0, g_log2 - std::log2(static_cast<double>(large_bound)) - kSmallPrimeSlack);
+    const double log_scale = std::min(1.0, 100.0 / threshold_log2);
+    const auto threshold = static_cast<std::uint8_t>(std::lround(log_scale * threshold_log2));
+    const FactorBase base = BuildFactorBase(kn, k, params.base_size, log_scale);
     const u32 f = static_cast<u32>(base.primes.size());
 
     // A near (2 k n)^(1/2) / M, from s primes of about 2^11 where the base
-    // reaches that far, smaller ones otherwise.
-    const int m = params.blocks * kBlockBytes / 2;
+    // reaches that far, no larger than its upper primes otherwise; they are
+    // drawn from a window of at least kQWindow base primes around that size,
+    // enough for many distinct A.
     const double target_log2 = (kn.Bits() + 1) / 2.0 - std::log2(static_cast<double>(m));
-    const double largest_log2 = std::log2(static_cast<double>(base.primes[f * 3 / 4]));
-    const double q_log2 = std::min(11.0, largest_log2);
-    const int s = std::max(1, static_cast<int>(std::lround(target_log2 / q_log2)));
+    const double upper_log2 = std::log2(static_cast<double>(base.primes[f * 4 / 5]));
+    const double q_log2 = std::min(11.0, upper_log2);
+    const int s = std::max(1, static_cast<int>(std::ceil(target_log2 / q_log2 - 0.3)));
     const double q_size = std::exp2(target_log2 / s);
-    u32 q_low = 2, q_high = f;
-    while (q_low + 1 < f && base.primes[q_low] < q_size / 1.6) ++q_low;
-    while (q_high > q_low + 1 && base.primes[q_high - 1] > q_size * 1.6) --q_high;
-    if (q_high - q_low < static_cast<u32>(2 * s + 4)) {
-        q_low = std::max<u32>(2, q_low > static_cast<u32>(s + 2) ? q_low - s - 2 : 2);
-        q_high = std::min(f, q_high + s + 2);
-    }
+    u32 q_center = 2;
+    while (q_center + 1 < f && base.primes[q_center] < q_size) ++q_center;
+    constexpr u32 kQWindow = 40;
+    u32 q_low = q_center > kQWindow / 2 + 2 ? q_center - kQWindow / 2 : 2;
+    u32 q_high = std::min(f, q_low + kQWindow);
+    q_low = q_high > kQWindow + 2 ? q_high - kQWindow : 2;
 
     Collector collector(f + kExtraRelations);
     std::atomic<std::uint64_t> next_index{0};
     std::atomic<bool> stop{false};
     auto work = [&](bool reporting) {
-        Sieve sieve(kn, base, params, s, target_log2, q_low, q_high);
-        while (!collector.done().load() && !stop.load()) {
-            sieve.RunA(next_index.fetch_add(1), collector);
+        Sieve sieve(kn, base, params, s, target_log2, q_low, q_high, large_bound, threshold);
+        int repeats = 0;  // As in a row that were all taken: the window is exhausted
+        while (!collector.done().load() && !stop.load() && repeats < 1000) {
+            repeats = sieve.RunA(next_index.fetch_add(1), collector) ? 0 : repeats + 1;
             if (reporting && !KeepGoing(progress, collector.count(), f + kExtraRelations)) stop.store(true);
         }
     };
@@ -568,6 +612,7 @@ Wide SiqsFactor(const Wide& n, int threads, Progress* progress, bool* stopped) {
         *stopped = true;
         return Wide();
     }
+    if (!collector.done().load()) return Wide();
     return SquareRoots(n, base, collector.relations());
 }
 

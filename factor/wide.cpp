@@ -94,6 +94,15 @@ Wide ShiftLeft(const Wide& a, int bits) {
 }
 
 u64 Remainder(const Wide& a, u64 m) {
+    if ((m >> 32) == 0) {
+        // Two native 64-bit divisions per word instead of one of 128 bits.
+        u64 r = 0;
+        for (int i = a.Size() - 1; i >= 0; --i) {
+            r = ((r << 32) | (a.w[i] >> 32)) % m;
+            r = ((r << 32) | (a.w[i] & 0xFFFFFFFFu)) % m;
+        }
+        return r;
+    }
     u128 r = 0;
     for (int i = a.Size() - 1; i >= 0; --i) r = ((r << 64) | a.w[i]) % m;
     return static_cast<u64>(r);
@@ -101,6 +110,19 @@ u64 Remainder(const Wide& a, u64 m) {
 
 Wide DivideSmall(const Wide& a, u64 m, u64* rest) {
     Wide q;
+    if ((m >> 32) == 0) {
+        u64 r = 0;
+        for (int i = a.Size() - 1; i >= 0; --i) {
+            const u64 high = (r << 32) | (a.w[i] >> 32);
+            const u64 q_high = high / m;
+            r = high % m;
+            const u64 low = (r << 32) | (a.w[i] & 0xFFFFFFFFu);
+            q.w[i] = (q_high << 32) | (low / m);
+            r = low % m;
+        }
+        if (rest != nullptr) *rest = r;
+        return q;
+    }
     u128 r = 0;
     for (int i = a.Size() - 1; i >= 0; --i) {
         const u128 cur = (r << 64) | a.w[i];
