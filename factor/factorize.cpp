@@ -19,8 +19,10 @@ namespace {
 constexpr u64 kTrialBound = 10000;
 
 // Numbers of up to this many bits are split by rho alone: their smallest
-// factor has at most 40 bits, about a million steps at worst.
-constexpr int kRhoOnlyBits = 80;
+// factor has at most 31 bits, some 50000 steps at worst, about a
+// millisecond.  Above it the sieve is faster for balanced factors (at 80
+// bits rho needs about a million steps, the sieve a few milliseconds).
+constexpr int kRhoOnlyBits = 62;
 
 // Before the sieve, a short rho walk takes factors of up to about seven
 // digits out of larger numbers, for a small fraction of the sieve's time.

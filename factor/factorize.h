@@ -5,8 +5,9 @@
 // factorize.cpp, measured with bench/factor-compare.sh):
 //   trial division by the primes below 10000;
 //   perfect powers, by integer roots;
-//   Pollard-Brent rho on one or two machine words, for factors of up to
-//   about 12 digits and for every number of up to 64 bits;
+//   Pollard-Brent rho in Montgomery form, for every number of up to 62 bits
+//   and, in a short first walk, factors of up to about seven digits of
+//   larger ones;
 //   the self-initialising quadratic sieve for the rest.
 // Primality: proven below 2^64, Baillie-PSW (a strong probable prime) above.
 #pragma once
