@@ -49,11 +49,13 @@ ms() {
   t1=$(date +%s%N)
   echo $(((t1 - t0) / 1000))
 }
+values() { tr ' ' '\n' <<<"$1" | { grep -v '^$\|^-$' || true; }; }
 median() { sort -g | awk '{v[NR]=$1} END {if (NR==0) print "-"; else if (NR%2) print v[(NR+1)/2]; else print (v[NR/2]+v[NR/2+1])/2}'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (a=="-"||b=="-"||b==0) print "-"; else printf "%.2f", a/b}'; }
 fmt() { awk -v u="$1" 'BEGIN {if (u=="-") print "-"; else printf "%.1f", u/1000}'; }
 
-gp_factor() { echo "print(factor($1)[,1]~)" | gp -q -f; }
+# PARI's stack may grow to 1 GB (the default 8 MB overflows near 60 digits).
+gp_factor() { printf 'default(parisizemax, 2^30)\nprint(factor(%s)[,1]~)\n' "$1" | gp -q -f; }
 flint_qs() { (cd "$work" && echo "$1" | QuadraticSieve); }
 check() {  # the file holds both primes
   grep -q "$1" "$work/out" && grep -q "$2" "$work/out" && echo ok || echo WRONG
@@ -91,7 +93,10 @@ while read -r label p q n; do
   ct=-; cc=ok
   if [[ $label == key1616 ]]; then ct=$(ms factor "$n"); cc=$(check "$p" "$q"); fi
   state=ok
-  for c in "$vc" "$pc" "$fc" "$cc"; do [[ $c == ok ]] || state=WRONG; done
+  [[ $vc == ok ]] || state="WRONG:veltrim"
+  [[ $pc == ok ]] || state="WRONG:pari"
+  [[ $fc == ok ]] || state="WRONG:flintqs"
+  [[ $cc == ok ]] || state="WRONG:coreutils"
   printf '%-9s %6s %10s %10s %10s %10s %9s %9s %9s %s\n' "$label" "${#n}" "$(fmt "$v")" "$(fmt "$pt")" "$(fmt "$ft")" \
     "$(fmt "$ct")" "$(ratio "$v" "$pt")" "$(ratio "$v" "$ft")" "$(ratio "$v" "$ct")" "$state"
   v_all[$label]+="$v "; p_all[$label]+="$pt "; f_all[$label]+="$ft "; c_all[$label]+="$ct "
@@ -101,10 +106,10 @@ echo
 echo "Medians per group (milliseconds, whole process) and Veltrim's time divided by each tool's:"
 printf '%-9s %10s %10s %10s %10s %9s %9s %9s\n' group veltrim pari flintqs coreutils v/pari v/qs v/cu
 for label in $(cut -d' ' -f1 "$numbers" | uniq); do
-  mv=$(tr ' ' '\n' <<<"${v_all[$label]}" | grep -v '^$' | median)
-  mp=$(tr ' ' '\n' <<<"${p_all[$label]}" | grep -v '^$' | median)
-  mf=$(tr ' ' '\n' <<<"${f_all[$label]}" | grep -v '^$\|^-$' | median)
-  mc=$(tr ' ' '\n' <<<"${c_all[$label]}" | grep -v '^$\|^-$' | median)
+  mv=$(values "${v_all[$label]}" | median)
+  mp=$(values "${p_all[$label]}" | median)
+  mf=$(values "${f_all[$label]}" | median)
+  mc=$(values "${c_all[$label]}" | median)
   printf '%-9s %10s %10s %10s %10s %9s %9s %9s\n' "$label" "$(fmt "$mv")" "$(fmt "$mp")" "$(fmt "$mf")" "$(fmt "$mc")" \
     "$(ratio "$mv" "$mp")" "$(ratio "$mv" "$mf")" "$(ratio "$mv" "$mc")"
 done
