@@ -5,6 +5,7 @@
 #include <thread>
 #include <utility>
 
+#include "factor/ecm.h"
 #include "factor/prime_test.h"
 #include "factor/rho.h"
 #include "factor/siqs.h"
@@ -23,6 +24,22 @@ constexpr u64 kTrialBound = 10000;
 // millisecond.  Above it the sieve is faster for balanced factors (at 80
 // bits rho needs about a million steps, the sieve a few milliseconds).
 constexpr int kRhoOnlyBits = 62;
+
+// Before the sieve on large numbers, elliptic curves look for a medium
+// factor, for about a twentieth of the sieve's expected time: from these
+// sizes on, `curves` curves with bound B1 (each level finds factors of
+// about `digits` digits with good chance).
+struct EcmLevel {
+    int from_bits;
+    std::uint64_t b1;
+    int curves;
+    int digits;
+};
+constexpr EcmLevel kEcmLevels[] = {
+    {180, 2000, 20, 15},    // from about 55 digits
+    {215, 11000, 40, 20},   // from about 65 digits
+    {250, 50000, 80, 25},   // from about 75 digits
+};
 
 // Before the sieve, a short rho walk takes factors of up to about seven
 // digits out of larger numbers, for a small fraction of the sieve's time.
@@ -75,6 +92,11 @@ std::pair<Wide, FactorMethod> Split(const Wide& n, const FactorOptions& options,
     }
     Wide d = RhoFactor(n, kRhoPrepassSteps, 0, options.progress, stopped);
     if (*stopped || !d.IsZero()) return {d, FactorMethod::kRho};
+    for (const EcmLevel& level : kEcmLevels) {
+        if (n.Bits() < level.from_bits) break;
+        d = EcmFactor(n, level.b1, level.curves, options.progress, stopped);
+        if (*stopped || !d.IsZero()) return {d, FactorMethod::kEllipticCurve};
+    }
     const int threads = options.threads > 0 ? options.threads
                                             : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
     d = SiqsFactor(n, threads, options.progress, stopped);
@@ -162,6 +184,7 @@ std::string Describe(FactorMethod method) {
         case FactorMethod::kPrimeInput: return "prime";
         case FactorMethod::kPerfectPower: return "perfect power";
         case FactorMethod::kRho: return "Pollard-Brent rho";
+        case FactorMethod::kEllipticCurve: return "elliptic curves";
         case FactorMethod::kQuadraticSieve: return "quadratic sieve";
     }
     return "unknown method";

@@ -8,6 +8,9 @@
 //   Pollard-Brent rho in Montgomery form, for every number of up to 62 bits
 //   and, in a short first walk, factors of up to about seven digits of
 //   larger ones;
+//   the elliptic-curve method for factors of up to about 25 digits of
+//   numbers from about 55 digits, before the sieve, for a small part of its
+//   time;
 //   the self-initialising quadratic sieve for the rest.
 // Primality: proven below 2^64, Baillie-PSW (a strong probable prime) above.
 #pragma once
@@ -29,6 +32,7 @@ enum class FactorMethod {
     kPrimeInput,      // what remained of the number was prime
     kPerfectPower,
     kRho,
+    kEllipticCurve,
     kQuadraticSieve,
 };
 

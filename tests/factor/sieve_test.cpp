@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "factor/factorize.h"
+#include "factor/ecm.h"
 #include "factor/gf2.h"
 #include "factor/siqs.h"
 #include "factor/wide.h"
@@ -96,6 +97,34 @@ TEST(SiqsTest, FactorizeUsesTheSieveForLargeFactors) {
     EXPECT_EQ(ReverseText(f.factors[0].prime), "142840419600142538539");
     EXPECT_EQ(f.factors[0].method, FactorMethod::kQuadraticSieve);
     EXPECT_EQ(f.factors[1].certainty, Certainty::kProbable);
+}
+
+TEST(EcmTest, FindsMediumFactorsOfLargeNumbers) {
+    struct Row {
+        std::string p, cofactor;
+        std::uint64_t b1;
+        int curves;
+    };
+    const Row rows[] = {
+        {"100000000003", "100000000000000000000000000000000000000000000000151", 2000, 30},
+        {"300000000000089", "7000000000000000000000000000000000000000000000000000000000057", 2000, 60},
+    };
+    for (const Row& row : rows) {
+        bool stopped = true;
+        const Wide d = EcmFactor(Multiply(Parse(row.p), Parse(row.cofactor)), row.b1, row.curves, nullptr, &stopped);
+        EXPECT_FALSE(stopped);
+        EXPECT_EQ(ReverseText(ToDigits(d)), row.p);
+    }
+}
+
+TEST(FactorizeTest, TakesAMediumFactorByEllipticCurves) {
+    // A 12-digit prime times a 51-digit one: too large a factor for rho's
+    // first walk, too large a number for the sieve to be quick.
+    const Factorization f =
+        Factorize(ReverseText("10000000000300000000000000000000000000000000000015100000000453"));
+    ASSERT_EQ(f.factors.size(), 2u);
+    EXPECT_EQ(ReverseText(f.factors[0].prime), "100000000003");
+    EXPECT_EQ(f.factors[0].method, FactorMethod::kEllipticCurve);
 }
 
 class StopAfter final : public Progress {
