@@ -91,7 +91,7 @@ while read -r label p q n; do
   ft=-; fc=ok
   if ((${#n} >= 40)); then ft=$(ms flint_qs "$n"); fc=$(check "$p" "$q"); fi
   ct=-; cc=ok
-  if [[ $label == key1616 ]]; then ct=$(ms factor "$n"); cc=$(check "$p" "$q"); fi
+  if [[ $label == key16/16 ]]; then ct=$(ms factor "$n"); cc=$(check "$p" "$q"); fi
   state=ok
   [[ $vc == ok ]] || state="WRONG:veltrim"
   [[ $pc == ok ]] || state="WRONG:pari"

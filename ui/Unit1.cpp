@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "ui/Unit2.h"
+#include "ui/break_key_dialog.h"
 #include "ui/calc_page.h"
 #include "ui/cipher_pages.h"
 #include "ui/controls.h"
@@ -90,6 +91,12 @@ void TForm1::CreateMenu() {
     N1 = File1->addAction(QStringLiteral("&End"));
     N1->setObjectName(QStringLiteral("N1"));
     connect(N1, &QAction::triggered, this, [this] { Guard(&TForm1::N1Click); });
+
+    QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
+    tools->setObjectName(QStringLiteral("Tools1"));
+    QAction* break_key = tools->addAction(QStringLiteral("&Break a public key..."));
+    break_key->setObjectName(QStringLiteral("BreakKey1"));
+    connect(break_key, &QAction::triggered, this, [this] { ShowBreakKeyDialog(*this); });
 
     Help1 = menuBar()->addMenu(QStringLiteral("&Help"));
     Help1->setObjectName(QStringLiteral("Help1"));
