@@ -404,14 +404,18 @@ private:
                 if (!base_.sieved[k] || is_q_[k]) continue;
                 const u32 p = base_.primes[k];
                 const std::uint8_t log = base_.logs[k];
-                u32 a = next1_[k], b = next2_[k];
-                while (a < static_cast<u32>(kBlockBytes)) {
+                u32 a = std::min(next1_[k], next2_[k]), b = std::max(next1_[k], next2_[k]);
+                // Both roots in one loop while the farther one is inside the
+                // block, then the nearer one alone.
+                while (b < static_cast<u32>(kBlockBytes)) {
+                    sieve[a] += log;
+                    sieve[b] += log;
+                    a += p;
+                    b += p;
+                }
+                if (a < static_cast<u32>(kBlockBytes)) {
                     sieve[a] += log;
                     a += p;
-                }
-                while (b < static_cast<u32>(kBlockBytes)) {
-                    sieve[b] += log;
-                    b += p;
                 }
                 next1_[k] = a - kBlockBytes;
                 next2_[k] = b - kBlockBytes;
