@@ -44,12 +44,13 @@ struct Parameters {
     u32 large_prime_multiple;  // large primes below this many times the largest base prime
 };
 
-// Measured with bench/factor-compare.sh: a larger factor base finds more
-// relations per polynomial but needs more of them and a larger matrix.
+// Tuned by timing semiprimes of 30 to 55 digits; the rows above follow the
+// usual growth.  A larger factor base finds more relations per polynomial
+// but needs more of them and a larger matrix.
 constexpr Parameters kTable[] = {
-    {64, 120, 1, 20},      {100, 200, 1, 30},     {128, 440, 1, 40},     {150, 800, 1, 50},
-    {170, 1300, 2, 60},    {190, 2000, 2, 70},    {210, 3000, 2, 80},    {230, 4500, 4, 90},
-    {250, 7000, 4, 100},   {270, 10000, 6, 110},  {290, 14000, 8, 120},  {340, 30000, 10, 120},
+    {64, 120, 1, 50},      {100, 200, 1, 75},     {128, 440, 1, 100},    {150, 800, 1, 120},
+    {170, 1300, 2, 140},   {190, 2000, 2, 160},   {210, 3000, 2, 180},   {230, 4500, 4, 200},
+    {250, 7000, 4, 220},   {270, 10000, 6, 240},  {290, 14000, 8, 260},  {340, 30000, 10, 300},
 };
 
 Parameters ChooseParameters(int bits) {
@@ -496,18 +497,17 @@ private:
     std::vector<std::uint8_t> sieve_;
 };
 
-FactorBase BuildFactorBase(const Wide& kn, u32 k, u32 size, double log_scale) {
+// The factor base without its logs, which depend on the threshold.
+FactorBase BuildFactorBase(const Wide& kn, u32 k, u32 size) {
     FactorBase base;
     base.primes = {0, 2};
     base.roots = {0, 1};
     base.reciprocals = {0, 0};
-    base.logs = {0, 1};
     base.sieved = {false, false};
     for (u32 bound = 4096;; bound *= 2) {
         base.primes.resize(2);
         base.roots.resize(2);
         base.reciprocals.resize(2);
-        base.logs.resize(2);
         base.sieved.resize(2);
         for (u32 p : OddPrimesBelow(bound)) {
             if (base.primes.size() >= size) break;
@@ -517,7 +517,6 @@ FactorBase BuildFactorBase(const Wide& kn, u32 k, u32 size, double log_scale) {
             base.primes.push_back(p);
             base.roots.push_back(divides_k ? 0 : static_cast<u32>(SqrtModPrime(r, p)));
             base.reciprocals.push_back(((u64{1} << 40) + p - 1) / p);
-            base.logs.push_back(static_cast<std::uint8_t>(std::lround(log_scale * std::log2(static_cast<double>(p)))));
             base.sieved.push_back(!divides_k && p >= kSieveFrom);
         }
         if (base.primes.size() >= size) return base;
@@ -571,14 +570,17 @@ Wide SiqsFactor(const Wide& n, int threads, Progress* progress, bool* stopped) {
     // slack for the small primes that are not sieved.  Logs are scaled so
     // that the threshold is at most 100 and every sum stays below 256.
     const int m = params.blocks * kBlockBytes / 2;
-    const u64 largest_guess = static_cast<u64>(params.base_size) * 40;  // about the largest base prime
-    const u64 large_bound = largest_guess * params.large_prime_multiple;
+    FactorBase base = BuildFactorBase(kn, k, params.base_size);
+    const u64 large_bound = static_cast<u64>(base.primes.back()) * params.large_prime_multiple;
     const double g_log2 = std::log2(static_cast<double>(m)) + kn.Bits() / 2.0 - 0.5;
     const double threshold_log2 =
         std::max(8.0, g_log2 - std::log2(static_cast<double>(large_bound)) - kSmallPrimeSlack);
     const double log_scale = std::min(1.0, 100.0 / threshold_log2);
     const auto threshold = static_cast<std::uint8_t>(std::lround(log_scale * threshold_log2));
-    const FactorBase base = BuildFactorBase(kn, k, params.base_size, log_scale);
+    base.logs.assign(base.primes.size(), 0);
+    for (std::size_t i = 1; i < base.primes.size(); ++i) {
+        base.logs[i] = static_cast<std::uint8_t>(std::lround(log_scale * std::log2(static_cast<double>(base.primes[i]))));
+    }
     const u32 f = static_cast<u32>(base.primes.size());
 
     // A near (2 k n)^(1/2) / M, from s primes of about 2^11 where the base
