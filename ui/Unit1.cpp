@@ -14,6 +14,7 @@
 
 #include "ui/Unit2.h"
 #include "ui/about_box.h"
+#include "ui/break_key_dialog.h"
 #include "ui/calc_page.h"
 #include "ui/cipher_pages.h"
 #include "ui/controls.h"
@@ -52,6 +53,12 @@ void TForm1::CreateMenu() {
     N1 = File1->addAction(QStringLiteral("&End"));
     N1->setObjectName(QStringLiteral("N1"));
     connect(N1, &QAction::triggered, this, [this] { Guard(&TForm1::N1Click); });
+
+    QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
+    tools->setObjectName(QStringLiteral("Tools1"));
+    QAction* break_key = tools->addAction(QStringLiteral("&Break a public key..."));
+    break_key->setObjectName(QStringLiteral("BreakKey1"));
+    connect(break_key, &QAction::triggered, this, [this] { ShowBreakKeyDialog(services_, *this); });
 
     Help1 = menuBar()->addMenu(QStringLiteral("&Help"));
     Help1->setObjectName(QStringLiteral("Help1"));
