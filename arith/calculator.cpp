@@ -36,13 +36,16 @@ CalcOutcome Calculate(CalcOperation operation, std::string_view a, std::string_v
             break;
         case CalcOperation::kDifference:
             // The digit subtraction reads a digit that an empty first operand
-            // does not have; that stays the out-of-range error it always was.
+            // does not have: such a difference is refused.
             if (a.empty() && !b.empty()) return Refuse(CalcError::kOutOfRange);
             if (ValueLess(a, b)) {
                 outcome.result = '-';
                 outcome.result += ReverseText(SubtractDigits(y, x));
             } else {
+                // The digit subtraction gives zero as the empty text when the
+                // operands differ only in high zeros ("05" - "5"); shown as 0.
                 outcome.result = ReverseText(SubtractDigits(x, y));
+                if (outcome.result.empty()) outcome.result = "0";
             }
             break;
         case CalcOperation::kProduct:

@@ -16,7 +16,8 @@ enum class CalcError {
     kNotDigits,       // an operand holds something other than the digits 0-9
     kNoDivisor,       // the divisor is empty
     kDivisionByZero,  // the divisor's value is zero ("0", "00")
-    kOutOfRange,      // a difference with an empty first and a filled second operand
+    kOutOfRange,      // a difference with an empty first and a filled second operand:
+                      // there is nothing to subtract from
 };
 
 struct CalcOutcome {
@@ -31,7 +32,8 @@ struct CalcOutcome {
 // - Sum and product keep the digit rules as they are: high zeros are carried
 //   through ("05" + "1" is "06"), two empty operands sum to the empty text.
 // - A difference whose first operand is the smaller by value is shown as the
-//   true negative number, "-" and its digits ("3" - "5" is "-2").
+//   true negative number, "-" and its digits ("3" - "5" is "-2"); a
+//   difference of equal values is "0" ("05" - "5", "000" - "0").
 // - A division reads its operands by value (a divisor "007" divides by 7) and
 //   refuses an empty or zero divisor; quotient and remainder come from one
 //   division.

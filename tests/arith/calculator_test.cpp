@@ -29,6 +29,11 @@ TEST(Calculator, Results) {
         {Op::kDifference, "005", "7", "-2", ""},
         {Op::kDifference, "12", "1000", "-988", ""},
         {Op::kDifference, "5", "004", "1", ""},
+        {Op::kDifference, "05", "5", "0", ""},  // equal values with high zeros: 0, never the empty text
+        {Op::kDifference, "000", "0", "0", ""},
+        {Op::kDifference, "10", "010", "0", ""},
+        {Op::kDifference, "100", "0100", "0", ""},
+        {Op::kDifference, "", "", "0", ""},
         {Op::kProduct, "12", "34", "408", ""},
         {Op::kProduct, "0", "34", "0", ""},
         {Op::kDivision, "17", "5", "3", "2"},
