@@ -9,6 +9,7 @@
 
 #include "arith/calculator.h"
 #include "ui/controls.h"
+#include "ui/number_box.h"
 #include "ui/page_services.h"
 
 namespace veltrim {
@@ -43,6 +44,13 @@ QPushButton* MakeEquals(QWidget* parent, const char* name, int x, int y) {
     return button;
 }
 
+QPlainTextEdit* MakeNumberBox(QWidget* parent, const char* name, int x, int y, int w, int h) {
+    auto* box = new NumberBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setGeometry(x, y, w, h);
+    return box;
+}
+
 QString RefusalMessage(const CalcGroup& group, const CalcOutcome& outcome) {
     switch (outcome.error) {
         case CalcError::kNotDigits:
@@ -52,6 +60,8 @@ QString RefusalMessage(const CalcGroup& group, const CalcOutcome& outcome) {
             return QStringLiteral("「%1」の下の欄に、割る数を入力してください。").arg(group.group->title());
         case CalcError::kDivisionByZero:
             return QStringLiteral("0で割ることはできません。");
+        case CalcError::kOutOfRange:
+            return QStringLiteral("「%1」の上の欄に、引かれる数を入力してください。").arg(group.group->title());
         default:
             return {};
     }
@@ -75,7 +85,6 @@ void RunGroup(PageServices& services, CalcOperation operation, const CalcGroup& 
 
     group.result->clear();
     if (group.remainder != nullptr) group.remainder->clear();
-    if (outcome->error == CalcError::kOutOfRange) throw HandlerError(QStringLiteral("範囲チェックエラー"));
     if (outcome->error != CalcError::kNone) {
         services.ShowMessage(RefusalMessage(group, *outcome));
         return;
@@ -104,14 +113,14 @@ CalcPage::CalcPage(PageServices& services) : services_(services) {
                                    QLabel*& sign, QLabel*& b_count, QPlainTextEdit*& b, QPushButton*& button,
                                    QLabel*& r_count, QPlainTextEdit*& r) {
         box = MakeCalcGroup(this, ids.box, ids.y, 145, QString::fromUtf8(ids.title));
-        a = MakeMemo(box, ids.a, 8, 24, 169, 49);
+        a = MakeNumberBox(box, ids.a, 8, 24, 169, 49);
         a_count = MakeCalcLabel(box, ids.a_count, 112, 8);
         sign = MakeCalcLabel(box, ids.sign_name, 72, 72, QString::fromUtf8(ids.sign));
         b_count = MakeCalcLabel(box, ids.b_count, 112, 72);
-        b = MakeMemo(box, ids.b, 8, 88, 169, 49);
+        b = MakeNumberBox(box, ids.b, 8, 88, 169, 49);
         button = MakeEquals(box, ids.button, 184, ids.button_y);
         r_count = MakeCalcLabel(box, ids.r_count, 416, 8);
-        r = MakeMemo(box, ids.r, 216, 24, 265, 113);
+        r = MakeNumberBox(box, ids.r, 216, 24, 265, 113);
     };
     make_small({"GroupBox9", "Sum", "Memo1", "Label17", "Label2", "＋", "Label19", "Memo2", "Button6", "Label21",
                 "Memo3", 0, 64},
@@ -121,30 +130,30 @@ CalcPage::CalcPage(PageServices& services) : services_(services) {
                GroupBox10, Memo4, Label23, Label18, Label26, Memo5, Button7, Label27, Memo6);
 
     GroupBox11 = MakeCalcGroup(this, "GroupBox11", 288, 169, QStringLiteral("Multi"));
-    Memo7 = MakeMemo(GroupBox11, "Memo7", 8, 24, 169, 65);
+    Memo7 = MakeNumberBox(GroupBox11, "Memo7", 8, 24, 169, 65);
     Label28 = MakeCalcLabel(GroupBox11, "Label28", 112, 8);
     Label20 = MakeCalcLabel(GroupBox11, "Label20", 72, 88, QStringLiteral("×"));
     Label29 = MakeCalcLabel(GroupBox11, "Label29", 112, 88);
-    Memo8 = MakeMemo(GroupBox11, "Memo8", 8, 104, 169, 57);
+    Memo8 = MakeNumberBox(GroupBox11, "Memo8", 8, 104, 169, 57);
     Button8 = MakeEquals(GroupBox11, "Button8", 184, 80);
     Label30 = MakeCalcLabel(GroupBox11, "Label30", 416, 8);
-    Memo9 = MakeMemo(GroupBox11, "Memo9", 216, 24, 265, 137);
+    Memo9 = MakeNumberBox(GroupBox11, "Memo9", 216, 24, 265, 137);
 
     GroupBox12 = MakeCalcGroup(this, "GroupBox12", 456, 169, QStringLiteral("Divide"));
-    Memo10 = MakeMemo(GroupBox12, "Memo10", 8, 24, 169, 65);
+    Memo10 = MakeNumberBox(GroupBox12, "Memo10", 8, 24, 169, 65);
     Label31 = MakeCalcLabel(GroupBox12, "Label31", 112, 8);
     Label22 = MakeCalcLabel(GroupBox12, "Label22", 72, 88, QStringLiteral("÷"));
     Label32 = MakeCalcLabel(GroupBox12, "Label32", 112, 88);
-    Memo11 = MakeMemo(GroupBox12, "Memo11", 8, 104, 169, 57);
+    Memo11 = MakeNumberBox(GroupBox12, "Memo11", 8, 104, 169, 57);
     Button9 = MakeEquals(GroupBox12, "Button9", 184, 80);
     Label33 = MakeCalcLabel(GroupBox12, "Label33", 416, 8);
-    Memo12 = MakeMemo(GroupBox12, "Memo12", 216, 24, 265, 65);
+    Memo12 = MakeNumberBox(GroupBox12, "Memo12", 216, 24, 265, 65);
     Label24 = MakeCalcLabel(GroupBox12, "Label24", 216, 8, {}, colors::kBtnText);
     SetCaption(*Label24, QStringLiteral("Quotient"));
     Label25 = MakeCalcLabel(GroupBox12, "Label25", 216, 88, {}, colors::kBtnText);
     SetCaption(*Label25, QStringLiteral("Remainder"));
     Label34 = MakeCalcLabel(GroupBox12, "Label34", 416, 88);
-    Memo13 = MakeMemo(GroupBox12, "Memo13", 216, 104, 265, 57);
+    Memo13 = MakeNumberBox(GroupBox12, "Memo13", 216, 104, 265, 57);
 }
 
 std::string ReadOperand(const QPlainTextEdit& box) {

@@ -14,7 +14,10 @@
 namespace veltrim {
 
 void SetUpFonts() {
-    const QStringList substitutes{QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")};
+    // Symbola draws what the Japanese faces lack: the pictures of control
+    // characters that the pages show for a file's NUL and control bytes.
+    const QStringList substitutes{QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP"),
+                                  QStringLiteral("Symbola")};
     for (const QString& name : {kWindowFace, QStringLiteral("MS PGothic")})
         QFont::insertSubstitutions(name, substitutes);
     QApplication::setFont(WindowFont(12));
@@ -45,7 +48,9 @@ W* Place(W* widget, const char* name, int x, int y, int w, int h) {
 }  // namespace
 
 QLabel* MakeLabel(QWidget* parent, const char* name, int x, int y, const QString& text, int width, int height) {
-    auto* label = new QLabel(text, parent);
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);  // paths and file bytes are never markup
+    label->setText(text);
     label->setObjectName(QString::fromLatin1(name));
     label->move(x, y);
     if (width > 0) {

@@ -16,6 +16,8 @@ namespace {
 
 void ShowBox(QWidget* parent, const QString& text, QMessageBox::Icon icon) {
     QMessageBox box(icon, ApplicationTitle(), text, QMessageBox::Ok, parent);
+    box.setObjectName(QStringLiteral("MessageBox"));
+    box.setTextFormat(Qt::PlainText);  // paths and file bytes are never markup; "\n" breaks the line
     box.exec();
 }
 

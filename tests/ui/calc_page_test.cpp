@@ -1,5 +1,9 @@
 // The calculator page through its boxes and "＝" buttons.
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QGroupBox>
+#include <QTest>
+#include <QTextCursor>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -10,6 +14,7 @@
 #include "tests/ui/window_fixture.h"
 #include "ui/Unit1.h"
 #include "ui/calc_page.h"
+#include "ui/number_box.h"
 
 namespace veltrim {
 namespace {
@@ -126,11 +131,22 @@ TEST_F(CalcPageTest, RefusedOperandsGetAMessageAndNoResult) {
     }
 }
 
-TEST_F(CalcPageTest, EmptyMinuendWithASubtrahendIsTheRangeError) {
+TEST_F(CalcPageTest, EqualValuesDifferToZero) {
+    for (const auto& [a, b] : {std::pair{"05", "5"}, {"000", "0"}, {"10", "010"}, {"100", "0100"}}) {
+        SCOPED_TRACE(std::string(a) + " - " + b);
+        Click(Difference(), a, b);
+        EXPECT_EQ(Difference().result->toPlainText(), QStringLiteral("0"));
+        EXPECT_EQ(Difference().result_count->text(), QStringLiteral("1 figures"));
+    }
+    EXPECT_THAT(platform.TakeEvents(), IsEmpty());
+}
+
+TEST_F(CalcPageTest, EmptyMinuendWithASubtrahendIsRefused) {
     const Group group = Difference();
     Click(group, "9", "3");
     Click(group, "", "5");
-    EXPECT_THAT(platform.TakeEvents(), ElementsAre(Error(QStringLiteral("範囲チェックエラー"))));
+    EXPECT_THAT(platform.TakeEvents(),
+                ElementsAre(Message(QStringLiteral("「Subtract」の上の欄に、引かれる数を入力してください。"))));
     EXPECT_EQ(group.result->toPlainText(), QString());
     EXPECT_EQ(group.a_count->text(), QStringLiteral("1 figures"));  // the previous click's
     // The window stays usable.
@@ -149,6 +165,70 @@ TEST_F(CalcPageTest, LongResultInLinesOf3000) {
     EXPECT_EQ(lines[0].left(4), QStringLiteral("9999"));  // 10^4000 - 2*10^2000 + 1
     EXPECT_EQ(lines[1].right(4), QStringLiteral("0001"));
     EXPECT_EQ(group.result_count->text(), QStringLiteral("4000 figures"));
+}
+
+// A number of a million digits on one line, pasted, is taken in lines of
+// 3000 that lay out one by one; the operand, its count and the result are
+// those of the digits themselves.
+TEST_F(CalcPageTest, PastedLongNumberIsTakenInLinesAndReadWhole) {
+    QString digits(7001, u'0');
+    for (qsizetype i = 0; i < digits.size(); ++i) digits[i] = QChar(char16_t(u'1' + i % 9));
+    const Group group = Sum();
+    QGuiApplication::clipboard()->setText(digits);
+    group.a->paste();
+    group.b->setPlainText(QStringLiteral("1"));
+    EXPECT_THAT(group.a->toPlainText().split(u'\n'), ElementsAre(digits.left(3000), digits.mid(3000, 3000), digits.mid(6000)));
+    group.button->click();
+    EXPECT_EQ(group.a_count->text(), QStringLiteral("7001 figures"));
+    EXPECT_TRUE(group.result->toPlainText().remove(u'\n') == digits.chopped(1) + QStringLiteral("9"));  // ...8 + 1
+
+    // Pasted into a line, with line breaks of its own: only lines over 3000 are cut.
+    group.b->setPlainText(QStringLiteral("12"));
+    QTextCursor cursor = group.b->textCursor();
+    cursor.setPosition(1);
+    group.b->setTextCursor(cursor);
+    QGuiApplication::clipboard()->setText(QStringLiteral("34\r\n56"));
+    group.b->paste();
+    EXPECT_EQ(group.b->toPlainText(), QStringLiteral("134\n562"));
+}
+
+// Copying gives the number without the line breaks it is shown in: the
+// context menu's "Copy number" and Ctrl+C on the whole text.  Part of a
+// text copies as it stands.
+TEST_F(CalcPageTest, CopyTheNumberWithoutLineBreaks) {
+    const Group group = Product();
+    const std::string nines(2000, '9');
+    Click(group, nines.c_str(), nines.c_str());
+    const QString product = group.result->toPlainText();
+    ASSERT_TRUE(product.contains(u'\n'));
+    auto& box = static_cast<NumberBox&>(*group.result);
+    box.CopyNumber();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString(product).remove(u'\n'));
+
+    QGuiApplication::clipboard()->clear();
+    box.selectAll();
+    QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString(product).remove(u'\n'));
+
+    QTextCursor part = box.textCursor();
+    part.setPosition(2998);
+    part.setPosition(3003, QTextCursor::KeepAnchor);
+    box.setTextCursor(part);
+    box.copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text().size(), 5);
+}
+
+// Tab leaves every box of the page instead of typing a tab into a number.
+TEST_F(CalcPageTest, TabMovesTheFocusOn) {
+    for (QPlainTextEdit* box : page.findChildren<QPlainTextEdit*>()) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        EXPECT_TRUE(box->tabChangesFocus());
+    }
+    form.show();
+    form.activateWindow();
+    page.Memo1->setFocus();
+    QTest::keyClick(page.Memo1, Qt::Key_Tab);
+    EXPECT_EQ(page.Memo1->toPlainText(), QString());
 }
 
 TEST_F(CalcPageTest, AClickLeavesTheOtherGroupsAlone) {
