@@ -18,6 +18,8 @@
 
 #include "cipher/cipher.h"
 #include "cipher/cipher_key.h"
+#include "cipher/cipher_shape.h"
+#include "cipher/messages.h"
 #include "ui/controls.h"
 #include "ui/display_text.h"
 #include "ui/page_services.h"
@@ -214,6 +216,25 @@ struct CipherClick {
     FileForm form;
 };
 
+// A failed cipher's text.  A decryption that fails on a record's form gets a
+// first line that says what the file looks like: not cipher text at all, or
+// cipher text with bytes added at its end.
+QString FailureText(const CipherError& error, std::string_view input, const CipherKey& key) {
+    const QString message = QString::fromStdString(error.message);
+    if (error.problem != CipherProblem::kNotAnInteger && error.problem != CipherProblem::kCutOff) return message;
+    switch (JudgeShape(input, key)) {
+        case CipherShape::kNotCipherText:
+            return QString::fromUtf8(messages::kNotCipherText.data(), qsizetype(messages::kNotCipherText.size())) +
+                   u'\n' + message;
+        case CipherShape::kExtraBytesAtEnd:
+            return QString::fromUtf8(messages::kExtraBytesAtEnd.data(), qsizetype(messages::kExtraBytesAtEnd.size())) +
+                   u'\n' + message;
+        case CipherShape::kSound:
+            break;
+    }
+    return message;
+}
+
 // The course of an encryption or decryption click: the typed keys, the file,
 // the cipher, then the seconds, the result shown and the save flow.
 void RunCipherClick(PageServices& services, const CipherClick& click) {
@@ -225,8 +246,8 @@ void RunCipherClick(PageServices& services, const CipherClick& click) {
         services.ShowMessage(click.no_file);
         return;
     }
+    if (!run->result.ok()) throw HandlerError(FailureText(run->result.error, View(*run->input), *key));
     run->input.reset();
-    if (!run->result.ok()) throw HandlerError(QString::fromStdString(run->result.error.message));
 
     ShowSeconds(click.seconds, run->elapsed);
     const QByteArray bytes = Bytes(run->result.bytes);

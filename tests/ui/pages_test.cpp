@@ -211,8 +211,10 @@ TEST_F(PagesTest, DecryptionRefusalsAndErrors) {
         const char* d;
         QString error;
     } rows[] = {
-        {"a line end added", "574138\r\n", kD, QStringLiteral("'' は整数ではありません")},
-        {"not cipher text", "4ab", kD, QStringLiteral("'ab' は整数ではありません")},
+        {"a line end added", "574138\r\n", kD,
+         Q(messages::kExtraBytesAtEnd) + QStringLiteral("\n'' は整数ではありません")},
+        {"not cipher text", "4ab", kD, Q(messages::kNotCipherText) + QStringLiteral("\n'ab' は整数ではありません")},
+        {"a plain text", "Hi there", kD, Q(messages::kNotCipherText) + u'\n' + Q(messages::kCutOff)},
         {"wrong key", "574138", "13", Q(messages::kWrongKey)},
         {"cut off", "574138" "574", kD, Q(messages::kCutOff)},
     };
