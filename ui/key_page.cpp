@@ -10,30 +10,44 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 
 #include "keys/key_file.h"
 #include "keys/key_pair.h"
 #include "ui/controls.h"
+#include "ui/long_work.h"
 #include "ui/page_services.h"
 #include "ui/time_box.h"
 
 namespace veltrim {
 namespace {
 
+QString DigitCountMessage() {
+    return QStringLiteral("桁数は%1から%2の間で選んでください。").arg(kMinPrimeDigits).arg(kMaxPrimeDigits);
+}
+
 QComboBox* MakeDigitCountList(QWidget* parent, const char* name, int y) {
     auto* list = new QComboBox(parent);
     list->setObjectName(QString::fromLatin1(name));
     list->setGeometry(112, y, 49, 20);
-    list->setEditable(true);                        // text can be typed, but is never read
+    list->setEditable(true);  // a count can be typed as well as picked
     list->setInsertPolicy(QComboBox::NoInsert);
     for (int count = kMinPrimeDigits; count <= kMaxPrimeDigits; ++count) list->addItem(QString::number(count));
     list->setCurrentIndex(0);
     return list;
 }
 
-// The selected item's text: empty when no item is selected, whatever is typed.
-QString SelectedItem(const QComboBox& list) {
-    return list.currentIndex() < 0 ? QString() : list.itemText(list.currentIndex());
+// The digit count a list shows, typed or picked, or nullopt after the
+// refusal has been shown.  An empty list with no item selected goes on to
+// the conversion's own error.
+std::optional<int> DigitCount(const PageServices& services, const QComboBox& list) {
+    const QString text = list.currentText().trimmed();
+    if (text.isEmpty()) return StrToInt(list.currentIndex() < 0 ? QString() : list.itemText(list.currentIndex()));
+    bool number = false;
+    const int count = text.toInt(&number);
+    if (number && count >= kMinPrimeDigits && count <= kMaxPrimeDigits) return count;
+    services.ShowMessage(DigitCountMessage());
+    return std::nullopt;
 }
 
 // Passes the platform's clock on to key creation and notes, on the steady
@@ -55,7 +69,11 @@ public:
 
     bool WaitUntilAfter(std::int64_t second, Progress* progress) override {
         attempt_starts_ = true;
-        return platform_.Clock().WaitUntilAfter(second, progress);
+        auto* work = dynamic_cast<LongWork*>(progress);  // tells the progress dialog of the wait
+        if (work != nullptr) work->SetWaitingForClock(true);
+        const bool waited = platform_.Clock().WaitUntilAfter(second, progress);
+        if (work != nullptr) work->SetWaitingForClock(false);
+        return waited;
     }
 
     std::chrono::steady_clock::time_point FinalStart() const { return final_start_; }
@@ -128,8 +146,10 @@ KeyPage::KeyPage(PageServices& services) : services_(services) {
 }
 
 void KeyPage::Button1Click() {
-    const int count1 = StrToInt(SelectedItem(*ComboBox1));
-    const int count2 = StrToInt(SelectedItem(*ComboBox2));
+    const std::optional<int> count1 = DigitCount(services_, *ComboBox1);
+    if (!count1) return;
+    const std::optional<int> count2 = DigitCount(services_, *ComboBox2);
+    if (!count2) return;
 
     KeyCreation creation;
     std::chrono::steady_clock::duration elapsed{};
@@ -137,13 +157,11 @@ void KeyPage::Button1Click() {
     const bool done = services_.RunLongWork(
         QStringLiteral("鍵を作成しています。"), WorkUnit::kCandidates, [&](Progress& progress) {
             AttemptTimer timer(platform);
-            creation = CreateKeyPair(count1, count2, timer, &progress);
+            creation = CreateKeyPair(*count1, *count2, timer, &progress);
             elapsed = platform.SteadyNow() - timer.FinalStart();
         });
     if (!done) return;
-    if (creation.status != KeyStatus::kCreated) {
-        throw HandlerError(QStringLiteral("桁数は%1から%2の間で選んでください。").arg(kMinPrimeDigits).arg(kMaxPrimeDigits));
-    }
+    if (creation.status != KeyStatus::kCreated) throw HandlerError(DigitCountMessage());
 
     const KeyPair& key = creation.key;
     ShowSeconds(*Edit10, elapsed);

@@ -119,6 +119,23 @@ TEST_F(PagesTest, KeyCreationWithNoCountSelectedChangesNothing) {
     EXPECT_TRUE(keys.Edit10->text().isEmpty());
 }
 
+// A typed count is read like a picked one; outside 3..16, or no number, it
+// is refused before any work.
+TEST_F(PagesTest, TypedDigitCounts) {
+    for (const char* typed : {"20", "2", "x", "0"}) {
+        SCOPED_TRACE(typed);
+        keys.ComboBox1->setEditText(QString::fromLatin1(typed));
+        keys.Button1->click();
+        EXPECT_THAT(platform.TakeEvents(), ElementsAre(Message(QStringLiteral("桁数は3から16の間で選んでください。"))));
+        EXPECT_TRUE(platform.progress_runs.empty());
+        EXPECT_TRUE(keys.Edit1->text().isEmpty());
+    }
+    keys.ComboBox1->setEditText(QStringLiteral("5"));
+    platform.save_answers = {QString()};
+    keys.Button1->click();
+    EXPECT_THAT(keys.Edit4->text().size(), ::testing::AllOf(::testing::Ge(5), ::testing::Le(6)));
+}
+
 TEST_F(PagesTest, WorkedExampleBothWays) {
     const QString plain = Write("hi.txt", "Hi");
     ChooseForEncryption(plain);
