@@ -33,6 +33,7 @@ TForm1::TForm1(Platform& platform) : platform_(platform), services_(platform, *t
     CreateMenu();
     CreatePages();
     BindButtons();
+    UpdateSaveActions();
 
     // The client area is the central widget; the menu bar sits above it.
     resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
@@ -46,6 +47,17 @@ TForm1::~TForm1() = default;
 void TForm1::CreateMenu() {
     File1 = menuBar()->addMenu(QStringLiteral("&File"));
     File1->setObjectName(QStringLiteral("File1"));
+    const auto add_save = [this](const char* name, const QString& text, void (TForm1::*handler)()) {
+        QAction* action = File1->addAction(text);
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this, [this, handler] { Guard(handler); });
+        return action;
+    };
+    SaveKey1 = add_save("SaveKey1", QStringLiteral("Save key file…"), &TForm1::SaveKey1Click);
+    SaveCipher1 = add_save("SaveCipher1", QStringLiteral("Save cipher text…"), &TForm1::SaveCipher1Click);
+    SaveDecrypted1 = add_save("SaveDecrypted1", QStringLiteral("Save decrypted file…"), &TForm1::SaveDecrypted1Click);
+    File1->addSeparator();
+    connect(File1, &QMenu::aboutToShow, this, &TForm1::UpdateSaveActions);
     N1 = File1->addAction(QStringLiteral("&End"));
     N1->setObjectName(QStringLiteral("N1"));
     connect(N1, &QAction::triggered, this, [this] { Guard(&TForm1::N1Click); });
@@ -99,20 +111,19 @@ void TForm1::BindButtons() {
     bind(TabSheet4->Button7, &TForm1::Button7Click);
     bind(TabSheet4->Button8, &TForm1::Button8Click);
     bind(TabSheet4->Button9, &TForm1::Button9Click);
+    bind(TabSheet1->UseKeyButton, &TForm1::UseKeyClick);
+}
+
+void TForm1::UpdateSaveActions() {
+    if (SaveKey1 == nullptr || TabSheet1 == nullptr) return;
+    SaveKey1->setEnabled(TabSheet1->Key().has_value());
+    SaveCipher1->setEnabled(TabSheet2->HasResult());
+    SaveDecrypted1->setEnabled(TabSheet3->HasResult());
 }
 
 void TForm1::Guard(void (TForm1::*handler)()) {
-    try {
-        (this->*handler)();
-    } catch (const HandlerError& error) {
-        platform_.ShowError(this, error.Message());
-    } catch (const std::bad_alloc&) {
-        platform_.ShowError(this, QStringLiteral("メモリが足りません。"));
-    } catch (const std::exception& error) {
-        platform_.ShowError(this, QString::fromLocal8Bit(error.what()));
-    } catch (...) {
-        platform_.ShowError(this, QStringLiteral("予期しないエラーが起きました。"));
-    }
+    services_.Guard([this, handler] { (this->*handler)(); });
+    UpdateSaveActions();
 }
 
 void TForm1::N1Click() {
@@ -123,6 +134,17 @@ void TForm1::N1Click() {
 void TForm1::Tutorial1Click() {
     if (Form2 != nullptr) platform_.ShowModal(*Form2);
 }
+
+void TForm1::UseKeyClick() {
+    if (!TabSheet1->Key()) return;
+    TabSheet2->UseKey(*TabSheet1->Key());
+    TabSheet3->UseKey(*TabSheet1->Key());
+    platform_.ShowMessage(this, QStringLiteral("この鍵を暗号化と復号化のページに入力しました。"));
+}
+
+void TForm1::SaveKey1Click() { TabSheet1->SaveKeyFile(); }
+void TForm1::SaveCipher1Click() { TabSheet2->SaveResult(); }
+void TForm1::SaveDecrypted1Click() { TabSheet3->SaveResult(); }
 
 void TForm1::Button1Click() { TabSheet1->Button1Click(); }
 void TForm1::Button2Click() { TabSheet2->Button2Click(); }

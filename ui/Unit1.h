@@ -43,12 +43,19 @@ public:
     CalcPage* TabSheet4 = nullptr;
     QMenu* File1 = nullptr;
     QAction* N1 = nullptr;
+    QAction* SaveKey1 = nullptr;        // the save flow again for each page's result,
+    QAction* SaveCipher1 = nullptr;     // enabled while the page holds one
+    QAction* SaveDecrypted1 = nullptr;
     QMenu* Help1 = nullptr;
     QAction* Tutorial1 = nullptr;
     // The window's own handlers, each run through Guard() when bound to its
     // control.
     void N1Click();
     void Tutorial1Click();
+    void UseKeyClick();
+    void SaveKey1Click();
+    void SaveCipher1Click();
+    void SaveDecrypted1Click();  // the key just made into the encryption and decryption pages
     // The pages' handlers, forwarded to the page that owns the button.
     void Button1Click();
     void Button2Click();
@@ -66,6 +73,7 @@ private:
     void BindButtons();
     void CreateMenu();
     void CreatePages();
+    void UpdateSaveActions();
 
     Platform& platform_;
     PageServices services_;

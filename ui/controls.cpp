@@ -99,6 +99,15 @@ void SetCaption(QLabel& label, const QString& text) {
     label.adjustSize();
 }
 
+void ShowPath(QLabel& label, const QString& path, int width) {
+    label.setProperty("path", path);
+    label.setText(label.fontMetrics().elidedText(path, Qt::ElideMiddle, width));
+    label.resize(width, label.sizeHint().height());
+    // Tooltips read markup: the path goes in as escaped text.
+    label.setToolTip(path.isEmpty() ? QString()
+                                    : QStringLiteral("<p style='white-space:pre'>%1</p>").arg(path.toHtmlEscaped()));
+}
+
 QStringList BoxLines(const QPlainTextEdit& box) {
     const QString text = box.toPlainText();
     if (text.isEmpty()) return {};

@@ -59,6 +59,10 @@ QFrame* MakeBevel(QWidget* parent, const char* name, int x, int y, int w, int h)
 // Sets a label's text and fits the label to it.
 void SetCaption(QLabel& label, const QString& text);
 
+// Shows a path in a label `width` pixels wide: whole when it fits, else with
+// its middle elided; the whole path is in the label's tooltip.
+void ShowPath(QLabel& label, const QString& path, int width);
+
 // A multi-line box's lines: the texts between its line breaks.  An empty box
 // has none.
 QStringList BoxLines(const QPlainTextEdit& box);

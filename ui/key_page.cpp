@@ -135,6 +135,9 @@ KeyPage::KeyPage(PageServices& services) : services_(services) {
     Edit10 = time.box;
     Label11 = time.unit;
 
+    UseKeyButton = MakeButton(this, "UseKeyButton", 328, 184, 137, 25, QStringLiteral("Use this key"));
+    UseKeyButton->setEnabled(false);
+
     // Keyboard order: the button, then the keys, the primes, the counts, the time.
     QWidget::setTabOrder(Button1, Edit1);
     QWidget::setTabOrder(Edit1, Edit3);
@@ -176,9 +179,15 @@ void KeyPage::Button1Click() {
     show(Edit1, key.d);
     show(Edit2, key.e);
     show(Edit3, key.n);
+    key_ = key;
+    UseKeyButton->setEnabled(true);
+    SaveKeyFile();
+}
 
+void KeyPage::SaveKeyFile() {
+    if (!key_) return;
     // The key file holds the private number: only its owner may read it.
-    const std::string bytes = KeyFileBytes(key);
+    const std::string bytes = KeyFileBytes(*key_);
     services_.SaveWithDialog({QStringLiteral("鍵情報を保存します。"), QStringLiteral("鍵情報は"),
                               QStringLiteral("鍵情報を保存しないと復号化するときに困るよ。")},
                              QByteArray::fromStdString(bytes), FileForm::kRawBytes,

@@ -71,7 +71,8 @@ TEST(Frame, DialogFileTypes) {
     const PageServices services(platform, window);  // as the window gives them to its pages
     EXPECT_THAT(services.OpenDialog1().Descriptions(),
                 ElementsAre(QStringLiteral("テキストファイル（*.txt）"), QStringLiteral("データファイル（*.dat）"),
-                            QStringLiteral("すべてのファイル（*.*）")));
+                            QStringLiteral("All files (*)"), QStringLiteral("すべてのファイル（*.*）")));
+    EXPECT_EQ(services.OpenDialog1().Patterns()[2], QStringLiteral("*"));
     EXPECT_THAT(services.SaveDialog1().Descriptions(),
                 ElementsAre(QStringLiteral("テキストファイル（*.txt）"), QStringLiteral("データファイル（*.dat）"),
                             QStringLiteral("すべてのファイル(*.*)")));
