@@ -1,6 +1,7 @@
 #include "ui/Unit1.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QPushButton>
@@ -8,7 +9,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 
-#include <new>
+#include <initializer_list>
 
 #include "ui/Unit2.h"
 #include "ui/calc_page.h"
@@ -73,12 +74,14 @@ void TForm1::CreateMenu() {
 void TForm1::CreatePages() {
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("ClientArea"));
-    client->setFixedSize(kClientWidth, kClientHeight);
+    client->setMinimumSize(kClientWidth, kClientHeight);  // may grow; the pages stretch with it
+    client->resize(kClientWidth, kClientHeight);
     setCentralWidget(client);
 
     TPageControl = new QTabWidget(client);
     TPageControl->setObjectName(QStringLiteral("TPageControl"));
     TPageControl->setGeometry(0, 0, 497, 657);
+    Anchor(*TPageControl, {0, 0, 1, 1});
     TPageControl->tabBar()->setFont(WindowFont(16));
     // The four captions at 16 pixels fill the control's width: keep the tabs'
     // margins narrow so that every tab shows whole, without scroll buttons.
@@ -94,8 +97,22 @@ void TForm1::CreatePages() {
     TPageControl->addTab(TabSheet3, QStringLiteral("Decryption"));
     TPageControl->addTab(TabSheet4, QStringLiteral("Multiple Precision Number"));
     for (int i = 0; i < TPageControl->count(); ++i)
-        TPageControl->tabBar()->setTabTextColor(i, colors::kGradientActiveCaption);
+        TPageControl->tabBar()->setTabTextColor(i, ReadableOn(colors::kGradientActiveCaption, kButtonFaceShade));
     TPageControl->setCurrentIndex(0);
+    // The pages' controls are placed for the size a page has in the window's
+    // first size; the first page, shown first, tells that size.
+    TabSheet1->installEventFilter(this);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == TabSheet1 && event->type() == QEvent::Resize && !page_size_known_ &&
+        centralWidget()->size() == QSize(kClientWidth, kClientHeight)) {
+        page_size_known_ = true;
+        const QSize page = TabSheet1->size();
+        for (QWidget* sheet : std::initializer_list<QWidget*>{TabSheet1, TabSheet2, TabSheet3, TabSheet4})
+            SetAnchorBase(*sheet, page);
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TForm1::BindButtons() {

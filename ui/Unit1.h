@@ -67,6 +67,9 @@ public:
     void Button8Click();
     void Button9Click();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // Runs a handler; an error escaping it is shown in the error box.
     void Guard(void (TForm1::*handler)());
@@ -78,6 +81,7 @@ private:
     Platform& platform_;
     PageServices services_;
     TForm2* Form2 = nullptr;
+    bool page_size_known_ = false;
 };
 
 }  // namespace veltrim

@@ -64,7 +64,7 @@ QPushButton* MakeBoldButton(QWidget* page, const char* name, int x, int y, int w
                             bool coloured) {
     QPushButton* button = MakeButton(page, name, x, y, w, 25, text);
     button->setFont(WindowFont(16, true));
-    if (coloured) SetColor(*button, QPalette::ButtonText, colors::kGradientActiveCaption);
+    if (coloured) SetColor(*button, QPalette::ButtonText, ReadableOn(colors::kGradientActiveCaption, kButtonFaceShade));
     return button;
 }
 
@@ -88,6 +88,18 @@ CipherPageControls MakeCipherPage(QWidget* page, const CipherPageIds& ids) {
     c.run = MakeBoldButton(page, ids.run, 376, 376, 97, ids.run_text, ids.coloured_buttons);
     c.result_caption = MakeLabel(page, ids.result_caption, 16, 392, ids.result_text);
     c.result = MakeMemo(page, ids.result, 16, 408, 457, 217);
+
+    // A larger window gives the file and the result the room, half each.
+    Anchor(*c.choose, {1, 0, 0, 0});
+    Anchor(*c.bevel, {0, 0, 1, 0});
+    Anchor(*c.file_view, {0, 0, 1, 0.5});
+    Anchor(*c.key_group, {0, 0.5, 1, 0});
+    Anchor(*c.key1, {0, 0, 1, 0});
+    Anchor(*c.key2, {0, 0, 1, 0});
+    Anchor(*c.time_group, {1, 0.5, 0, 0});
+    Anchor(*c.run, {1, 0.5, 0, 0});
+    Anchor(*c.result_caption, {0, 0.5, 0, 0});
+    Anchor(*c.result, {0, 0.5, 1, 0.5});
     return c;
 }
 
@@ -320,6 +332,7 @@ SaveTexts DecryptedTexts() {
 
 QPushButton* MakeReadKeyButton(QGroupBox* key_group) {
     QPushButton* button = MakeButton(key_group, "ReadKeyButton", 331, 6, 118, 22, QStringLiteral("Read key file…"));
+    Anchor(*button, {1, 0, 0, 0});
     return button;
 }
 
@@ -429,6 +442,11 @@ void EncryptPage::UseKey(const KeyPair& key) {
     Edit9->setText(Written(key.n));
 }
 
+void EncryptPage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    ShowPath(*Label36, Label36->property("path").toString(), PathWidth(*Label36));
+}
+
 void EncryptPage::dragEnterEvent(QDragEnterEvent* event) {
     if (!AcceptFileDrag(event)) QWidget::dragEnterEvent(event);
 }
@@ -469,6 +487,11 @@ void DecryptPage::ReadKeyFileClick() {
 void DecryptPage::UseKey(const KeyPair& key) {
     Edit6->setText(Written(key.d));
     Edit7->setText(Written(key.n));
+}
+
+void DecryptPage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    ShowPath(*Label39, Label39->property("path").toString(), PathWidth(*Label39));
 }
 
 void DecryptPage::dragEnterEvent(QDragEnterEvent* event) {

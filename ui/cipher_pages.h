@@ -67,6 +67,7 @@ public:
     QPushButton* ReadKeyButton;
 
 protected:
+    void resizeEvent(QResizeEvent* event) override;  // the path elided anew for the new width
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -116,6 +117,7 @@ public:
     QPushButton* ReadKeyButton;
 
 protected:
+    void resizeEvent(QResizeEvent* event) override;  // the path elided anew for the new width
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -86,7 +87,7 @@ private:
 
 QLabel* MakeBitsLabel(QWidget* parent, const char* name, int y) {
     QLabel* label = MakeLabel(parent, name, 104, y, {});
-    SetColor(*label, QPalette::WindowText, colors::kRed);
+    SetColor(*label, QPalette::WindowText, ReadableOn(colors::kRed, colors::kSkyBlue));
     return label;
 }
 
@@ -101,6 +102,10 @@ KeyPage::KeyPage(PageServices& services) : services_(services) {
     ComboBox1 = MakeDigitCountList(GroupBox3, "ComboBox1", 24);
     Label7 = MakeLabel(GroupBox3, "Label7", 24, 56, QStringLiteral("Prime number 2"));
     ComboBox2 = MakeDigitCountList(GroupBox3, "ComboBox2", 56);
+    // The lists start after the longer caption, so neither is covered.
+    const int list_x = std::max({ComboBox1->x(), Label5->geometry().right() + 6, Label7->geometry().right() + 6});
+    ComboBox1->move(list_x, ComboBox1->y());
+    ComboBox2->move(list_x, ComboBox2->y());
 
     Button1 = MakeButton(this, "Button1", 184, 184, 129, 25, QStringLiteral("Key creation"));
     Button1->setFont(WindowFont(16, true));
@@ -137,6 +142,17 @@ KeyPage::KeyPage(PageServices& services) : services_(services) {
 
     UseKeyButton = MakeButton(this, "UseKeyButton", 328, 184, 137, 25, QStringLiteral("Use this key"));
     UseKeyButton->setEnabled(false);
+
+    // A wider window centres the choice and the time, and widens the numbers.
+    for (QWidget* centred : {static_cast<QWidget*>(GroupBox3), static_cast<QWidget*>(Button1),
+                             static_cast<QWidget*>(UseKeyButton), static_cast<QWidget*>(GroupBox4)})
+        Anchor(*centred, {0.5, 0, 0, 0});
+    for (QWidget* wide : {static_cast<QWidget*>(GroupBox2), static_cast<QWidget*>(GroupBox1),
+                          static_cast<QWidget*>(Bevel1), static_cast<QWidget*>(Bevel2), static_cast<QWidget*>(Bevel9),
+                          static_cast<QWidget*>(Bevel8), static_cast<QWidget*>(Bevel3), static_cast<QWidget*>(Edit4),
+                          static_cast<QWidget*>(Edit5), static_cast<QWidget*>(Edit1), static_cast<QWidget*>(Edit2),
+                          static_cast<QWidget*>(Edit3)})
+        Anchor(*wide, {0, 0, 1, 0});
 
     // Keyboard order: the button, then the keys, the primes, the counts, the time.
     QWidget::setTabOrder(Button1, Edit1);

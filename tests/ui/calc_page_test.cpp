@@ -1,6 +1,7 @@
 // The calculator page through its boxes and "＝" buttons.
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QTest>
 #include <QTextCursor>
@@ -242,6 +243,42 @@ TEST_F(CalcPageTest, AClickLeavesTheOtherGroupsAlone) {
     EXPECT_EQ(Sum().result->toPlainText(), QStringLiteral("2"));
 }
 
+// A count of up to 10^9 figures shows whole, inside its group, clear of the
+// sign, the button and the boxes.
+TEST_F(CalcPageTest, CountsUpToABillionFiguresShowWhole) {
+    for (const Group& group : {Sum(), Difference(), Product(), Division()}) {
+        QWidget* box = group.a->parentWidget();
+        SCOPED_TRACE(box->objectName().toStdString());
+        for (QLabel* count : {group.a_count, group.b_count, group.result_count, group.remainder_count}) {
+            if (count == nullptr) continue;
+            count->setText(QStringLiteral("1000000000 figures"));
+            EXPECT_LE(count->sizeHint().width(), count->width()) << count->objectName().toStdString();
+            EXPECT_TRUE(box->rect().contains(count->geometry())) << count->objectName().toStdString();
+            for (QWidget* other : box->findChildren<QWidget*>()) {
+                if (other == count || other->parentWidget() != box) continue;
+                // A pixel's touch of the box above, as the design has it, is no cover.
+                EXPECT_FALSE(count->geometry().adjusted(0, 2, 0, 0).intersects(other->geometry()))
+                    << count->objectName().toStdString() << " covers " << other->objectName().toStdString();
+            }
+        }
+    }
+}
+
+// A larger window gives its room to the result boxes.
+TEST_F(CalcPageTest, ResultBoxesTakeTheRoomOfALargerWindow) {
+    form.show();
+    form.TPageControl->setCurrentWidget(&page);
+    QCoreApplication::processEvents();
+    const QSize memo3 = page.Memo3->size(), memo1 = page.Memo1->size(), memo13 = page.Memo13->size();
+    form.resize(form.width() + 200, form.height() + 400);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page.Memo3->width(), memo3.width() + 200);
+    EXPECT_EQ(page.Memo3->height(), memo3.height() + 100);  // a quarter of the height for each group
+    EXPECT_EQ(page.Memo13->height(), memo13.height() + 50);  // half the Divide group's share
+    EXPECT_EQ(page.Memo1->size(), memo1);
+    EXPECT_EQ(page.Label21->geometry().right(), page.Memo3->geometry().right());
+}
+
 TEST_F(CalcPageTest, LayoutOfThePage) {
     const struct {
         const char* name;
@@ -254,7 +291,7 @@ TEST_F(CalcPageTest, LayoutOfThePage) {
         {"Button7", {184, 56, 25, 25}},      {"Memo7", {8, 24, 169, 65}},
         {"Memo8", {8, 104, 169, 57}},        {"Memo9", {216, 24, 265, 137}},
         {"Button9", {184, 80, 25, 25}},      {"Memo12", {216, 24, 265, 65}},
-        {"Memo13", {216, 104, 265, 57}},     {"Label22", {72, 88, 16, 16}},
+        {"Memo13", {216, 104, 265, 57}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

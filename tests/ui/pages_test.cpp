@@ -24,6 +24,7 @@
 #include "tests/ui/window_fixture.h"
 #include "ui/Unit1.h"
 #include "ui/cipher_pages.h"
+#include "ui/controls.h"
 #include "ui/display_text.h"
 #include "ui/key_page.h"
 
@@ -462,7 +463,7 @@ TEST_F(PagesTest, LayoutOfThePages) {
         const char* name;
         QRect place;
     } rows[] = {
-        {&keys, "GroupBox3", {136, 48, 233, 105}},  {&keys, "ComboBox1", {112, 24, 49, 20}},
+        {&keys, "GroupBox3", {136, 48, 233, 105}},
         {&keys, "Button1", {184, 184, 129, 25}},    {&keys, "GroupBox2", {16, 224, 465, 97}},
         {&keys, "Edit5", {104, 56, 337, 20}},       {&keys, "GroupBox1", {16, 352, 465, 169}},
         {&keys, "Edit1", {104, 117, 337, 20}},      {&keys, "GroupBox4", {168, 536, 185, 41}},
@@ -479,7 +480,15 @@ TEST_F(PagesTest, LayoutOfThePages) {
         EXPECT_EQ(widget->geometry(), row.place);
     }
     EXPECT_EQ(keys.GroupBox2->palette().color(QPalette::Window), QColor(166, 202, 240));
-    EXPECT_EQ(keys.Label42->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    // The lists start after their captions, which show whole.
+    EXPECT_GE(keys.ComboBox1->x(), 112);
+    EXPECT_GT(keys.ComboBox1->x(), keys.Label5->geometry().right());
+    EXPECT_GT(keys.ComboBox2->x(), keys.Label7->geometry().right());
+    EXPECT_EQ(keys.Label5->width(), keys.Label5->sizeHint().width());
+    // Red, darkened to read on sky blue.
+    const QColor bits = keys.Label42->palette().color(QPalette::WindowText);
+    EXPECT_EQ(bits.hue(), 0);
+    EXPECT_GE(ContrastRatio(bits, keys.GroupBox1->palette().color(QPalette::Window)), kReadableContrast);
     EXPECT_EQ(enc.Label35->text(), QStringLiteral("File pas　："));
     EXPECT_TRUE(keys.Button1->font().bold());
     EXPECT_FALSE(dec.Edit12->isEnabled());

@@ -1,11 +1,14 @@
 // The main window's frame, ending the program, the how-to window, and the
 // presentation rules every page shares.
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -47,7 +50,10 @@ TEST(Frame, TitleSizePagesAndMenus) {
     ASSERT_EQ(form.TPageControl->count(), 4);
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(form.TPageControl->tabText(i), tabs[i]);
-        EXPECT_EQ(form.TPageControl->tabBar()->tabTextColor(i), colors::kGradientActiveCaption);
+        // The caption colour's hue, dark enough to read.
+        const QColor caption = form.TPageControl->tabBar()->tabTextColor(i);
+        EXPECT_EQ(caption.hue(), colors::kGradientActiveCaption.hue());
+        EXPECT_GE(ContrastRatio(caption, kButtonFaceShade), kReadableContrast);
         EXPECT_EQ(form.TPageControl->widget(i)->objectName(), QStringLiteral("TabSheet%1").arg(i + 1));
     }
     EXPECT_EQ(form.TPageControl->currentIndex(), 0);
@@ -55,6 +61,41 @@ TEST(Frame, TitleSizePagesAndMenus) {
     EXPECT_EQ(form.File1->title(), QStringLiteral("&File"));
     EXPECT_EQ(form.N1->text(), QStringLiteral("&End"));
     EXPECT_EQ(form.Tutorial1->shortcut(), QKeySequence(Qt::Key_F1));
+}
+
+// What a widget's text is drawn on: a button's face, else the nearest
+// filled background, else the window's face.
+QColor BackgroundOf(const QWidget& widget) {
+    if (qobject_cast<const QAbstractButton*>(&widget) != nullptr) return kButtonFaceShade;
+    for (const QWidget* w = widget.parentWidget(); w != nullptr; w = w->parentWidget())
+        if (w->autoFillBackground()) return w->palette().color(QPalette::Window);
+    return colors::kBtnFace;
+}
+
+// Every enabled text of the window reads with a contrast ratio of 4.5 or
+// more against what is behind it.
+TEST(Frame, EveryTextIsReadable) {
+    EXPECT_NEAR(ContrastRatio(Qt::black, Qt::white), 21.0, 1e-9);
+    EXPECT_NEAR(ContrastRatio(colors::kGradientActiveCaption, colors::kBtnFace), 1.4, 0.1);  // the unreadable one
+    ScriptedPlatform platform;
+    TForm1 form(platform);
+    for (const QWidget* widget : form.findChildren<QWidget*>()) {
+        if (!widget->isEnabled()) continue;
+        QColor text;
+        if (qobject_cast<const QLabel*>(widget) != nullptr || qobject_cast<const QGroupBox*>(widget) != nullptr) {
+            text = widget->palette().color(QPalette::WindowText);
+        } else if (qobject_cast<const QAbstractButton*>(widget) != nullptr) {
+            text = widget->palette().color(QPalette::ButtonText);
+        } else {
+            continue;
+        }
+        const QColor background = qobject_cast<const QGroupBox*>(widget) != nullptr && widget->parentWidget()
+                                      ? BackgroundOf(*widget->parentWidget())
+                                      : BackgroundOf(*widget);
+        EXPECT_GE(ContrastRatio(text, background), kReadableContrast) << widget->objectName().toStdString();
+    }
+    for (int i = 0; i < form.TPageControl->count(); ++i)
+        EXPECT_GE(ContrastRatio(form.TPageControl->tabBar()->tabTextColor(i), kButtonFaceShade), kReadableContrast);
 }
 
 TEST(Frame, WindowFaceMapsToAMetricCompatibleJapaneseFace) {
