@@ -9,7 +9,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 
-#include <initializer_list>
+#include <algorithm>
+#include <vector>
 
 #include "ui/Unit2.h"
 #include "ui/calc_page.h"
@@ -99,18 +100,21 @@ void TForm1::CreatePages() {
     for (int i = 0; i < TPageControl->count(); ++i)
         TPageControl->tabBar()->setTabTextColor(i, ReadableOn(colors::kGradientActiveCaption, kButtonFaceShade));
     TPageControl->setCurrentIndex(0);
-    // The pages' controls are placed for the size a page has in the window's
-    // first size; the first page, shown first, tells that size.
-    TabSheet1->installEventFilter(this);
+    // The pages' controls are placed for the size a page has while the
+    // window has its first size: every page, as it is laid out at that size,
+    // tells it (the last telling wins, past any passing size of the layout).
+    for (QWidget* sheet : Sheets()) sheet->installEventFilter(this);
 }
 
+std::vector<QWidget*> TForm1::Sheets() const { return {TabSheet1, TabSheet2, TabSheet3, TabSheet4}; }
+
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == TabSheet1 && event->type() == QEvent::Resize && !page_size_known_ &&
-        centralWidget()->size() == QSize(kClientWidth, kClientHeight)) {
-        page_size_known_ = true;
-        const QSize page = TabSheet1->size();
-        for (QWidget* sheet : std::initializer_list<QWidget*>{TabSheet1, TabSheet2, TabSheet3, TabSheet4})
-            SetAnchorBase(*sheet, page);
+    if (event->type() == QEvent::Resize && centralWidget()->size() == QSize(kClientWidth, kClientHeight)) {
+        const std::vector<QWidget*> sheets = Sheets();
+        if (std::find(sheets.begin(), sheets.end(), watched) != sheets.end()) {
+            const QSize page = static_cast<QWidget*>(watched)->size();
+            for (QWidget* sheet : sheets) SetAnchorBase(*sheet, page);
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }

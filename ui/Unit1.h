@@ -12,6 +12,8 @@
 
 #include <QMainWindow>
 
+#include <vector>
+
 #include "ui/page_services.h"
 #include "ui/platform.h"
 
@@ -77,11 +79,11 @@ private:
     void CreateMenu();
     void CreatePages();
     void UpdateSaveActions();
+    std::vector<QWidget*> Sheets() const;
 
     Platform& platform_;
     PageServices services_;
     TForm2* Form2 = nullptr;
-    bool page_size_known_ = false;
 };
 
 }  // namespace veltrim

@@ -118,6 +118,9 @@ KeyPage::KeyPage(PageServices& services) : services_(services) {
     Edit4 = MakeEdit(GroupBox2, "Edit4", 104, 24, 337, 20);
     Label4 = MakeLabel(GroupBox2, "Label4", 16, 56, QStringLiteral("Prime number 2"));
     Edit5 = MakeEdit(GroupBox2, "Edit5", 104, 56, 337, 20);
+    // The prime boxes start after the longer caption and keep their right edge.
+    const int prime_x = std::max({Edit4->x(), Label1->geometry().right() + 6, Label4->geometry().right() + 6});
+    for (QLineEdit* edit : {Edit4, Edit5}) edit->setGeometry(prime_x, edit->y(), edit->geometry().right() + 1 - prime_x, edit->height());
 
     GroupBox1 = MakeGroupBox(this, "GroupBox1", 16, 352, 465, 169, QStringLiteral("The generated prime keys"),
                              &colors::kSkyBlue);

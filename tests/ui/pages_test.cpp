@@ -465,7 +465,7 @@ TEST_F(PagesTest, LayoutOfThePages) {
     } rows[] = {
         {&keys, "GroupBox3", {136, 48, 233, 105}},
         {&keys, "Button1", {184, 184, 129, 25}},    {&keys, "GroupBox2", {16, 224, 465, 97}},
-        {&keys, "Edit5", {104, 56, 337, 20}},       {&keys, "GroupBox1", {16, 352, 465, 169}},
+        {&keys, "GroupBox1", {16, 352, 465, 169}},
         {&keys, "Edit1", {104, 117, 337, 20}},      {&keys, "GroupBox4", {168, 536, 185, 41}},
         {&keys, "Edit10", {8, 16, 65, 20}},         {&enc, "Button2", {248, 16, 225, 25}},
         {&enc, "RichEdit1", {16, 72, 457, 177}},    {&enc, "Edit9", {8, 77, 433, 20}},
@@ -485,6 +485,9 @@ TEST_F(PagesTest, LayoutOfThePages) {
     EXPECT_GT(keys.ComboBox1->x(), keys.Label5->geometry().right());
     EXPECT_GT(keys.ComboBox2->x(), keys.Label7->geometry().right());
     EXPECT_EQ(keys.Label5->width(), keys.Label5->sizeHint().width());
+    EXPECT_GT(keys.Edit4->x(), keys.Label1->geometry().right());
+    EXPECT_GT(keys.Edit5->x(), keys.Label4->geometry().right());
+    EXPECT_EQ(keys.Edit5->geometry().right(), 104 + 337 - 1);
     // Red, darkened to read on sky blue.
     const QColor bits = keys.Label42->palette().color(QPalette::WindowText);
     EXPECT_EQ(bits.hue(), 0);
