@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTabWidget>
@@ -171,6 +172,32 @@ void WhenModalAppears(std::function<void(QWidget*)> answer) {
     });
     poll->start();
     guard->start(5000);
+}
+
+// Message and error boxes show their text as it is: a path with a tag
+// keeps the tag, and a line feed breaks the line.
+TEST(MessageBox, ShowsPlainText) {
+    QtPlatform platform;
+    QWidget window;
+    const QString text = QStringLiteral("鍵情報は/tmp/sub<b>dir/key.txt\nに保存されました。");
+    for (const bool error : {false, true}) {
+        Qt::TextFormat format = Qt::AutoText;
+        QString shown;
+        WhenModalAppears([&](QWidget* modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                format = box->textFormat();
+                shown = box->text();
+            }
+            modal->close();
+        });
+        if (error) {
+            platform.ShowError(&window, text);
+        } else {
+            platform.ShowMessage(&window, text);
+        }
+        EXPECT_EQ(format, Qt::PlainText);
+        EXPECT_EQ(shown, text);
+    }
 }
 
 TEST(HowTo, ShowsItsLinesModallyEveryTime) {
