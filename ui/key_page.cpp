@@ -58,7 +58,9 @@ std::optional<int> DigitCount(const PageServices& services, const QComboBox& lis
 // the abandoned attempts and the waits for the clock.
 class AttemptTimer final : public KeyClock {
 public:
-    explicit AttemptTimer(Platform& platform) : platform_(platform) {}
+    // `work` is the long work the key is made in, told of each wait for the
+    // clock so that its progress dialog can say so.
+    AttemptTimer(Platform& platform, Progress& work) : platform_(platform), work_(dynamic_cast<LongWork*>(&work)) {}
 
     std::int64_t Now() override {
         if (attempt_starts_) {
@@ -70,10 +72,9 @@ public:
 
     bool WaitUntilAfter(std::int64_t second, Progress* progress) override {
         attempt_starts_ = true;
-        auto* work = dynamic_cast<LongWork*>(progress);  // tells the progress dialog of the wait
-        if (work != nullptr) work->SetWaitingForClock(true);
+        if (work_ != nullptr) work_->SetWaitingForClock(true);
         const bool waited = platform_.Clock().WaitUntilAfter(second, progress);
-        if (work != nullptr) work->SetWaitingForClock(false);
+        if (work_ != nullptr) work_->SetWaitingForClock(false);
         return waited;
     }
 
@@ -81,6 +82,7 @@ public:
 
 private:
     Platform& platform_;
+    LongWork* work_;
     bool attempt_starts_ = true;
     std::chrono::steady_clock::time_point final_start_{};
 };
@@ -178,7 +180,7 @@ void KeyPage::Button1Click() {
     Platform& platform = services_.platform();
     const bool done = services_.RunLongWork(
         QStringLiteral("鍵を作成しています。"), WorkUnit::kCandidates, [&](Progress& progress) {
-            AttemptTimer timer(platform);
+            AttemptTimer timer(platform, progress);
             creation = CreateKeyPair(*count1, *count2, timer, &progress);
             elapsed = platform.SteadyNow() - timer.FinalStart();
         });

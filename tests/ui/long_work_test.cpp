@@ -223,6 +223,7 @@ TEST_F(LongWorkTest, KeySecondsCoverTheFinalAttemptOnly) {
     ASSERT_EQ(platform.progress_runs.size(), 1u);
     EXPECT_EQ(platform.progress_runs[0].what, QStringLiteral("鍵を作成しています。"));
     EXPECT_EQ(platform.progress_runs[0].unit, WorkUnit::kCandidates);
+    EXPECT_THAT(platform.waits_said, ElementsAre(true));  // the dialog says it waits for the next second
 }
 
 TEST_F(LongWorkTest, CancelledKeyCreationShowsAndSavesNothing) {
