@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontInfo>
+#include <QRawFont>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -105,6 +106,16 @@ TEST(Frame, WindowFaceMapsToAMetricCompatibleJapaneseFace) {
     EXPECT_EQ(form.font().family(), kWindowFace);
     EXPECT_EQ(form.font().pixelSize(), 12);
     EXPECT_EQ(QFontInfo(form.font()).family(), QStringLiteral("IPAPGothic"));
+}
+
+// The pictures of control characters (U+2400 on) that the cipher pages show
+// come from a face the window falls back to: none of the Japanese faces has them.
+TEST(Frame, ControlPicturesHaveAFace) {
+    EXPECT_TRUE(QFont::substitutes(kWindowFace).contains(QStringLiteral("Symbola"), Qt::CaseInsensitive));
+    const QRawFont symbols = QRawFont::fromFont(QFont(QStringLiteral("Symbola")));
+    ASSERT_TRUE(symbols.isValid()) << "the Symbola font is missing: run scripts/install-deps.sh";
+    EXPECT_EQ(symbols.familyName(), QStringLiteral("Symbola"));
+    for (const char32_t picture : {U'\u2400', U'\u241B', U'\u2421'}) EXPECT_TRUE(symbols.supportsCharacter(picture));
 }
 
 TEST(Frame, DialogFileTypes) {
