@@ -151,7 +151,10 @@ Limb divrem_1(Limb* qp, const Limb* ap, std::size_t n, Limb d) {
 // (hi mod B) 2^32 + lo + carry < 2^63.
 namespace {
 
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__)
+// Not under the sanitizers: the loader runs the clones' resolvers before
+// their runtimes are ready.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__) && \
+    !defined(__SANITIZE_THREAD__)
 #define VELTRIM_CLONES [[gnu::target_clones("avx2", "default")]]
 #else
 #define VELTRIM_CLONES

@@ -103,7 +103,10 @@ struct Modulus {
 [[gnu::always_inline]] inline u32 AddMod(u32 a, u32 b, Modulus m) { return a + b >= m.p ? a + b - m.p : a + b; }
 [[gnu::always_inline]] inline u32 SubMod(u32 a, u32 b, Modulus m) { return a >= b ? a - b : a + m.p - b; }
 
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__)
+// Not under the sanitizers: the loader runs the clones' resolvers before
+// their runtimes are ready.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__) && \
+    !defined(__SANITIZE_THREAD__)
 #define VELTRIM_CLONES [[gnu::target_clones("avx2", "default")]]
 #else
 #define VELTRIM_CLONES

@@ -8,15 +8,29 @@
 #include <string_view>
 
 #include "arith/digit_string.h"
+#include "cipher/record.h"
 
 namespace veltrim {
 
 enum class Direction { kEncrypt, kDecrypt };
 
-// An accepted key, ready for the arithmetic.
-struct CipherKey {
-    DigitString modulus;        // canonical, units digit first; "0" leaves powers unreduced
-    std::string exponent_bits;  // the exponent's bits, most significant first
+struct KeyCheck;
+
+// An accepted key, ready for the arithmetic.  Only CheckKey makes one, so a
+// key that reaches the encryptor or decryptor has passed its rules: every
+// cipher value fits a record.
+class CipherKey {
+public:
+    const DigitString& modulus() const { return modulus_; }  // canonical, units digit first; "0": powers unreduced
+    const std::string& exponent_bits() const { return exponent_bits_; }  // most significant first
+
+private:
+    friend KeyCheck CheckKey(std::string_view exponent_text, std::string_view modulus_text, Direction direction);
+    CipherKey(DigitString modulus, std::string exponent_bits)
+        : modulus_(std::move(modulus)), exponent_bits_(std::move(exponent_bits)) {}
+
+    DigitString modulus_;
+    std::string exponent_bits_;
 };
 
 // Why a typed key is refused, in the order the checks run.
@@ -26,7 +40,9 @@ enum class KeyProblem {
     kNotDigits,           // something other than 0-9 after trimming white space
     kModulusTooLong,      // more than kMaxModulusDigits digits: records would not fit
     kExponentTooLarge,    // more than kMaxExponentBits bits
-    kZeroModulusExponent  // modulus 0 with an exponent whose powers could pass 205 digits
+    kModulusTooSmall,     // encryption with a modulus below kMinEncryptionModulus
+    kZeroExponent,        // encryption with the exponent 0: every byte would give the record of 1
+    kZeroModulusExponent  // decryption with modulus 0 and an exponent whose powers could pass 205 digits
 };
 
 // Which typed text a refusal is about.
@@ -38,19 +54,23 @@ struct KeyError {
     std::string message;  // the fixed Japanese text the window shows
 };
 
-// A cipher value is below the modulus, so a modulus of at most 205 digits
-// keeps every digit group within what a length character can state.
-inline constexpr std::size_t kMaxModulusDigits = 205;
+// A cipher value is below the modulus, so a modulus of at most as many
+// digits as a record holds keeps every digit group within what a length
+// character can state.
+inline constexpr std::size_t kMaxModulusDigits = kMaxRecordDigits;
+
+// Encryption reduces each byte modulo the modulus: below 256 two bytes can
+// give one record, and the file can never be brought back.
+inline constexpr unsigned kMinEncryptionModulus = 256;
 
 // Every exponent below a 205-digit modulus (less than 2^681) passes; the
 // bound caps one modular power at 1024 squarings of numbers of at most 205
 // digits, so no typed key can make a single power run for long.
 inline constexpr std::size_t kMaxExponentBits = 1024;
 
-// With modulus 0 the powers stay unreduced.  Encryption raises bytes
-// (at most 255): 255^85 has 205 digits, 255^86 has 207.  Decryption raises
-// digit groups of up to 205 digits, whose powers fit only for exponent 0 or 1.
-inline constexpr unsigned kMaxZeroModulusExponentEncrypt = 85;
+// With modulus 0 the powers stay unreduced.  Encryption refuses it (it is
+// below kMinEncryptionModulus); decryption raises digit groups of up to 205
+// digits, whose powers fit only for exponent 0 or 1.
 inline constexpr unsigned kMaxZeroModulusExponentDecrypt = 1;
 
 struct KeyCheck {
@@ -61,6 +81,8 @@ struct KeyCheck {
 // Checks the exponent and modulus texts as typed: surrounding white space
 // (ASCII and the ideographic space) is ignored, leading zeros are read by
 // value.  Both boxes are checked for emptiness before anything else.
+// Encryption also refuses keys from whose cipher text the file could never
+// come back; decryption takes any key whose values fit.
 KeyCheck CheckKey(std::string_view exponent_text, std::string_view modulus_text, Direction direction);
 
 // A one-line English description of a refusal, for the command line.

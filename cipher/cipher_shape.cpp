@@ -9,7 +9,7 @@ namespace veltrim {
 CipherShape JudgeShape(std::string_view cipher, const CipherKey& key) {
     // With modulus 0 the values are unreduced, so any digit count may occur.
     const std::size_t max_digits =
-        key.modulus == "0" ? kMaxRecordDigits : std::min(kMaxRecordDigits, key.modulus.size());
+        key.modulus() == "0" ? kMaxRecordDigits : std::min(kMaxRecordDigits, key.modulus().size());
     const auto starts_record = [max_digits](char c) {
         const auto byte = static_cast<unsigned char>(c);
         return byte > kLengthBase && byte - kLengthBase <= max_digits;

@@ -42,7 +42,7 @@ bool Decryptor::DecryptRecord(std::string_view record, std::string& out) {
             Fail(CipherProblem::kNotAnInteger, std::string(group));
             return false;
         }
-        const DigitString x = PowerMod(DigitString(group), key_.exponent_bits, key_.modulus);
+        const DigitString x = PowerMod(DigitString(group), key_.exponent_bits(), key_.modulus());
         ++powers_;
         std::uint64_t value = 0;
         if (x.empty() || !ToInt(x, value)) {

@@ -11,8 +11,8 @@ std::string_view Encryptor::Record(unsigned char byte) {
     char* row = rows_.data() + byte * kMaxRecordSize;
     if (size_[byte] == 0) {
         const DigitString m = ReverseText(std::to_string(byte));
-        const DigitString x = PowerMod(m, key_.exponent_bits, key_.modulus);
-        // The accepted keys keep every value within a length character's reach.
+        const DigitString x = PowerMod(m, key_.exponent_bits(), key_.modulus());
+        // A checked key keeps every value within a length character's reach.
         assert(!x.empty() && x.size() <= kMaxRecordDigits);
         row[0] = static_cast<char>(kLengthBase + x.size());
         std::memcpy(row + 1, x.data(), x.size());

@@ -4,10 +4,12 @@
 // messages and exit statuses.
 #include <algorithm>
 #include <optional>
+#include <istream>
 #include <ostream>
 #include <string>
 
 #include "arith/calculator.h"
+#include "arith/digit_string.h"
 #include "cli/commands.h"
 #include "cli/files.h"
 
@@ -25,7 +27,8 @@ const std::string_view kCalcHelp =
     "  %        remainder\n"
     "\n"
     "A and B are written with the digits 0-9 only.  An operand @FILE is read from\n"
-    "FILE: its digits, with line breaks and the white space around each line ignored.\n"
+    "FILE: its digits, with line breaks and the white space around each line ignored\n"
+    "(at most 4 GiB; a file holding anything else is refused at once).\n"
     "\n"
     "Examples:\n"
     "  veltrim-cli calc 123 + 877\n"
@@ -33,7 +36,11 @@ const std::string_view kCalcHelp =
 
 namespace {
 
-constexpr std::uint64_t kOperandFileLimit = std::uint64_t{1} << 32;  // 4 GB of digits
+// An operand file holds at most this many bytes, line breaks included:
+// room for numbers of four billion digits, far beyond the 10^8 digits the
+// calculator is built for.
+constexpr std::uint64_t kOperandFileLimit = std::uint64_t{1} << 32;
+constexpr std::size_t kPiece = 1 << 16;
 
 struct OperationName {
     std::string_view sign;
@@ -48,31 +55,52 @@ constexpr OperationName kOperations[] = {
 };
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The number a file holds: its lines, each without the white space around
-// it, joined.
-std::string JoinLines(const std::string& content) {
-    std::string number;
-    number.reserve(content.size());
-    std::size_t start = 0;
-    while (start <= content.size()) {
-        std::size_t end = content.find('\n', start);
-        if (end == std::string::npos) end = content.size();
-        std::size_t first = start, last = end;
-        while (first < last && IsBlank(content[first])) ++first;
-        while (last > first && IsBlank(content[last - 1])) --last;
-        number.append(content, first, last - first);
-        start = end + 1;
+// The number in a file: its lines, each without the white space around it,
+// joined.  The file is read piece by piece and refused at the first piece
+// holding anything else (white space inside a line included), so that a file
+// that is no number costs one piece, and memory stays at the digits read.
+struct OperandFile {
+    std::optional<std::string> digits;  // set when the file holds a number
+    bool not_digits = false;            // refused for what it holds; else `error` says why
+};
+
+OperandFile ReadOperandFile(const std::string& name, std::string& error) {
+    std::istream no_stream(nullptr);  // never read: the name is a file's
+    std::optional<Source> source = Source::Open(name, no_stream, error);
+    if (!source) return {};
+    if (source->size() > kOperandFileLimit) {
+        error = Quoted(name, false) + " is too large (more than " + std::to_string(kOperandFileLimit) + " bytes)";
+        return {};
     }
-    return number;
-}
-
-// The operand as typed, or the number in the file an @FILE operand names.
-std::optional<std::string> ReadOperand(const std::string& arg, std::string& error) {
-    if (!arg.starts_with('@')) return arg;
-    std::optional<std::string> content = ReadWholeFile(arg.substr(1), kOperandFileLimit, error);
-    if (!content) return std::nullopt;
-    return JoinLines(*content);
+    std::string number, piece(kPiece, '\0');
+    std::uint64_t read = 0;
+    bool line_start = true;  // only white space so far on this line
+    bool blank_after = false;  // white space after the line's digits, so far at its end
+    while (true) {
+        const std::optional<std::size_t> got = source->Read(piece, error);
+        if (!got) return {};
+        if (*got == 0) return {std::move(number), false};
+        read += *got;
+        if (read > kOperandFileLimit) {
+            error = Quoted(name, false) + " is too large (more than " + std::to_string(kOperandFileLimit) + " bytes)";
+            return {};
+        }
+        for (const char c : std::string_view(piece).substr(0, *got)) {
+            if (c == '\n') {
+                line_start = true;
+                blank_after = false;
+            } else if (IsBlank(c)) {
+                blank_after = !line_start;
+            } else if (!IsDigit(c) || blank_after) {
+                return {std::nullopt, true};
+            } else {
+                number += c;
+                line_start = false;
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -85,22 +113,33 @@ int RunCalc(std::span<const std::string> args, const Console& console) {
     if (name == std::end(kOperations)) {
         return console.UsageError("unknown operator '" + args[1] + "': use +, -, x, *, / or %");
     }
+    const auto not_digits = [&](int operand) {
+        const std::string& arg = args[operand == 1 ? 0 : 2];
+        std::string which = operand == 1 ? "the first operand" : "the second operand";
+        if (arg.starts_with('@')) which += " (from '" + arg.substr(1) + "')";
+        return console.Fail(kExitFailure, which + " holds something other than the digits 0-9");
+    };
     std::string error;
-    const std::optional<std::string> a = ReadOperand(args[0], error);
-    if (!a) return console.Fail(kExitFailure, error);
-    const std::optional<std::string> b = ReadOperand(args[2], error);
-    if (!b) return console.Fail(kExitFailure, error);
+    std::string operands[2];
+    for (int i = 0; i < 2; ++i) {
+        const std::string& arg = args[i == 0 ? 0 : 2];
+        if (!arg.starts_with('@')) {
+            operands[i] = arg;
+            continue;
+        }
+        OperandFile file = ReadOperandFile(arg.substr(1), error);
+        // The first operand is refused before the second, as the calculator does.
+        if (file.not_digits) return not_digits(i == 1 && HoldsOnlyDigits(operands[0]) ? 2 : 1);
+        if (!file.digits) return console.Fail(kExitFailure, error);
+        operands[i] = std::move(*file.digits);
+    }
 
-    const CalcOutcome outcome = Calculate(name->operation, *a, *b);
+    const CalcOutcome outcome = Calculate(name->operation, operands[0], operands[1]);
     switch (outcome.error) {
         case CalcError::kNone:
             break;
-        case CalcError::kNotDigits: {
-            const std::string& arg = args[outcome.refused_operand == 1 ? 0 : 2];
-            std::string which = outcome.refused_operand == 1 ? "the first operand" : "the second operand";
-            if (arg.starts_with('@')) which += " (from '" + arg.substr(1) + "')";
-            return console.Fail(kExitFailure, which + " holds something other than the digits 0-9");
-        }
+        case CalcError::kNotDigits:
+            return not_digits(outcome.refused_operand);
         case CalcError::kNoDivisor:
             return console.Fail(kExitFailure, "the divisor is empty");
         case CalcError::kDivisionByZero:

@@ -26,8 +26,9 @@ const std::string_view kEncryptHelp =
     "  -e E        the public exponent (13 for keys made by keygen)\n"
     "  -n N        the modulus\n"
     "  --key FILE  take e and n from a key file written by keygen\n"
-    "  -o OUT      write to OUT (when absent or '-': standard output); OUT is\n"
-    "              replaced only once the whole cipher text is written\n"
+    "  -o OUT      write to OUT (when absent or '-': standard output); a file OUT\n"
+    "              is replaced only once the whole cipher text is written, and\n"
+    "              keeps its mode; a device or FIFO is written directly\n"
     "  IN          the file to encrypt (when absent or '-': standard input)\n";
 
 const std::string_view kDecryptHelp =
@@ -37,8 +38,10 @@ const std::string_view kDecryptHelp =
     "  -d D        the private exponent\n"
     "  -n N        the modulus\n"
     "  --key FILE  take d and n from a key file written by keygen\n"
-    "  -o OUT      write to OUT (when absent or '-': standard output); OUT is\n"
-    "              replaced only once the whole cipher text has decrypted\n"
+    "  -o OUT      write to OUT (when absent or '-': standard output); a file OUT\n"
+    "              is replaced only once the whole cipher text has decrypted, and\n"
+    "              keeps its mode (a new one is readable by its owner only); a\n"
+    "              device or FIFO is written directly\n"
     "  IN          the cipher text (when absent or '-': standard input)\n";
 
 namespace {
@@ -46,11 +49,10 @@ namespace {
 constexpr std::size_t kChunk = 64 * 1024;              // bytes read at a time: memory stays bounded
 constexpr std::size_t kPowersPerStep = 16;             // decryption reports between short steps
 constexpr std::uint64_t kKeyFileLimit = 64 * 1024;     // far above any key file keygen writes
-constexpr mode_t kOrdinaryFile = 0666;
 
 // What one run of encrypt or decrypt works with, once its arguments are read.
 struct Job {
-    CipherKey key;
+    std::optional<CipherKey> key;
     std::optional<Source> source;
     std::optional<Destination> destination;
 };
@@ -96,13 +98,17 @@ std::optional<int> Prepare(std::span<const std::string> args, const Console& con
         return console.Fail(kExitFailure, "the key is refused (" + where + "): " +
                                               std::string(EnglishText(check.error.problem, direction)));
     }
-    job.key = std::move(*check.key);
+    job.key.emplace(std::move(*check.key));
 
-    std::optional<Source> source = Source::Open(parsed->operands.empty() ? "-" : parsed->operands[0], console.in, error);
+    std::optional<Source> source = Source::Open(parsed->operands.empty() ? "-" : parsed->operands[0], console.in,
+                                                error, console.options.interrupted);
     if (!source) return console.Fail(kExitFailure, error);
     job.source.emplace(std::move(*source));
-    std::optional<Destination> destination =
-        Destination::Open(parsed->Has("-o") ? parsed->Value("-o") : "-", console.out, kOrdinaryFile, error);
+    // Decrypted bytes are what the sender protected: a new file is for its
+    // owner only.  Cipher text is made to be passed on.
+    const fileio::FileModes modes = direction == Direction::kEncrypt ? fileio::kOrdinaryFile : fileio::kPrivateFile;
+    std::optional<Destination> destination = Destination::Open(parsed->Has("-o") ? parsed->Value("-o") : "-",
+                                                               console.out, modes, error, console.options.seams);
     if (!destination) return console.Fail(kExitFailure, error);
     job.destination.emplace(std::move(*destination));
     return std::nullopt;
@@ -120,16 +126,26 @@ int Stop(const Console& console, ProgressLine& progress, std::string_view messag
     return console.Fail(kExitFailure, message);
 }
 
-// The line stays while the file is flushed to disk, which can take a while.
-int Complete(const Console& console, ProgressLine& progress, Destination& destination) {
-    std::string error;
-    const bool committed = destination.Commit(error);
-    progress.Finish();
-    return committed ? kExitSuccess : console.Fail(kExitFailure, error);
-}
-
 std::string Interrupted(const Destination& destination) {
     return destination.name() == "-" ? "interrupted" : "interrupted; " + Quoted(destination.name(), true) + " left as it was";
+}
+
+// The end of the input.  An interrupt may have ended it (a producer killed
+// by the same Ctrl-C, a read cut short), so the stop is looked at once more
+// here and again right before the rename; the line stays while the file is
+// flushed to disk, which can take a while.
+int Complete(const Console& console, ProgressLine& progress, Destination& destination, std::uint64_t done,
+             std::uint64_t total) {
+    if (!progress.Report(done, total)) return Stop(console, progress, Interrupted(destination));
+    std::string error;
+    const fileio::CommitStatus status = destination.Commit(error, console.options.interrupted);
+    progress.Finish();
+    switch (status) {
+        case fileio::CommitStatus::kDone: return kExitSuccess;
+        case fileio::CommitStatus::kStopped: return console.Fail(kExitFailure, Interrupted(destination));
+        case fileio::CommitStatus::kFailed: break;
+    }
+    return console.Fail(kExitFailure, error);
 }
 
 }  // namespace
@@ -139,7 +155,7 @@ int RunEncrypt(std::span<const std::string> args, const Console& console) {
     if (const std::optional<int> status = Prepare(args, console, Direction::kEncrypt, job)) return *status;
     Source& source = *job.source;
     Destination& destination = *job.destination;
-    Encryptor encryptor(std::move(job.key));
+    Encryptor encryptor(std::move(*job.key));
     ProgressLine progress = MakeProgress(console);
     std::string plain(kChunk, '\0'), cipher, error;
     std::uint64_t done = 0;
@@ -154,7 +170,7 @@ int RunEncrypt(std::span<const std::string> args, const Console& console) {
         done += *got;
         if (!progress.Report(done, source.size())) return Stop(console, progress, Interrupted(destination));
     }
-    return Complete(console, progress, destination);
+    return Complete(console, progress, destination, done, source.size());
 }
 
 int RunDecrypt(std::span<const std::string> args, const Console& console) {
@@ -162,7 +178,7 @@ int RunDecrypt(std::span<const std::string> args, const Console& console) {
     if (const std::optional<int> status = Prepare(args, console, Direction::kDecrypt, job)) return *status;
     Source& source = *job.source;
     Destination& destination = *job.destination;
-    Decryptor decryptor(std::move(job.key));
+    Decryptor decryptor(std::move(*job.key));
     ProgressLine progress = MakeProgress(console);
     std::string cipher(kChunk, '\0'), plain, error;
     std::uint64_t done = 0;
@@ -189,7 +205,7 @@ int RunDecrypt(std::span<const std::string> args, const Console& console) {
         }
     }
     if (const CipherError end = decryptor.Finish(); !end.ok()) return Stop(console, progress, failed(end));
-    return Complete(console, progress, destination);
+    return Complete(console, progress, destination, done, source.size());
 }
 
 }  // namespace veltrim::cli

@@ -22,7 +22,10 @@ struct Console {
     // Writes "veltrim-cli: COMMAND: message" as one line to `err` and
     // returns `status`.
     int Fail(int status, std::string_view message) const;
-    // The same for a usage error, pointing to the command's help.
+    // Flushes `out`: `status` when all that was written reached it, else
+    // the failure "cannot write standard output".
+    int Written(int status) const;
+    // The same as Fail for a usage error, pointing to the command's help.
     int UsageError(std::string_view message) const;
 };
 

@@ -6,31 +6,15 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <istream>
+#include <iostream>
 #include <ostream>
-#include <random>
 #include <utility>
 
 namespace veltrim::cli {
 namespace {
 
-constexpr std::size_t kWriteBuffer = 1 << 16;
-
 std::string Reason(const std::string& verb, const std::string& name, bool output, int error_number) {
     return "cannot " + verb + " " + Quoted(name, output) + ": " + std::strerror(error_number);
-}
-
-// A fresh name beside `name` for its temporary file: hidden, and unlikely to
-// meet another run's.
-std::string TemporaryName(const std::string& name, std::mt19937_64& random) {
-    const std::filesystem::path path(name);
-    std::string hidden = ".";
-    hidden += path.filename().string();
-    hidden += '.';
-    hidden += std::to_string(random() % 1000000000);
-    hidden += ".part";
-    return (path.parent_path() / hidden).string();
 }
 
 }  // namespace
@@ -42,18 +26,36 @@ std::string Quoted(const std::string& name, bool output) {
 
 // ---------------------------------------------------------------- Source
 
-Source::Source(std::string name, int fd, std::istream* in, std::uint64_t size)
-    : name_(std::move(name)), fd_(fd), in_(in), size_(size) {}
+Source::Source(std::string name, int fd, std::istream* in, std::uint64_t size, const std::atomic<bool>* stop)
+    : name_(std::move(name)), fd_(fd), in_(in), size_(size), stop_(stop) {}
 
 Source::Source(Source&& other) noexcept
-    : name_(std::move(other.name_)), fd_(std::exchange(other.fd_, -1)), in_(other.in_), size_(other.size_) {}
+    : name_(std::move(other.name_)),
+      fd_(std::exchange(other.fd_, -1)),
+      in_(other.in_),
+      size_(other.size_),
+      stop_(other.stop_) {}
 
 Source::~Source() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-std::optional<Source> Source::Open(const std::string& name, std::istream& in, std::string& error) {
-    if (name == "-") return Source(name, -1, &in, 0);
+std::optional<Source> Source::Open(const std::string& name, std::istream& in, std::string& error,
+                                   const std::atomic<bool>* stop) {
+    if (name == "-" && &in == &std::cin) {
+        // The process's own standard input is read through its descriptor:
+        // a read that an interrupt cuts short then ends the input at once,
+        // where the stream would wait on a pipe for more.
+        const int fd = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+        if (fd < 0) {
+            error = Reason("read", name, false, errno);
+            return std::nullopt;
+        }
+        struct stat info {};
+        const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+        return Source(name, fd, nullptr, regular ? static_cast<std::uint64_t>(info.st_size) : 0, stop);
+    }
+    if (name == "-") return Source(name, -1, &in, 0, stop);
     const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         error = Reason("read", name, false, errno);
@@ -66,7 +68,7 @@ std::optional<Source> Source::Open(const std::string& name, std::istream& in, st
         error = Reason("read", name, false, error_number);
         return std::nullopt;
     }
-    return Source(name, fd, nullptr, S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 0);
+    return Source(name, fd, nullptr, S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 0, stop);
 }
 
 std::optional<std::size_t> Source::Read(std::span<char> buffer, std::string& error) {
@@ -83,7 +85,10 @@ std::optional<std::size_t> Source::Read(std::span<char> buffer, std::string& err
     std::size_t filled = 0;
     while (filled < buffer.size()) {
         const ssize_t got = ::read(fd_, buffer.data() + filled, buffer.size() - filled);
-        if (got < 0 && errno == EINTR) continue;
+        if (got < 0 && errno == EINTR) {
+            if (stop_ != nullptr && stop_->load()) break;  // the caller sees the stop
+            continue;
+        }
         if (got < 0) {
             error = Reason("read", name_, false, errno);
             return std::nullopt;
@@ -118,91 +123,41 @@ std::optional<std::string> ReadWholeFile(const std::string& name, std::uint64_t 
 
 // ----------------------------------------------------------- Destination
 
-Destination::Destination(std::string name, std::string temp_name, int fd, std::ostream* out)
-    : name_(std::move(name)), temp_name_(std::move(temp_name)), fd_(fd), out_(out) {
-    buffer_.reserve(kWriteBuffer);
-}
+Destination::Destination(std::string name, std::optional<fileio::OutputFile> file, std::ostream* out)
+    : name_(std::move(name)), file_(std::move(file)), out_(out) {}
 
-Destination::Destination(Destination&& other) noexcept
-    : name_(std::move(other.name_)),
-      temp_name_(std::exchange(other.temp_name_, {})),
-      fd_(std::exchange(other.fd_, -1)),
-      out_(other.out_),
-      buffer_(std::move(other.buffer_)),
-      write_errno_(other.write_errno_) {}
-
-Destination::~Destination() { Discard(); }
-
-std::optional<Destination> Destination::Open(const std::string& name, std::ostream& out, mode_t mode,
-                                             std::string& error) {
-    if (name == "-") return Destination(name, "", -1, &out);
-    std::mt19937_64 random(std::random_device{}());
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string temp = TemporaryName(name, random);
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0) return Destination(name, std::move(temp), fd, nullptr);
-        if (errno != EEXIST) break;
+std::optional<Destination> Destination::Open(const std::string& name, std::ostream& out, fileio::FileModes modes,
+                                             std::string& error, const fileio::Seams& seams) {
+    if (name == "-") return Destination(name, std::nullopt, &out);
+    int error_number = 0;
+    std::optional<fileio::OutputFile> file = fileio::OutputFile::Open(name, modes, error_number, seams);
+    if (!file) {
+        error = Reason("write", name, true, error_number);
+        return std::nullopt;
     }
-    error = Reason("write", name, true, errno);
-    return std::nullopt;
+    return Destination(name, std::move(file), nullptr);
 }
 
 void Destination::Write(std::string_view bytes) {
-    if (out_ != nullptr) {
+    if (file_) {
+        file_->Write(bytes);
+    } else {
         out_->write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        return;
-    }
-    if (buffer_.size() + bytes.size() > kWriteBuffer) Flush();
-    if (bytes.size() >= kWriteBuffer) {
-        WriteAll(bytes);  // a large piece goes out at once, not through the buffer
-        return;
-    }
-    buffer_ += bytes;
-}
-
-void Destination::Flush() {
-    WriteAll(buffer_);
-    buffer_.clear();
-}
-
-void Destination::WriteAll(std::string_view bytes) {
-    std::size_t done = 0;
-    while (write_errno_ == 0 && done < bytes.size()) {
-        const ssize_t wrote = ::write(fd_, bytes.data() + done, bytes.size() - done);
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote < 0) write_errno_ = errno;
-        else done += static_cast<std::size_t>(wrote);
     }
 }
 
-bool Destination::Commit(std::string& error) {
-    if (out_ != nullptr) {
+fileio::CommitStatus Destination::Commit(std::string& error, const std::atomic<bool>* stop) {
+    if (!file_) {
         out_->flush();
         if (!*out_) {
             error = "cannot write standard output";
-            return false;
+            return fileio::CommitStatus::kFailed;
         }
-        return true;
+        return fileio::CommitStatus::kDone;
     }
-    Flush();
-    // The data reaches the disk before the rename, so that a crash leaves
-    // either the old file or the whole new one.
-    if (write_errno_ == 0 && ::fsync(fd_) != 0) write_errno_ = errno;
-    if (::close(std::exchange(fd_, -1)) != 0 && write_errno_ == 0) write_errno_ = errno;
-    if (write_errno_ == 0 && ::rename(temp_name_.c_str(), name_.c_str()) != 0) write_errno_ = errno;
-    if (write_errno_ != 0) {
-        error = Reason("write", name_, true, write_errno_);
-        Discard();
-        return false;
-    }
-    temp_name_.clear();
-    return true;
-}
-
-void Destination::Discard() {
-    if (fd_ >= 0) ::close(std::exchange(fd_, -1));
-    if (!temp_name_.empty()) ::unlink(temp_name_.c_str());
-    temp_name_.clear();
+    const fileio::CommitResult result = file_->Commit([stop] { return stop != nullptr && stop->load(); });
+    if (result.status == fileio::CommitStatus::kFailed) error = Reason("write", name_, true, result.error_number);
+    return result.status;
 }
 
 }  // namespace veltrim::cli

@@ -3,6 +3,7 @@
 // sentence naming the file and what is wrong, for the caller to print.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
@@ -11,14 +12,19 @@
 #include <string_view>
 #include <sys/types.h>
 
+#include "fileio/output_file.h"
+
 namespace veltrim::cli {
 
 // Bytes read in pieces from a file, or from `in` for the name "-".
 class Source {
 public:
     // Opens `name` ("-" reads `in`).  On failure returns nullopt and sets
-    // `error` ("cannot read 'x': No such file or directory").
-    static std::optional<Source> Open(const std::string& name, std::istream& in, std::string& error);
+    // `error` ("cannot read 'x': No such file or directory").  A read cut
+    // short by a signal ends the input early once `stop` reads true, so that
+    // the caller sees the stop instead of waiting on a pipe.
+    static std::optional<Source> Open(const std::string& name, std::istream& in, std::string& error,
+                                      const std::atomic<bool>* stop = nullptr);
 
     Source(Source&& other) noexcept;
     Source& operator=(Source&&) = delete;
@@ -33,55 +39,45 @@ public:
     const std::string& name() const { return name_; }
 
 private:
-    Source(std::string name, int fd, std::istream* in, std::uint64_t size);
+    Source(std::string name, int fd, std::istream* in, std::uint64_t size, const std::atomic<bool>* stop);
 
     std::string name_;
     int fd_ = -1;             // the open file, or -1 when reading `in_`
     std::istream* in_ = nullptr;
     std::uint64_t size_ = 0;
+    const std::atomic<bool>* stop_ = nullptr;
 };
 
 // The whole content of a file, for inputs that are read at once (a key file,
 // a calculator operand).  A file larger than `limit` bytes is refused.
 std::optional<std::string> ReadWholeFile(const std::string& name, std::uint64_t limit, std::string& error);
 
-// Bytes written to a file through a temporary file in the same folder,
-// renamed over the file by Commit(): until then an existing file keeps its
-// content, and a destination dropped without Commit() removes its temporary
-// file.  The name "-" writes to `out` instead, directly.
+// Bytes written to a named file by the rules of fileio::OutputFile (through
+// a temporary file renamed into place by Commit, or directly for devices and
+// FIFOs), or, for the name "-", to `out`.
 class Destination {
 public:
-    // `mode` is the permission of a new file before the umask: 0666 for
-    // ordinary output, 0600 for files that only their owner may read.
-    static std::optional<Destination> Open(const std::string& name, std::ostream& out, mode_t mode,
-                                           std::string& error);
-
-    Destination(Destination&& other) noexcept;
-    Destination& operator=(Destination&&) = delete;
-    ~Destination();
+    // Refuses, before any work, a target that cannot be written (a folder, a
+    // missing or unwritable folder).
+    static std::optional<Destination> Open(const std::string& name, std::ostream& out, fileio::FileModes modes,
+                                           std::string& error, const fileio::Seams& seams = {});
 
     // Appends bytes.  A failure is kept and reported by Commit().
     void Write(std::string_view bytes);
 
     // Writes out what is buffered, flushes the file to disk and renames it
-    // into place (or flushes `out`).  Returns false and sets `error` when any
-    // write failed; the temporary file is then removed.
-    bool Commit(std::string& error);
+    // into place (or flushes `out`).  A stop asked for through `stop` by then
+    // leaves a former file as it was (kStopped); a failure sets `error`.
+    fileio::CommitStatus Commit(std::string& error, const std::atomic<bool>* stop = nullptr);
 
     const std::string& name() const { return name_; }
 
 private:
-    Destination(std::string name, std::string temp_name, int fd, std::ostream* out);
-    void Flush();
-    void WriteAll(std::string_view bytes);
-    void Discard();
+    Destination(std::string name, std::optional<fileio::OutputFile> file, std::ostream* out);
 
     std::string name_;
-    std::string temp_name_;
-    int fd_ = -1;  // the temporary file, or -1 when writing `out_`
+    std::optional<fileio::OutputFile> file_;  // empty when writing `out_`
     std::ostream* out_ = nullptr;
-    std::string buffer_;
-    int write_errno_ = 0;  // the first failed write's error
 };
 
 // How a file name appears in messages: "standard input", "standard output",

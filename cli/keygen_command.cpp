@@ -34,7 +34,6 @@ namespace {
 
 constexpr OptionRule kOptions[] = {{"--digits", 2}, {"--seed", 1}, {"--key-file", 1}};
 constexpr std::int64_t kMaxSeed = 4294967295;  // the generator's seeds are 32-bit
-constexpr mode_t kOwnerOnly = 0600;            // the key file holds the private exponent
 
 std::string BitsLine(std::string_view name, const DigitString& value, int bits) {
     return std::string(name) + " = " + ReverseText(value) + " (" + std::to_string(bits) + " bits)\n";
@@ -71,6 +70,15 @@ int RunKeygen(std::span<const std::string> args, const Console& console) {
         return console.UsageError("the key file needs a file name");
     }
 
+    // A key file that cannot be written is refused before the key is made.
+    std::optional<Destination> file;
+    if (!key_file.empty()) {
+        std::optional<Destination> opened =
+            Destination::Open(key_file, console.out, fileio::kOwnerOnlyFile, error, console.options.seams);
+        if (!opened) return console.Fail(kExitFailure, error);
+        file.emplace(std::move(*opened));
+    }
+
     SteppingClock stepping_clock(seed.value_or(0));
     SystemKeyClock system_clock;
     KeyClock& clock = seed ? static_cast<KeyClock&>(stepping_clock) : system_clock;
@@ -82,11 +90,14 @@ int RunKeygen(std::span<const std::string> args, const Console& console) {
     if (creation.status != KeyStatus::kCreated) return console.Fail(kExitFailure, Describe(creation.status));
     const KeyPair& key = creation.key;
 
-    if (!key_file.empty()) {
-        std::optional<Destination> file = Destination::Open(key_file, console.out, kOwnerOnly, error);
-        if (!file) return console.Fail(kExitFailure, error);
+    if (file) {
         file->Write(KeyFileBytes(key));
-        if (!file->Commit(error)) return console.Fail(kExitFailure, error);
+        switch (file->Commit(error, console.options.interrupted)) {
+            case fileio::CommitStatus::kDone: break;
+            case fileio::CommitStatus::kStopped:
+                return console.Fail(kExitFailure, "interrupted; " + Quoted(key_file, true) + " left as it was");
+            case fileio::CommitStatus::kFailed: return console.Fail(kExitFailure, error);
+        }
     }
     console.out << "p = " << ReverseText(key.p) << "\n"
                 << "q = " << ReverseText(key.q) << "\n"

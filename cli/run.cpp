@@ -45,6 +45,11 @@ int Console::Fail(int status, std::string_view message) const {
     return status;
 }
 
+int Console::Written(int status) const {
+    out.flush();
+    return out ? status : Fail(kExitFailure, "cannot write standard output");
+}
+
 int Console::UsageError(std::string_view message) const {
     const std::string help = command.empty() ? "veltrim-cli --help" : "veltrim-cli " + std::string(command) + " --help";
     return Fail(kExitUsage, std::string(message) + " (see '" + help + "')");
@@ -57,11 +62,11 @@ int Run(std::span<const std::string> args, std::istream& in, std::ostream& out, 
     const std::string& first = args[0];
     if (first == "--help" || first == "-h") {
         PrintHelp(out);
-        return kExitSuccess;
+        return console.Written(kExitSuccess);
     }
     if (first == "--version") {
         out << "veltrim-cli " VELTRIM_VERSION "\n";
-        return kExitSuccess;
+        return console.Written(kExitSuccess);
     }
     const auto* command = std::find_if(std::begin(kCommands), std::end(kCommands),
                                        [&](const Command& c) { return c.name == first; });
@@ -73,7 +78,7 @@ int Run(std::span<const std::string> args, std::istream& in, std::ostream& out, 
     const std::span<const std::string> rest = args.subspan(1);
     if (std::find(rest.begin(), rest.end(), "--help") != rest.end()) {
         out << command->help;
-        return kExitSuccess;
+        return console.Written(kExitSuccess);
     }
     return command->run(rest, console);
 }

@@ -8,6 +8,8 @@
 #include <span>
 #include <string>
 
+#include "fileio/output_file.h"
+
 namespace veltrim::cli {
 
 // Exit statuses.
@@ -21,6 +23,8 @@ struct RunOptions {
     // Set (from a signal handler) to ask long work to stop and leave its
     // output files untouched.
     const std::atomic<bool>* interrupted = nullptr;
+    // The system calls of writing output files, replaceable by tests.
+    fileio::Seams seams;
 };
 
 // Runs one command; `args` are the arguments after the program's name.

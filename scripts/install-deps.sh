@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, testing and running Veltrim need,
-# when any of them is missing.  Needs root or sudo only when it installs.
+# Installs the Debian packages that building, testing, packaging and running
+# Veltrim need, when any of them is missing.  Needs root or sudo only when it
+# installs.
 set -euo pipefail
 
 packages=(
@@ -9,6 +10,7 @@ packages=(
   qt6-base-dev fonts-ipafont-gothic fonts-symbola
   xvfb xauth imagemagick xdotool
   clang libclang-rt-14-dev libgmp-dev bc python3
+  dpkg-dev file lintian desktop-file-utils appstream man-db bash-completion
 )
 
 missing=()

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Renders the window's pages, the how-to window and a message box to PNG
-# files in docs/, on a virtual X display (Xvfb), as a person's screen shows
-# them.  Builds what it needs first.
+# Renders the window's pages, the how-to window, a message box and the About
+# box to PNG files in docs/, on a virtual X display (Xvfb), as a person's
+# screen shows them.  Builds what it needs first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh

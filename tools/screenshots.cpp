@@ -1,7 +1,7 @@
 // veltrim-screenshots: renders each page of the main window, the how-to
-// window and a message box to PNG files in the folder given, for the README:
-// also the 256 byte values decrypted, a product of a million digits and a
-// larger window.
+// window, a message box and the About box to PNG files in the folder given,
+// for the README: also the 256 byte values decrypted, a product of a million
+// digits and a larger window.
 // Dialogs are answered by script, so it runs unattended (under Xvfb, see
 // scripts/screenshots.sh).
 #include <QApplication>
@@ -16,11 +16,13 @@
 #include <QTabWidget>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "tools/scripted_platform.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
+#include "ui/about_box.h"
 #include "ui/calc_page.h"
 #include "ui/cipher_pages.h"
 #include "ui/key_page.h"
@@ -168,6 +170,11 @@ int Run(const QDir& folder) {
     QMessageBox box(QMessageBox::NoIcon, ApplicationTitle(), QStringLiteral("さよ～な～ら～"), QMessageBox::Ok, &form);
     box.show();
     ok = Save(box, folder, "message-box.png") && ok;
+    box.hide();
+
+    const std::unique_ptr<QMessageBox> about(NewAboutBox(&form));
+    about->show();
+    ok = Save(*about, folder, "about.png") && ok;
     return ok ? 0 : 1;
 }
 

@@ -49,6 +49,8 @@ public:
     // Answers of the Open and Save dialogs; the empty text cancels.
     std::deque<QString> open_answers;
     std::deque<QString> save_answers;
+    // The name each Save dialog opened on, in order.
+    std::vector<QString> save_proposals;
 
     // The steady clock, which moves only when the key clock is waited on.
     std::chrono::steady_clock::time_point steady{};
@@ -89,7 +91,10 @@ public:
     void ShowMessage(QWidget*, const QString& text) override { Record("message: " + text.toStdString()); }
     void ShowError(QWidget*, const QString& text) override { Record("error: " + text.toStdString()); }
     QString RunOpenDialog(QWidget*, FileDialog& dialog) override { return Answer("open", open_answers, dialog); }
-    QString RunSaveDialog(QWidget*, FileDialog& dialog) override { return Answer("save", save_answers, dialog); }
+    QString RunSaveDialog(QWidget*, FileDialog& dialog) override {
+        save_proposals.push_back(dialog.file_name);
+        return Answer("save", save_answers, dialog);
+    }
     void ShowModal(QDialog& window) override;
     void ShowProgress(QWidget* parent, LongWork& work) override;
     KeyClock& Clock() override { return clock; }

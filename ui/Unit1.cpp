@@ -4,15 +4,18 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "ui/Unit2.h"
+#include "ui/about_box.h"
 #include "ui/calc_page.h"
 #include "ui/cipher_pages.h"
 #include "ui/controls.h"
@@ -70,6 +73,9 @@ void TForm1::CreateMenu() {
     Tutorial1->setObjectName(QStringLiteral("Tutorial1"));
     Tutorial1->setShortcut(QKeySequence(Qt::Key_F1));
     connect(Tutorial1, &QAction::triggered, this, [this] { Guard(&TForm1::Tutorial1Click); });
+    About1 = Help1->addAction(QStringLiteral("&About Veltrim"));
+    About1->setObjectName(QStringLiteral("About1"));
+    connect(About1, &QAction::triggered, this, [this] { Guard(&TForm1::About1Click); });
 }
 
 void TForm1::CreatePages() {
@@ -166,6 +172,11 @@ void TForm1::UseKeyClick() {
 void TForm1::SaveKey1Click() { TabSheet1->SaveKeyFile(); }
 void TForm1::SaveCipher1Click() { TabSheet2->SaveResult(); }
 void TForm1::SaveDecrypted1Click() { TabSheet3->SaveResult(); }
+
+void TForm1::About1Click() {
+    const std::unique_ptr<QMessageBox> box(NewAboutBox(this));
+    platform_.ShowModal(*box);
+}
 
 void TForm1::Button1Click() { TabSheet1->Button1Click(); }
 void TForm1::Button2Click() { TabSheet2->Button2Click(); }

@@ -50,14 +50,16 @@ public:
     QAction* SaveDecrypted1 = nullptr;
     QMenu* Help1 = nullptr;
     QAction* Tutorial1 = nullptr;
+    QAction* About1 = nullptr;
     // The window's own handlers, each run through Guard() when bound to its
     // control.
     void N1Click();
     void Tutorial1Click();
-    void UseKeyClick();
+    void UseKeyClick();  // the key just made into the encryption and decryption pages
     void SaveKey1Click();
     void SaveCipher1Click();
-    void SaveDecrypted1Click();  // the key just made into the encryption and decryption pages
+    void SaveDecrypted1Click();
+    void About1Click();
     // The pages' handlers, forwarded to the page that owns the button.
     void Button1Click();
     void Button2Click();

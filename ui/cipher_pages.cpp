@@ -317,7 +317,9 @@ void RunCipherClick(PageServices& services, const CipherClick& click, std::strin
     has_result = true;
     const QByteArray bytes = Bytes(kept);
     ShowBytes(bytes, bytes.size(), click.result, true);
-    services.SaveWithDialog(click.save, bytes, click.form);
+    // Decrypted bytes are what the sender protected: a new file is for its owner only.
+    services.SaveWithDialog(click.save, bytes, click.form,
+                            click.direction == Direction::kDecrypt ? fileio::kPrivateFile : fileio::kOrdinaryFile);
 }
 
 SaveTexts EncryptedTexts() {
@@ -474,7 +476,7 @@ void DecryptPage::Button5Click() {
 }
 
 void DecryptPage::SaveResult() {
-    if (has_result_) services_.SaveWithDialog(DecryptedTexts(), Bytes(result_), FileForm::kRawBytes);
+    if (has_result_) services_.SaveWithDialog(DecryptedTexts(), Bytes(result_), FileForm::kRawBytes, fileio::kPrivateFile);
 }
 
 void DecryptPage::ReadKeyFileClick() {

@@ -211,8 +211,7 @@ void KeyPage::SaveKeyFile() {
     const std::string bytes = KeyFileBytes(*key_);
     services_.SaveWithDialog({QStringLiteral("鍵情報を保存します。"), QStringLiteral("鍵情報は"),
                               QStringLiteral("鍵情報を保存しないと復号化するときに困るよ。")},
-                             QByteArray::fromStdString(bytes), FileForm::kRawBytes,
-                             QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+                             QByteArray::fromStdString(bytes), FileForm::kRawBytes, fileio::kOwnerOnlyFile);
 }
 
 }  // namespace veltrim

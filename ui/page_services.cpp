@@ -1,11 +1,14 @@
 #include "ui/page_services.h"
 
-#include <QSaveFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <exception>
 #include <new>
 #include <cstdint>
+#include <cstring>
+#include <optional>
+#include <string_view>
 #include <utility>
 
 namespace veltrim {
@@ -21,22 +24,21 @@ QByteArray InTextForm(const QByteArray& content) {
 // Bytes are written in slices of this many, asking `progress` between.
 constexpr qsizetype kWriteSlice = 16 * 1024 * 1024;
 
-// Writes `bytes` to a temporary file beside `path` and renames it into place
-// once complete; true then.  On failure or cancel nothing is left behind and
-// a former file at `path` stays as it was.
-bool WriteWholeFile(const QString& path, const QByteArray& bytes, QFileDevice::Permissions permissions,
-                    Progress& progress) {
-    QSaveFile file(path);
-    bool written = file.open(QIODevice::WriteOnly);
-    if (written && permissions != QFileDevice::Permissions{}) written = file.setPermissions(permissions);
-    for (qsizetype pos = 0; written && pos < bytes.size(); pos += kWriteSlice) {
-        const qsizetype slice = std::min(kWriteSlice, bytes.size() - pos);
-        written = progress.Report(std::uint64_t(pos), std::uint64_t(bytes.size())) &&
-                  file.write(bytes.constData() + pos, slice) == slice;
+// Writes `bytes` to `path`, replacing a former file only once complete; 0
+// then.  On failure returns the errno, and nothing is left behind: a former
+// file stays as it was.  Cancelled, returns -1 with the same effect.
+int WriteWholeFile(const QString& path, const QByteArray& bytes, fileio::FileModes modes, Progress& progress) {
+    int error_number = 0;
+    std::optional<fileio::OutputFile> file = fileio::OutputFile::Open(path.toStdString(), modes, error_number);
+    if (!file) return error_number;
+    const auto total = std::uint64_t(bytes.size());
+    for (qsizetype pos = 0; pos < bytes.size(); pos += kWriteSlice) {
+        if (!progress.Report(std::uint64_t(pos), total)) return -1;
+        file->Write(std::string_view(bytes.constData() + pos, std::size_t(std::min(kWriteSlice, bytes.size() - pos))));
     }
-    written = written && progress.Report(std::uint64_t(bytes.size()), std::uint64_t(bytes.size())) && file.commit();
-    if (!written) file.cancelWriting();
-    return written;
+    const fileio::CommitResult result = file->Commit([&] { return !progress.Report(total, total); });
+    if (result.status == fileio::CommitStatus::kStopped) return -1;
+    return result.error_number;
 }
 
 }  // namespace
@@ -78,21 +80,31 @@ bool PageServices::RunLongWork(const QString& what, WorkUnit unit, LongWork::Bod
 }
 
 void PageServices::SaveWithDialog(const SaveTexts& texts, const QByteArray& content, FileForm form,
-                                  QFileDevice::Permissions permissions) {
+                                  fileio::FileModes modes) {
     ShowMessage(texts.announcement);
+    // A name proposed by another page's save is one Enter away from being
+    // replaced by the wrong content: propose this save's own, or the folder.
+    const QString own = saved_by_.value(texts.announcement);
+    if (!own.isEmpty()) {
+        save_dialog_.file_name = own;
+    } else if (!save_dialog_.file_name.isEmpty() && !save_dialog_.file_name.endsWith(u'/')) {
+        save_dialog_.file_name = QFileInfo(save_dialog_.file_name).absolutePath() + u'/';
+    }
     const QString path = platform_.RunSaveDialog(&window_, save_dialog_);
     if (path.isEmpty()) {
         ShowMessage(texts.complaint);
         return;
     }
+    saved_by_.insert(texts.announcement, path);
     const QByteArray bytes = form == FileForm::kText ? InTextForm(content) : content;
-    bool written = false;
+    int failure = 0;
     if (!RunLongWork(QStringLiteral("保存しています。"), WorkUnit::kBytes,
-                     [&](Progress& progress) { written = WriteWholeFile(path, bytes, permissions, progress); })) {
+                     [&](Progress& progress) { failure = WriteWholeFile(path, bytes, modes, progress); })) {
         return;
     }
-    if (!written) {
-        ShowMessage(SaveFailedMessage());
+    if (failure != 0) {
+        const QString reason = failure > 0 ? QString::fromLocal8Bit(std::strerror(failure)) : WorkCancelledMessage();
+        ShowMessage(SaveFailedMessage() + u'\n' + path + u'\n' + reason);
         return;
     }
     ShowMessage(texts.prefix + path + QStringLiteral("\nに保存されました。"));

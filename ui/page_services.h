@@ -5,11 +5,12 @@
 #pragma once
 
 #include <QByteArray>
-#include <QFileDevice>
+#include <QHash>
 #include <QString>
 
 #include <functional>
 
+#include "fileio/output_file.h"
 #include "ui/long_work.h"
 #include "ui/platform.h"
 
@@ -28,7 +29,8 @@ struct SaveTexts {
 // raw bytes store every byte unchanged.
 enum class FileForm { kText, kRawBytes };
 
-// The message shown when a Save target cannot be written.
+// The message shown when a Save target cannot be written; the path and the
+// system's reason follow it on lines of their own.
 QString SaveFailedMessage();
 
 class PageServices {
@@ -65,20 +67,24 @@ public:
 
     // The save flow: the announcement, the Save dialog, then either the
     // confirmation (the file written) or the complaint (nothing written).  The
-    // file is written beside the target and renamed into place when complete,
-    // so a failed write leaves no partial file and the former file intact; a
-    // target that cannot be written gets a message and no confirmation.  The
-    // writing is long work: cancelled, it writes nothing, like a failure, and
-    // ends with the message that the work was cancelled.
-    // `permissions` other than 0 are given to the file.
+    // Save dialog proposes the file last saved by the same save (each page
+    // announces its own), or else only the folder last used, never a file
+    // that another page saved.  The file is written by the rules of
+    // fileio::OutputFile: beside the target and renamed into place when
+    // complete, so a failed write leaves no partial file and the former file
+    // intact, with its mode; a target that cannot be written gets a message
+    // naming it and the reason, and no confirmation.  The writing is long
+    // work: cancelled, it writes nothing, like a failure, and ends with the
+    // message that the work was cancelled.  A new file takes `modes`.
     void SaveWithDialog(const SaveTexts& texts, const QByteArray& content, FileForm form,
-                        QFileDevice::Permissions permissions = {});
+                        fileio::FileModes modes = fileio::kOrdinaryFile);
 
 private:
     Platform& platform_;
     QWidget& window_;
     FileDialog open_dialog_;
     FileDialog save_dialog_;
+    QHash<QString, QString> saved_by_;  // the path each save last wrote, by its announcement
     LongWorkRunner long_work_;
 };
 

@@ -55,10 +55,12 @@ public:
     // Modal error box: the same with a stop icon.
     virtual void ShowError(QWidget* parent, const QString& text) = 0;
 
-    // Runs the dialog, opened on dialog.file_name and dialog.filter_index.
-    // Returns the chosen full path and remembers it and its type in `dialog`;
-    // returns the empty text when the user cancels, leaving `dialog` as it was.
-    // The Save dialog neither asks before replacing a file nor adds an extension.
+    // Runs the dialog, opened on dialog.file_name (a name ending in '/' is a
+    // folder only: no file is proposed) and dialog.filter_index.  Returns the
+    // chosen full path and remembers it and its type in `dialog`; returns the
+    // empty text when the user cancels, leaving `dialog` as it was.  The Save
+    // dialog asks before replacing an existing file (the platform's usual
+    // question) and adds no extension.
     virtual QString RunOpenDialog(QWidget* parent, FileDialog& dialog) = 0;
     virtual QString RunSaveDialog(QWidget* parent, FileDialog& dialog) = 0;
 

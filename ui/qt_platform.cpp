@@ -41,13 +41,15 @@ QString RunFileDialog(QWidget* parent, FileDialog& dialog, QFileDialog::AcceptMo
     box.setWindowTitle(mode == QFileDialog::AcceptOpen ? QStringLiteral("開く") : QStringLiteral("名前を付けて保存"));
     box.setAcceptMode(mode);
     box.setFileMode(QFileDialog::AnyFile);  // the named file need not exist
-    box.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails |
-                   QFileDialog::DontConfirmOverwrite);
+    // The Save dialog asks before replacing an existing file.
+    box.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
     const QStringList filters = NameFilters(dialog);
     box.setNameFilters(filters);
     if (dialog.filter_index >= 0 && dialog.filter_index < filters.size())
         box.selectNameFilter(filters[dialog.filter_index]);
-    if (!dialog.file_name.isEmpty()) {
+    if (dialog.file_name.endsWith(u'/')) {
+        box.setDirectory(dialog.file_name);  // a folder only: no name proposed
+    } else if (!dialog.file_name.isEmpty()) {
         const QFileInfo last(dialog.file_name);
         box.setDirectory(last.absolutePath());
         box.selectFile(last.fileName());

@@ -4,6 +4,7 @@
 
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
+#include "ui/about_box.h"
 #include "ui/controls.h"
 
 namespace veltrim {
@@ -12,6 +13,8 @@ int RunVeltrim(Platform& platform) {
     try {
         QApplication::setStyle(QStringLiteral("Fusion"));
         SetUpFonts();
+        QApplication::setWindowIcon(VeltrimIcon());
+        QGuiApplication::setDesktopFileName(QStringLiteral("veltrim"));  // ties the window to its menu entry
         TForm1 form1(platform);
         TForm2 form2;  // created after the main window, and left hidden
         form1.SetHowToWindow(&form2);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 
 #include "cipher/messages.h"
 #include "test_keys.h"
@@ -48,10 +49,15 @@ TEST(CheckKeyTest, RefusesByTheRulesInOrder) {
         {PowerOfTwo(1024), "667", D, KeyProblem::kExponentTooLarge, kExp, "1025-bit exponent"},
         {std::string(400, '9'), "667", E, KeyProblem::kExponentTooLarge, kExp, "far too long"},
         {"1" + std::string(400, '0'), n206, E, KeyProblem::kModulusTooLong, kMod, "modulus checked first"},
-        {"85", "0", E, KeyProblem::kNone, kExp, "255^85 has 205 digits"},
-        {"0085", "000", E, KeyProblem::kNone, kExp, "values, not texts"},
-        {"86", "0", E, KeyProblem::kZeroModulusExponent, kExp, "255^86 has 207 digits"},
-        {"1000", "0", E, KeyProblem::kZeroModulusExponent, kExp, "long exponent"},
+        // Encryption refuses keys whose cipher text could never come back.
+        {"13", "255", E, KeyProblem::kModulusTooSmall, kMod, "two bytes would share a record"},
+        {"13", "0000255", E, KeyProblem::kModulusTooSmall, kMod, "values, not texts"},
+        {"13", "0", E, KeyProblem::kModulusTooSmall, kMod, "modulus 0 for encryption"},
+        {"13", "256", E, KeyProblem::kNone, kExp, "the smallest modulus for encryption"},
+        {"0", "667", E, KeyProblem::kZeroExponent, kExp, "every byte would give 1"},
+        {"000", "200", E, KeyProblem::kModulusTooSmall, kMod, "modulus checked first"},
+        {"13", "255", D, KeyProblem::kNone, kExp, "decryption takes any modulus"},
+        {"0", "667", D, KeyProblem::kNone, kExp, "and any exponent"},
         {"1", "0", D, KeyProblem::kNone, kExp, "decryption with modulus 0"},
         {"0", "0", D, KeyProblem::kNone, kExp, "exponent 0"},
         {"2", "0", D, KeyProblem::kZeroModulusExponent, kExp, "a 205-digit group squared"},
@@ -76,16 +82,22 @@ TEST(CheckKeyTest, MessagesAreTheWindowsTexts) {
               messages::kPublicKey1TooLarge);
     EXPECT_EQ(CheckKey(std::string(400, '9'), "667", Direction::kDecrypt).error.message,
               messages::kPrivateKeyTooLarge);
-    EXPECT_EQ(CheckKey("86", "0", Direction::kEncrypt).error.message, messages::kZeroModulusEncrypt);
+    EXPECT_EQ(CheckKey("13", "200", Direction::kEncrypt).error.message, "公開鍵2は256以上の数にしてください。");
+    EXPECT_EQ(CheckKey("0", "667", Direction::kEncrypt).error.message, "公開鍵1は1以上の数にしてください。");
     EXPECT_EQ(CheckKey("2", "0", Direction::kDecrypt).error.message, messages::kZeroModulusDecrypt);
 }
+
+// A key cannot be made by hand: an unchecked 300-digit modulus would
+// overflow the encryptor's records.
+static_assert(!std::is_default_constructible_v<CipherKey>);
+static_assert(!std::is_constructible_v<CipherKey, DigitString, std::string>);
 
 TEST(CheckKeyTest, ReadsTheValueOfTrimmedTexts) {
     const KeyCheck check = CheckKey(" 0013\t", "\xE3\x80\x80" "00667\r\n", Direction::kEncrypt);
     ASSERT_TRUE(check.key);
-    EXPECT_EQ(check.key->modulus, "766");
-    EXPECT_EQ(check.key->exponent_bits, "1101");
-    EXPECT_EQ(CheckKey("000", "667", Direction::kEncrypt).key->exponent_bits, "0");
+    EXPECT_EQ(check.key->modulus(), "766");
+    EXPECT_EQ(check.key->exponent_bits(), "1101");
+    EXPECT_EQ(CheckKey("000", "667", Direction::kDecrypt).key->exponent_bits(), "0");
 }
 
 TEST(CheckKeyTest, KeyPageKeysPassBothWays) {

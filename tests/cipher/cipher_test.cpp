@@ -142,15 +142,13 @@ TEST(CipherTest, ErrorMessagesAreTheWindowsTexts) {
     EXPECT_EQ(Decrypt("57", key).error.message, messages::kCutOff);
 }
 
-TEST(CipherTest, ZeroModulusKeepsRecordsWithin205Digits) {
-    // 255^85 has 205 digits: the length character is the byte 255.
-    const CipherResult cipher = Encrypt("\xFF", Key("85", "0", Direction::kEncrypt));
-    ASSERT_EQ(cipher.bytes.size(), 206u);
-    EXPECT_EQ(static_cast<unsigned char>(cipher.bytes[0]), 255);
-    // Decrypting it with exponent 1 gives 255^85 back: not an integer.
-    const CipherError error = Decrypt(cipher.bytes, Key("1", "0", Direction::kDecrypt)).error;
+TEST(CipherTest, ARecordOf205DigitsIsReadWhole) {
+    // The length character 255 announces 205 digits; with modulus 0 and
+    // exponent 1 the value comes back unreduced: not an integer.
+    const std::string digits = "1" + std::string(203, '0') + "7";
+    const CipherError error = Decrypt("\xFF" + digits, Key("1", "0", Direction::kDecrypt)).error;
     EXPECT_EQ(error.problem, CipherProblem::kNotAnInteger);
-    EXPECT_EQ(error.text, ReverseText(cipher.bytes.substr(1)));
+    EXPECT_EQ(error.text, ReverseText(digits));
 }
 
 TEST(CipherTest, DigitGroupsAreReadByValue) {

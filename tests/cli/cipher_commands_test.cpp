@@ -85,8 +85,12 @@ TEST_F(CipherCommandsTest, RefusedKeys) {
         {{"encrypt", "-e", "", "-n", "667"}, "Hi", 1, "", "veltrim-cli: encrypt: the key is refused (-e): the key is empty\n"},
         {{"encrypt", "-e", "13", "-n", "1" + std::string(205, '0')}, "Hi", 1, "",
          "veltrim-cli: encrypt: the key is refused (-n): the modulus has more than 205 digits\n"},
-        {{"encrypt", "-e", "86", "-n", "0"}, "Hi", 1, "",
-         "veltrim-cli: encrypt: the key is refused (-e): with modulus 0 the exponent must be at most 85\n"},
+        {{"encrypt", "-e", "13", "-n", "200"}, "Hi", 1, "",
+         "veltrim-cli: encrypt: the key is refused (-n): for encryption the modulus must be at least 256, or the "
+         "file could never be decrypted\n"},
+        {{"encrypt", "-e", "0", "-n", "667"}, "Hi", 1, "",
+         "veltrim-cli: encrypt: the key is refused (-e): for encryption the exponent must not be 0, or the file "
+         "could never be decrypted\n"},
         {{"decrypt", "-d", "2", "-n", "0"}, "38", 1, "",
          "veltrim-cli: decrypt: the key is refused (-d): with modulus 0 the exponent must be 0 or 1\n"},
     });
@@ -177,7 +181,8 @@ TEST_F(CipherCommandsTest, LargeFilesStreamToTheCoresResult) {
     const Outcome decrypted = Cli({"decrypt", "--key", "{dir}/key", "-o", "{dir}/back", "{dir}/cipher"});
     ASSERT_EQ(decrypted.status, 0) << decrypted.err;
     EXPECT_TRUE(ReadFile("back") == plain);
-    EXPECT_EQ(Mode("back"), Mode("plain"));  // ordinary output, not owner-only
+    EXPECT_EQ(Mode("cipher"), Mode("plain"));  // cipher text is ordinary output
+    EXPECT_EQ(Mode("back"), 0600u);            // a new decrypted file is for its owner only
 }
 
 // The input is read whole before the output is renamed over it.

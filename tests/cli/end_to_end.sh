@@ -86,6 +86,53 @@ leftovers=$(find . -name '*.part')
 expect 0 "$cli" --help
 expect 0 "$cli" decrypt --help
 expect 2 "$cli" frobnicate
+for args in --help --version "encrypt --help"; do
+    # shellcheck disable=SC2086
+    "$cli" $args >/dev/full 2>/dev/null && fail "$args into a full device reported success"
+done
+
+# --- keys whose cipher text could never come back are refused for encryption.
+expect 1 "$cli" encrypt -e 13 -n 200 -o refused.ct controls.bin
+expect 1 "$cli" encrypt -e 0 -n 667 -o refused.ct controls.bin
+[[ -e refused.ct ]] && fail "a refused key left refused.ct"
+
+# --- devices, FIFOs and descriptors are written to, never replaced.
+printf 'Hi' >hi.txt
+expect 0 "$cli" encrypt -e 13 -n 667 -o /dev/null hi.txt
+[[ -c /dev/null ]] || fail "/dev/null is no longer a device"
+"$cli" encrypt -e 13 -n 667 -o /dev/stdout hi.txt >stdout.ct || fail "-o /dev/stdout into a file"
+[[ $(cat stdout.ct) == 574138 ]] || fail "-o /dev/stdout into a file gave '$(cat stdout.ct)'"
+[[ $("$cli" encrypt -e 13 -n 667 -o /dev/stdout hi.txt | cat) == 574138 ]] || fail "-o /dev/stdout into a pipe"
+mkfifo fifo
+cat fifo >fifo.out &
+expect 0 "$cli" encrypt -e 13 -n 667 -o fifo hi.txt
+wait
+[[ -p fifo && $(cat fifo.out) == 574138 ]] || fail "a FIFO named with -o"
+ln -s hi.ct link.ct
+expect 0 "$cli" encrypt -e 13 -n 667 -o link.ct hi.txt
+[[ -L link.ct && $(cat hi.ct) == 574138 ]] || fail "a symbolic link named with -o"
+expect 1 "$cli" encrypt -e 13 -n 667 -o . hi.txt
+
+# --- Ctrl-C while the input is awaited, once and twice: whenever it lands,
+# the former file stays and no temporary file is left.  (The exact moments
+# are tested in-process through seams; here the real signal path runs.)
+for signals in 1 2; do
+    printf 'OLD' >out.ct
+    mkfifo input
+    exec 3<>input
+    "$cli" encrypt -e 13 -n 667 -o out.ct <input 2>/dev/null 3>&- &
+    pid=$!
+    printf 'some input' >&3
+    sleep 0.3
+    kill -INT "$pid"
+    ((signals == 2)) && kill -INT "$pid" 2>/dev/null
+    exec 3>&-  # the end of the input, as when the producer dies of the same Ctrl-C
+    wait "$pid" && fail "an interrupted encryption reported success"
+    rm input
+    [[ $(cat out.ct) == OLD ]] || fail "Ctrl-C x$signals changed out.ct"
+done
+leftovers=$(find . -name '*.part')
+[[ -z $leftovers ]] || fail "temporary files left after Ctrl-C: $leftovers"
 
 ((failures == 0)) && echo "end-to-end: all passed"
 exit $((failures > 0))

@@ -16,13 +16,13 @@ TEST_F(FilesTest, CommitReplacesTheFileAndLeavesNoTemporary) {
     WriteFile("out", "old");
     std::ostringstream unused;
     std::string error;
-    std::optional<Destination> file = Destination::Open(Path("out"), unused, 0666, error);
+    std::optional<Destination> file = Destination::Open(Path("out"), unused, fileio::kOrdinaryFile, error);
     ASSERT_TRUE(file) << error;
     file->Write("new ");
     file->Write(std::string(200000, 'x'));  // larger than the write buffer
     file->Write("end");
     EXPECT_EQ(ReadFile("out"), "old");  // untouched until the commit
-    ASSERT_TRUE(file->Commit(error)) << error;
+    ASSERT_EQ(file->Commit(error), fileio::CommitStatus::kDone) << error;
     EXPECT_EQ(ReadFile("out"), "new " + std::string(200000, 'x') + "end");
     EXPECT_EQ(Files(), std::vector<std::string>{"out"});
 }
@@ -32,7 +32,7 @@ TEST_F(FilesTest, ADestinationDroppedWithoutCommitChangesNothing) {
     {
         std::ostringstream unused;
         std::string error;
-        std::optional<Destination> file = Destination::Open(Path("out"), unused, 0666, error);
+        std::optional<Destination> file = Destination::Open(Path("out"), unused, fileio::kOrdinaryFile, error);
         ASSERT_TRUE(file);
         file->Write(std::string(100000, 'y'));
     }
@@ -40,14 +40,11 @@ TEST_F(FilesTest, ADestinationDroppedWithoutCommitChangesNothing) {
     EXPECT_EQ(Files(), std::vector<std::string>{"out"});
 }
 
-TEST_F(FilesTest, AFailedRenameReportsAndRemovesTheTemporary) {
+TEST_F(FilesTest, AFolderIsRefusedWhenOpenedAndNamedInTheMessage) {
     std::filesystem::create_directory(Path("taken"));
     std::ostringstream unused;
     std::string error;
-    std::optional<Destination> file = Destination::Open(Path("taken"), unused, 0666, error);
-    ASSERT_TRUE(file);
-    file->Write("data");
-    EXPECT_FALSE(file->Commit(error));
+    EXPECT_FALSE(Destination::Open(Path("taken"), unused, fileio::kOrdinaryFile, error));
     EXPECT_EQ(error, "cannot write '" + Path("taken") + "': Is a directory");
     EXPECT_EQ(Files(), std::vector<std::string>{"taken"});
 }
@@ -56,10 +53,11 @@ TEST_F(FilesTest, NewFilesTakeTheModeAskedForUnderTheUmask) {
     const mode_t umask_before = umask(022);
     std::ostringstream unused;
     std::string error;
-    for (const auto& [name, mode, expected] : {std::tuple{"plain", 0666, 0644}, std::tuple{"key", 0600, 0600}}) {
-        std::optional<Destination> file = Destination::Open(Path(name), unused, mode, error);
+    for (const auto& [name, modes, expected] :
+         {std::tuple{"plain", fileio::kOrdinaryFile, 0644}, std::tuple{"key", fileio::kOwnerOnlyFile, 0600}}) {
+        std::optional<Destination> file = Destination::Open(Path(name), unused, modes, error);
         ASSERT_TRUE(file);
-        ASSERT_TRUE(file->Commit(error));
+        ASSERT_EQ(file->Commit(error), fileio::CommitStatus::kDone);
         EXPECT_EQ(Mode(name), static_cast<mode_t>(expected)) << name;
     }
     umask(umask_before);
@@ -68,10 +66,10 @@ TEST_F(FilesTest, NewFilesTakeTheModeAskedForUnderTheUmask) {
 TEST_F(FilesTest, DashMeansTheStandardStreams) {
     std::ostringstream out;
     std::string error;
-    std::optional<Destination> file = Destination::Open("-", out, 0666, error);
+    std::optional<Destination> file = Destination::Open("-", out, fileio::kOrdinaryFile, error);
     ASSERT_TRUE(file);
     file->Write("abc");
-    ASSERT_TRUE(file->Commit(error));
+    ASSERT_EQ(file->Commit(error), fileio::CommitStatus::kDone);
     EXPECT_EQ(out.str(), "abc");
     EXPECT_EQ(Files(), std::vector<std::string>{});
 

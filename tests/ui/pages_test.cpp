@@ -193,6 +193,8 @@ TEST_F(PagesTest, EncryptionRefusalsInOrder) {
         {"13", "", Q(messages::kEnterKey)},
         {"1x", "667", Q(messages::kKeyNotDigits)},
         {"13", "1" + std::string(205, '0'), Q(messages::kModulusTooLong)},
+        {"13", "200", QStringLiteral("公開鍵2は256以上の数にしてください。")},  // the file could never come back
+        {"0", "667", QStringLiteral("公開鍵1は1以上の数にしてください。")},
         {"13", "667", QStringLiteral("暗号化したいファイルを選択してください。")},
     };
     for (const auto& row : rows) {

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -22,12 +23,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <functional>
+#include <utility>
 
 #include "tests/ui/window_fixture.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
+#include "ui/about_box.h"
 #include "ui/calc_page.h"
 #include "ui/controls.h"
 #include "ui/page_services.h"
@@ -251,6 +256,17 @@ TEST(HowTo, ReachedFromTheHelpMenu) {
     EXPECT_THAT(platform.events, ElementsAre("modal: Form2"));
 }
 
+TEST(About, ReachedFromTheHelpMenuWithTheVersionAndLicence) {
+    ScriptedPlatform platform;
+    TForm1 form(platform);
+    EXPECT_EQ(form.About1->text(), QStringLiteral("&About Veltrim"));
+    form.About1->trigger();
+    EXPECT_THAT(platform.events, ElementsAre("modal: AboutBox"));
+    EXPECT_TRUE(AboutText().contains(QStringLiteral("Veltrim " VELTRIM_VERSION)));
+    EXPECT_TRUE(AboutText().contains(QStringLiteral("Licence: MIT")));
+    EXPECT_FALSE(VeltrimIcon().pixmap(16, 16).isNull());
+}
+
 TEST(ShowInPieces, CutsIntoLinesOf3000AndKeepsLaterFormerLines) {
     const QString a3000(3000, u'a');
     const QString emoji = QStringLiteral("\U0001F600");
@@ -350,15 +366,37 @@ TEST_F(SaveFlow, RawBytesAreStoredUnchanged) {
     EXPECT_EQ(Read(Path("out.dat")), bytes);
 }
 
-TEST_F(SaveFlow, ReplacesAnExistingFileWithoutAQuestion) {
-    QFile old(Path("old.txt"));
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("a much longer former content");
-    old.close();
-    platform.save_answers = {Path("old.txt")};
-    services.SaveWithDialog(texts, QByteArray("new"), FileForm::kText);
-    EXPECT_EQ(platform.events, Confirmed(Path("old.txt")));
-    EXPECT_EQ(Read(Path("old.txt")), QByteArray("new"));
+// The question before replacing is the Save dialog's (QtPlatformSaveDialog
+// below); the file replaced keeps its mode, whatever the umask.
+TEST_F(SaveFlow, ReplacesAnExistingFileKeepingItsMode) {
+    for (const mode_t mask : {000, 077}) {
+        SCOPED_TRACE(mask);
+        Write("old.txt", "a much longer former content");
+        ASSERT_EQ(chmod(Path("old.txt").toLocal8Bit().constData(), 0640), 0);
+        const mode_t before = umask(mask);
+        platform.save_answers = {Path("old.txt")};
+        services.SaveWithDialog(texts, QByteArray("new"), FileForm::kText);
+        umask(before);
+        EXPECT_EQ(platform.TakeEvents(), Confirmed(Path("old.txt")));
+        EXPECT_EQ(Read(Path("old.txt")), QByteArray("new"));
+        struct stat info {};
+        ASSERT_EQ(stat(Path("old.txt").toLocal8Bit().constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0640u);
+    }
+}
+
+// Each save proposes its own last file, or only the folder: a key file
+// saved on one page is never one Enter away from another page's content.
+TEST_F(SaveFlow, EachSaveProposesItsOwnLastFileOrTheFolder) {
+    const SaveTexts other{QStringLiteral("別の保存です。"), QStringLiteral("別のは、"), QStringLiteral("保存しないの？")};
+    platform.save_answers = {Path("key.txt"), Path("cipher.txt"), Path("key.txt"), QString()};
+    services.SaveWithDialog(texts, QByteArray("key"), FileForm::kText);
+    services.SaveWithDialog(other, QByteArray("cipher"), FileForm::kText);
+    services.SaveWithDialog(texts, QByteArray("key 2"), FileForm::kText);
+    services.SaveWithDialog(other, QByteArray("cipher 2"), FileForm::kText);
+    EXPECT_THAT(platform.save_proposals,
+                ElementsAre(QString(), QDir(dir.path()).absolutePath() + u'/', Path("key.txt"), Path("cipher.txt")));
+    EXPECT_EQ(Read(Path("cipher.txt")), QByteArray("cipher"));
 }
 
 TEST_F(SaveFlow, EmptyContentMakesAnEmptyFile) {
@@ -375,24 +413,58 @@ TEST_F(SaveFlow, CancelledComplainsAndWritesNothing) {
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
 }
 
-TEST_F(SaveFlow, UnwritableTargetGetsAMessageAndNoConfirmation) {
-    for (const QString& target : {Path("no-such-folder/out.txt"), dir.path()}) {
+TEST_F(SaveFlow, UnwritableTargetGetsAMessageNamingItAndTheReason) {
+    const std::pair<QString, QString> cases[] = {{Path("no-such-folder/out.txt"), QStringLiteral("No such file or directory")},
+                                                 {dir.path(), QStringLiteral("Is a directory")}};
+    for (const auto& [target, reason] : cases) {
         SCOPED_TRACE(target.toStdString());
         platform.save_answers = {target};
         services.SaveWithDialog(texts, QByteArray("x"), FileForm::kText);
-        EXPECT_THAT(platform.TakeEvents(),
-                    ElementsAre(Message(texts.announcement), "save", Message(SaveFailedMessage())));
+        EXPECT_THAT(platform.TakeEvents(), ElementsAre(Message(texts.announcement), "save",
+                                                       Message(SaveFailedMessage() + u'\n' + target + u'\n' + reason)));
     }
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
 }
 
 TEST_F(SaveFlow, OwnerOnlyPermissions) {
     platform.save_answers = {Path("key.txt")};
-    services.SaveWithDialog(texts, QByteArray("secret"), FileForm::kText, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    services.SaveWithDialog(texts, QByteArray("secret"), FileForm::kText, fileio::kOwnerOnlyFile);
     const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther |
                                             QFileDevice::WriteOther;
     EXPECT_EQ(QFileInfo(Path("key.txt")).permissions() & others, QFileDevice::Permissions{});
     EXPECT_EQ(Read(Path("key.txt")), QByteArray("secret"));
+}
+
+// The real Save dialog, offered an existing file, asks before replacing it;
+// answered No, it stays open, and nothing is chosen.
+TEST(QtPlatformSaveDialog, AsksBeforeReplacingAnExistingFile) {
+    QTemporaryDir dir;
+    QFile old(dir.filePath(QStringLiteral("old.txt")));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.close();
+    FileDialog dialog;
+    dialog.filter = QStringLiteral("すべてのファイル(*.*)|*.*");
+    dialog.file_name = old.fileName();
+    QString question;
+    QTimer::singleShot(0, [&] {
+        auto* save = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (save == nullptr) {  // never leave a dialog waiting for input
+            ADD_FAILURE() << "no Save dialog";
+            QApplication::closeAllWindows();
+            return;
+        }
+        QTimer::singleShot(0, [&, save] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                question = box->text();
+                box->button(QMessageBox::No)->click();
+            }
+            QTimer::singleShot(0, save, &QDialog::reject);
+        });
+        save->accept();  // Enter on the proposed name
+    });
+    QtPlatform platform;
+    EXPECT_EQ(platform.RunSaveDialog(nullptr, dialog), QString());
+    EXPECT_TRUE(question.contains(QStringLiteral("old.txt"))) << question.toStdString();
 }
 
 }  // namespace

@@ -1,0 +1,278 @@
+#include "fileio/output_file.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <random>
+#include <utility>
+
+namespace veltrim::fileio {
+namespace {
+
+constexpr std::size_t kWriteBuffer = 1 << 16;
+constexpr int kMaxLinks = 40;  // as many symbolic links as the kernel follows in one path
+
+// ---------------------------------------------- temporary files in progress
+
+// Each slot holds the name of one temporary file being written.  A signal
+// handler may read the slots at any moment, so a name is written while its
+// slot is marked busy and becomes visible only once complete.
+enum SlotState : int { kFree, kBusy, kReady };
+
+struct Slot {
+    std::atomic<int> state{kFree};
+    char path[PATH_MAX];
+};
+static_assert(std::atomic<int>::is_always_lock_free, "read by a signal handler");
+
+std::array<Slot, 8> slots;
+
+// Remembers `path`; returns its slot, or -1 when every slot is taken (the
+// file is then removed as usual, only not by a signal handler).
+int Remember(const std::string& path) {
+    if (path.size() >= PATH_MAX) return -1;
+    for (int i = 0; i < static_cast<int>(slots.size()); ++i) {
+        int expected = kFree;
+        if (slots[i].state.compare_exchange_strong(expected, kBusy)) {
+            std::memcpy(slots[i].path, path.c_str(), path.size() + 1);
+            slots[i].state.store(kReady);
+            return i;
+        }
+    }
+    return -1;
+}
+
+void Forget(int slot) {
+    if (slot >= 0) slots[slot].state.store(kFree);
+}
+
+// ------------------------------------------------------------ the target
+
+std::string Folder(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string BaseName(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The file a name finally stands for: its symbolic links followed one by one
+// (relative ones from the folder they are in), also to a target that does not
+// exist yet, which is then created as editors do.
+std::optional<std::string> FollowLinks(std::string path, int& error_number) {
+    for (int hop = 0; hop <= kMaxLinks; ++hop) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0) {
+            if (errno == ENOENT) return path;  // a new file at the end of the chain
+            error_number = errno;
+            return std::nullopt;
+        }
+        if (!S_ISLNK(info.st_mode)) return path;
+        std::string target(PATH_MAX, '\0');
+        const ssize_t size = ::readlink(path.c_str(), target.data(), target.size());
+        if (size < 0) {
+            error_number = errno;
+            return std::nullopt;
+        }
+        target.resize(static_cast<std::size_t>(size));
+        path = target.starts_with('/') ? target : Folder(path) + "/" + target;
+    }
+    error_number = ELOOP;
+    return std::nullopt;
+}
+
+// The names under which a process reaches its own open descriptors.  They
+// are links into /proc whose targets may be pipes or terminals, or a file
+// that the shell opened for appending: such a name is written as it is.
+bool NamesOpenDescriptor(std::string_view name) {
+    return name == "/dev/stdout" || name == "/dev/stderr" || name.starts_with("/dev/fd/") ||
+           name.starts_with("/proc/self/fd/");
+}
+
+std::size_t NameMax(const std::string& folder) {
+    const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    return limit > 0 ? static_cast<std::size_t>(limit) : NAME_MAX;
+}
+
+// Gives the temporary file the owner, group and permission bits of the file
+// it replaces.  Setting another owner or group needs privileges the process
+// may lack; that is not an error, the bits are kept all the same.
+void TakeOver(int fd, const struct stat& former, mode_t most) {
+    struct stat now {};
+    if (::fstat(fd, &now) == 0 && (now.st_uid != former.st_uid || now.st_gid != former.st_gid)) {
+        if (::fchown(fd, former.st_uid, former.st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), former.st_gid);
+    }
+    (void)::fchmod(fd, former.st_mode & most & 0777);
+}
+
+}  // namespace
+
+std::string TemporaryName(const std::string& target, unsigned long long number, std::size_t name_max) {
+    const std::string suffix = "." + std::to_string(number) + ".part";
+    std::string base = BaseName(target);
+    if (1 + base.size() + suffix.size() > name_max) base.resize(name_max > 1 + suffix.size() ? name_max - 1 - suffix.size() : 0);
+    const std::string hidden = "." + base + suffix;
+    const std::size_t slash = target.find_last_of('/');
+    return slash == std::string::npos ? hidden : target.substr(0, slash + 1) + hidden;
+}
+
+void RemoveTemporaryFilesNow() noexcept {
+    for (Slot& slot : slots) {
+        if (slot.state.load() == kReady) ::unlink(slot.path);
+    }
+}
+
+// ---------------------------------------------------------------- OutputFile
+
+std::optional<OutputFile> OutputFile::Open(const std::string& name, FileModes modes, int& error_number, Seams seams) {
+    const auto direct = [&](int flags) -> std::optional<OutputFile> {
+        const int fd = ::open(name.c_str(), flags | O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) {
+            error_number = errno;
+            return std::nullopt;
+        }
+        return OutputFile(name, "", fd, std::move(seams));
+    };
+    if (name.empty()) {
+        error_number = ENOENT;
+        return std::nullopt;
+    }
+    if (NamesOpenDescriptor(name)) return direct(O_APPEND);
+
+    struct stat former {};
+    const bool exists = ::stat(name.c_str(), &former) == 0;
+    if (!exists && errno != ENOENT) {
+        error_number = errno;
+        return std::nullopt;
+    }
+    if (exists && S_ISDIR(former.st_mode)) {
+        error_number = EISDIR;
+        return std::nullopt;
+    }
+    if (exists && !S_ISREG(former.st_mode)) return direct(0);
+    if (exists && ::faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) != 0) {
+        error_number = errno;
+        return std::nullopt;
+    }
+
+    const std::optional<std::string> target = FollowLinks(name, error_number);
+    if (!target) return std::nullopt;
+    const std::size_t name_max = NameMax(Folder(*target));
+    std::mt19937_64 random(std::random_device{}());
+    // A replacement starts owner-only and takes the former file's bits
+    // before any byte goes in; a new file starts with its own bits.
+    const mode_t first_mode = exists ? 0600 : modes.new_file;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string temp = TemporaryName(*target, random() % 1000000000, name_max);
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, first_mode);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) break;
+        if (exists) TakeOver(fd, former, modes.most);
+        return OutputFile(*target, std::move(temp), fd, std::move(seams));
+    }
+    error_number = errno;
+    return std::nullopt;
+}
+
+OutputFile::OutputFile(std::string target, std::string temp_name, int fd, Seams seams)
+    : target_(std::move(target)),
+      temp_name_(std::move(temp_name)),
+      fd_(fd),
+      direct_(temp_name_.empty()),
+      seams_(std::move(seams)) {
+    buffer_.reserve(kWriteBuffer);
+    if (!temp_name_.empty()) slot_ = Remember(temp_name_);
+}
+
+OutputFile::OutputFile(OutputFile&& other) noexcept
+    : target_(std::move(other.target_)),
+      temp_name_(std::exchange(other.temp_name_, {})),
+      fd_(std::exchange(other.fd_, -1)),
+      direct_(other.direct_),
+      seams_(std::move(other.seams_)),
+      buffer_(std::move(other.buffer_)),
+      write_errno_(other.write_errno_),
+      slot_(std::exchange(other.slot_, -1)) {}
+
+OutputFile::~OutputFile() { Discard(); }
+
+int OutputFile::Sync(int fd) const { return seams_.sync ? seams_.sync(fd) : ::fsync(fd); }
+
+void OutputFile::Write(std::string_view bytes) {
+    if (buffer_.size() + bytes.size() > kWriteBuffer) Flush();
+    if (bytes.size() >= kWriteBuffer) {
+        WriteAll(bytes);  // a large piece goes out at once, not through the buffer
+        return;
+    }
+    buffer_ += bytes;
+}
+
+void OutputFile::Flush() {
+    WriteAll(buffer_);
+    buffer_.clear();
+}
+
+void OutputFile::WriteAll(std::string_view bytes) {
+    std::size_t done = 0;
+    while (write_errno_ == 0 && done < bytes.size()) {
+        const ssize_t wrote = ::write(fd_, bytes.data() + done, bytes.size() - done);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote < 0) write_errno_ = errno;
+        else done += static_cast<std::size_t>(wrote);
+    }
+}
+
+CommitResult OutputFile::Commit(const std::function<bool()>& stop_requested) {
+    Flush();
+    // The data reaches the disk before the rename, so that a crash leaves
+    // either the former file or the whole new one.  Pipes, terminals and
+    // most devices cannot be flushed and say so: that is no failure.
+    if (write_errno_ == 0 && Sync(fd_) != 0 && (!direct_ || (errno != EINVAL && errno != EROFS))) {
+        write_errno_ = errno;
+    }
+    if (::close(std::exchange(fd_, -1)) != 0 && write_errno_ == 0) write_errno_ = errno;
+    if (write_errno_ != 0) {
+        Discard();
+        return {CommitStatus::kFailed, write_errno_};
+    }
+    if (direct_) return {};
+    if (stop_requested && stop_requested()) {
+        Discard();
+        return {CommitStatus::kStopped, 0};
+    }
+    if (::rename(temp_name_.c_str(), target_.c_str()) != 0) {
+        const int error_number = errno;
+        Discard();
+        return {CommitStatus::kFailed, error_number};
+    }
+    Forget(std::exchange(slot_, -1));
+    temp_name_.clear();
+    // The new name is only durable once the folder is on the disk too.  The
+    // file is in place by now, so a failure here is not reported: nothing
+    // could be undone.
+    const int folder = ::open(Folder(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        (void)Sync(folder);
+        ::close(folder);
+    }
+    return {};
+}
+
+void OutputFile::Discard() {
+    if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+    if (!temp_name_.empty()) ::unlink(temp_name_.c_str());
+    temp_name_.clear();
+    Forget(std::exchange(slot_, -1));
+}
+
+}  // namespace veltrim::fileio

@@ -1,0 +1,256 @@
+// What veltrim-cli does to the files it writes at the awkward moments: an
+// interrupt after the input ended, during the flush, a second interrupt; a
+// target refused before any input is read; an operand file that is no number;
+// standard output that cannot be written.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+#include <streambuf>
+#include <thread>
+
+#include "cli/files.h"
+#include "cli/interrupts.h"
+#include "cli_fixture.h"
+
+namespace veltrim::cli {
+namespace {
+
+// Input whose end comes together with an interrupt, as when Ctrl-C kills
+// the producer of a pipe and the program in the same moment.
+class InputEndedByAnInterrupt : public std::streambuf {
+public:
+    InputEndedByAnInterrupt(std::string bytes, std::atomic<bool>& stop) : bytes_(std::move(bytes)), stop_(stop) {}
+
+private:
+    int_type underflow() override {
+        if (!given_ && !bytes_.empty()) {
+            given_ = true;
+            setg(bytes_.data(), bytes_.data(), bytes_.data() + bytes_.size());
+            return traits_type::to_int_type(bytes_[0]);
+        }
+        stop_.store(true);
+        return traits_type::eof();
+    }
+    std::string bytes_;
+    std::atomic<bool>& stop_;
+    bool given_ = false;
+};
+
+// A stream whose writes all fail, like standard output on a full disk.
+class FullDevice : public std::streambuf {
+    int_type overflow(int_type) override { return traits_type::eof(); }
+    std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+};
+
+class OutputSafetyTest : public CliTest {
+protected:
+    // Runs with `input` as standard input and `stop` as the interrupt flag.
+    Outcome RunWith(std::vector<std::string> args, std::istream& input, RunOptions options = {}) const {
+        for (std::string& arg : args) {
+            if (const std::size_t at = arg.find("{dir}"); at != std::string::npos) arg.replace(at, 5, dir_.string());
+        }
+        std::ostringstream out, err;
+        const int status = cli::Run(args, input, out, err, options);
+        return {status, out.str(), err.str()};
+    }
+    std::string Interrupted(const std::string& command) const {
+        return "veltrim-cli: " + command + ": interrupted; '" + Path("out") + "' left as it was\n";
+    }
+};
+
+TEST_F(OutputSafetyTest, AnInterruptThatEndsTheInputLeavesTheFormerFile) {
+    struct Row {
+        std::string command;
+        std::string input;
+    };
+    const Row rows[] = {
+        {"encrypt", ""},                          // Ctrl-C before any byte came
+        {"encrypt", std::string(65536, 'x')},     // after exactly one whole piece
+        {"decrypt", "574138"},                    // a cipher text cut at a record's end
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.command + " of " + std::to_string(row.input.size()) + " bytes");
+        WriteFile("out", "OLD");
+        std::atomic<bool> stop{false};
+        InputEndedByAnInterrupt buffer(row.input, stop);
+        std::istream input(&buffer);
+        RunOptions options;
+        options.interrupted = &stop;
+        const std::string exponent = row.command == "encrypt" ? "-e" : "-d";
+        const std::string value = row.command == "encrypt" ? "13" : "237";
+        const Outcome outcome = RunWith({row.command, exponent, value, "-n", "667", "-o", "{dir}/out"}, input, options);
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.err, Interrupted(row.command));
+        EXPECT_EQ(ReadFile("out"), "OLD");
+        EXPECT_EQ(Files(), std::vector<std::string>{"out"});
+    }
+}
+
+// A cipher text from a FIFO whose writer is stopped by the same interrupt.
+TEST_F(OutputSafetyTest, AnInterruptWhileDecryptingFromAFifoLeavesTheFormerFile) {
+    WriteFile("out", "OLD");
+    ASSERT_EQ(mkfifo(Path("cipher").c_str(), 0600), 0);
+    std::atomic<bool> stop{false};
+    std::thread writer([&] {
+        const int fd = open(Path("cipher").c_str(), O_WRONLY);
+        EXPECT_EQ(write(fd, "574138", 6), 6);
+        stop.store(true);
+        close(fd);
+    });
+    RunOptions options;
+    options.interrupted = &stop;
+    std::istringstream unused;
+    const Outcome outcome =
+        RunWith({"decrypt", "-d", "237", "-n", "667", "-o", "{dir}/out", "{dir}/cipher"}, unused, options);
+    writer.join();
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, Interrupted("decrypt"));
+    EXPECT_EQ(ReadFile("out"), "OLD");
+}
+
+TEST_F(OutputSafetyTest, AnInterruptDuringTheFinalFlushLeavesTheFormerFile) {
+    for (const std::string command : {"encrypt", "keygen"}) {
+        SCOPED_TRACE(command);
+        WriteFile("out", "OLD");
+        std::atomic<bool> stop{false};
+        RunOptions options;
+        options.interrupted = &stop;
+        options.seams.sync = [&](int fd) {
+            stop.store(true);
+            return fsync(fd);
+        };
+        std::istringstream input("Hi");
+        const Outcome outcome =
+            command == "encrypt"
+                ? RunWith({"encrypt", "-e", "13", "-n", "667", "-o", "{dir}/out"}, input, options)
+                : RunWith({"keygen", "--seed", "5", "--digits", "3", "3", "--key-file", "{dir}/out"}, input, options);
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.err, Interrupted(command));
+        EXPECT_EQ(ReadFile("out"), "OLD");
+        EXPECT_EQ(Files(), std::vector<std::string>{"out"});
+    }
+}
+
+using OutputSafetyDeathTest = OutputSafetyTest;
+
+// The first interrupt asks the work to stop; a second one ends the process
+// at once, but not before the temporary file is gone.
+TEST_F(OutputSafetyDeathTest, ASecondInterruptEndsTheProcessAndLeavesNoTemporaryFile) {
+    WriteFile("out", "OLD");
+    for (const int signal_number : {SIGINT, SIGTERM}) {
+        EXPECT_EXIT(
+            {
+                std::atomic<bool> stop{false};
+                CatchInterrupts(stop);
+                std::ostringstream unused;
+                std::string error;
+                std::optional<Destination> file = Destination::Open(Path("out"), unused, fileio::kOrdinaryFile, error);
+                file->Write("partial");
+                raise(signal_number);
+                if (!stop.load() || Files().size() != 2) std::_Exit(3);  // not stopped, or no temporary file
+                raise(signal_number);
+                std::_Exit(4);
+            },
+            ::testing::KilledBySignal(signal_number), "");
+        EXPECT_EQ(ReadFile("out"), "OLD");
+        EXPECT_EQ(Files(), std::vector<std::string>{"out"});
+    }
+}
+
+// A target that cannot be written is refused before a byte of input is read
+// (or, for keygen, before a key is made).
+TEST_F(OutputSafetyTest, AnUnusableTargetIsRefusedBeforeAnyWork) {
+    std::filesystem::create_directory(Path("folder"));
+    for (const std::string target : {"folder", "missing/out"}) {
+        SCOPED_TRACE(target);
+        std::istringstream input(std::string(100000, 'x'));
+        const Outcome encrypted = RunWith({"encrypt", "-e", "13", "-n", "667", "-o", "{dir}/" + target}, input);
+        EXPECT_EQ(encrypted.status, 1);
+        EXPECT_EQ(input.tellg(), 0);
+        const std::string reason = target == "folder" ? "Is a directory" : "No such file or directory";
+        EXPECT_EQ(encrypted.err, "veltrim-cli: encrypt: cannot write '" + Path(target) + "': " + reason + "\n");
+        const Outcome keygen = Cli({"keygen", "--seed", "1", "--key-file", "{dir}/" + target});
+        EXPECT_EQ(keygen.status, 1);
+        EXPECT_EQ(keygen.out, "");
+    }
+    EXPECT_EQ(Files(), std::vector<std::string>{"folder"});
+}
+
+// Devices and FIFOs are written to, never replaced by a regular file.
+TEST_F(OutputSafetyTest, ANullDeviceStaysADevice) {
+    ASSERT_EQ(symlink("/dev/null", Path("null").c_str()), 0);
+    WriteFile("plain", "hi");
+    EXPECT_EQ(Cli({"encrypt", "-e", "13", "-n", "667", "-o", "{dir}/null", "{dir}/plain"}).status, 0);
+    struct stat info {};
+    ASSERT_EQ(stat(Path("null").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISCHR(info.st_mode));
+    EXPECT_EQ(Files(), (std::vector<std::string>{"null", "plain"}));
+}
+
+// Replacing a file keeps its mode: a decrypted secret stays private.
+TEST_F(OutputSafetyTest, ADecryptedFileReplacingAPrivateOneStaysPrivate) {
+    const mode_t before = umask(000);
+    WriteFile("letter.ct", "574138");
+    WriteFile("s.txt", "secret");
+    chmod(Path("s.txt").c_str(), 0600);
+    EXPECT_EQ(Cli({"decrypt", "-d", "237", "-n", "667", "-o", "{dir}/s.txt", "{dir}/letter.ct"}).status, 0);
+    EXPECT_EQ(ReadFile("s.txt"), "Hi");
+    EXPECT_EQ(Mode("s.txt"), 0600u);
+    umask(before);
+}
+
+TEST_F(OutputSafetyTest, ALongNameIsWritten) {
+    const std::string name(250, 'n');
+    std::istringstream input("Hi");
+    EXPECT_EQ(RunWith({"encrypt", "-e", "13", "-n", "667", "-o", "{dir}/" + name}, input).status, 0);
+    EXPECT_EQ(ReadFile(name), "574138");
+    EXPECT_EQ(Files(), std::vector<std::string>{name});
+}
+
+// An operand file that is no number is refused at its first piece, with
+// memory to match, however large it is.
+TEST_F(OutputSafetyTest, AnOperandFileIsRefusedAtItsFirstPieceThatIsNoNumber) {
+    const int huge = open(Path("huge").c_str(), O_WRONLY | O_CREAT, 0600);  // sparse: "12" and 3 GiB of NULs
+    ASSERT_EQ(write(huge, "12", 2), 2);
+    ASSERT_EQ(ftruncate(huge, off_t{3} << 30), 0);
+    close(huge);
+    const int too_large = open(Path("too-large").c_str(), O_WRONLY | O_CREAT, 0600);
+    ASSERT_EQ(ftruncate(too_large, (off_t{1} << 32) + 1), 0);
+    close(too_large);
+
+    struct rusage before {};
+    getrusage(RUSAGE_SELF, &before);
+    const std::string refused = " holds something other than the digits 0-9\n";
+    const Outcome zeros = Cli({"calc", "@/dev/zero", "+", "1"});
+    EXPECT_EQ(zeros.err, "veltrim-cli: calc: the first operand (from '/dev/zero')" + refused);
+    const Outcome sparse = Cli({"calc", "1", "+", "@{dir}/huge"});
+    EXPECT_EQ(sparse.err, "veltrim-cli: calc: the second operand (from '" + Path("huge") + "')" + refused);
+    // The first operand is refused first, as the calculator does.
+    const Outcome both = Cli({"calc", "1 2", "+", "@{dir}/huge"});
+    EXPECT_EQ(both.err, "veltrim-cli: calc: the first operand" + refused);
+    const Outcome large = Cli({"calc", "@{dir}/too-large", "+", "1"});
+    EXPECT_EQ(large.err, "veltrim-cli: calc: '" + Path("too-large") + "' is too large (more than 4294967296 bytes)\n");
+    struct rusage after {};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 16 * 1024);  // kilobytes
+}
+
+TEST_F(OutputSafetyTest, HelpAndVersionReportAStandardOutputThatCannotBeWritten) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--help"}, {"--version"}, {"encrypt", "--help"}}) {
+        SCOPED_TRACE(args.back());
+        FullDevice full;
+        std::ostream out(&full);
+        std::istringstream in;
+        std::ostringstream err;
+        EXPECT_EQ(cli::Run(args, in, out, err), 1);
+        EXPECT_NE(err.str().find("cannot write standard output"), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace veltrim::cli

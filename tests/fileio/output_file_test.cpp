@@ -1,0 +1,295 @@
+// Result files are replaced whole or not at all, keep their modes, follow
+// links, and never turn a device, a FIFO or a folder into a regular file.
+#include "fileio/output_file.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace veltrim::fileio {
+namespace {
+
+class OutputFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "veltrim-fileio-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        umask_ = umask(022);
+    }
+    void TearDown() override {
+        umask(umask_);
+        std::filesystem::permissions(dir_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
+        std::filesystem::remove_all(dir_);
+    }
+
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    void WriteFile(const std::string& name, const std::string& bytes) const {
+        std::ofstream(Path(name), std::ios::binary) << bytes;
+    }
+    std::string ReadFile(const std::string& name) const {
+        std::ifstream file(Path(name), std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), {}};
+    }
+    // The names in the test's folder, sorted: shows any temporary file left.
+    std::vector<std::string> Files() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_)) names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    struct stat Stat(const std::string& name) const {
+        struct stat info {};
+        EXPECT_EQ(lstat(Path(name).c_str(), &info), 0) << name;
+        return info;
+    }
+    // Opens, writes and commits `bytes` to `name`.
+    CommitResult Save(const std::string& name, const std::string& bytes, FileModes modes = kOrdinaryFile) const {
+        int error_number = 0;
+        std::optional<OutputFile> file = OutputFile::Open(name, modes, error_number);
+        if (!file) return {CommitStatus::kFailed, error_number};
+        file->Write(bytes);
+        return file->Commit();
+    }
+
+    std::filesystem::path dir_;
+    mode_t umask_ = 0;
+};
+
+TEST_F(OutputFileTest, ReplacesOnlyAtCommitAndLeavesNoTemporary) {
+    WriteFile("out", "old");
+    int error_number = 0;
+    std::optional<OutputFile> file = OutputFile::Open(Path("out"), kOrdinaryFile, error_number);
+    ASSERT_TRUE(file) << error_number;
+    EXPECT_FALSE(file->direct());
+    file->Write("new ");
+    file->Write(std::string(200000, 'x'));  // larger than the write buffer
+    EXPECT_EQ(ReadFile("out"), "old");
+    EXPECT_EQ(Files().size(), 2u);  // the hidden temporary file beside it
+    ASSERT_EQ(file->Commit().status, CommitStatus::kDone);
+    EXPECT_EQ(ReadFile("out"), "new " + std::string(200000, 'x'));
+    EXPECT_EQ(Files(), std::vector<std::string>{"out"});
+}
+
+TEST_F(OutputFileTest, DroppedStoppedOrSweptByASignalTheFormerFileStays) {
+    WriteFile("out", "old");
+    int error_number = 0;
+    {
+        std::optional<OutputFile> dropped = OutputFile::Open(Path("out"), kOrdinaryFile, error_number);
+        dropped->Write("partial");
+    }
+    EXPECT_EQ(Files(), std::vector<std::string>{"out"});
+
+    std::optional<OutputFile> stopped = OutputFile::Open(Path("out"), kOrdinaryFile, error_number);
+    stopped->Write("whole");
+    EXPECT_EQ(stopped->Commit([] { return true; }).status, CommitStatus::kStopped);
+    EXPECT_EQ(ReadFile("out"), "old");
+    EXPECT_EQ(Files(), std::vector<std::string>{"out"});
+
+    // What a second Ctrl-C does before the process ends.
+    std::optional<OutputFile> swept = OutputFile::Open(Path("out"), kOrdinaryFile, error_number);
+    swept->Write("whole");
+    RemoveTemporaryFilesNow();
+    EXPECT_EQ(Files(), std::vector<std::string>{"out"});
+}
+
+// A stop that comes while the file is flushed to disk is seen right before
+// the rename; after the rename the folder is flushed as well.
+TEST_F(OutputFileTest, AStopDuringTheFlushKeepsTheFormerFileAndTheFolderIsFlushedAfterTheRename) {
+    WriteFile("out", "old");
+    bool stop = false;
+    std::vector<bool> synced_folders;
+    Seams seams{[&](int fd) {
+        struct stat info {};
+        fstat(fd, &info);
+        synced_folders.push_back(S_ISDIR(info.st_mode));
+        stop = true;  // the interrupt arrives during the flush
+        return fsync(fd);
+    }};
+    int error_number = 0;
+    std::optional<OutputFile> file = OutputFile::Open(Path("out"), kOrdinaryFile, error_number, seams);
+    file->Write("new");
+    EXPECT_EQ(file->Commit([&] { return stop; }).status, CommitStatus::kStopped);
+    EXPECT_EQ(ReadFile("out"), "old");
+    EXPECT_EQ(Files(), std::vector<std::string>{"out"});
+    EXPECT_EQ(synced_folders, std::vector<bool>{false});
+
+    synced_folders.clear();
+    file.emplace(*OutputFile::Open(Path("out"), kOrdinaryFile, error_number, seams));
+    file->Write("new");
+    EXPECT_EQ(file->Commit().status, CommitStatus::kDone);
+    EXPECT_EQ(ReadFile("out"), "new");
+    EXPECT_EQ(synced_folders, (std::vector<bool>{false, true}));
+}
+
+TEST_F(OutputFileTest, TargetsThatCannotBeWrittenAreRefusedAtOpen) {
+    std::filesystem::create_directory(Path("folder"));
+    WriteFile("read-only", "kept");
+    chmod(Path("read-only").c_str(), 0444);
+    std::filesystem::create_directory(Path("locked"));
+    chmod(Path("locked").c_str(), 0555);
+    struct Row {
+        std::string name;
+        int error_number;
+        bool needs_unprivileged;  // root may write where others may not
+    };
+    const Row rows[] = {
+        {"folder", EISDIR, false},
+        {"no-such-folder/out", ENOENT, false},
+        {"read-only", EACCES, true},
+        {"locked/out", EACCES, true},
+    };
+    for (const Row& row : rows) {
+        if (row.needs_unprivileged && geteuid() == 0) continue;
+        int error_number = 0;
+        EXPECT_FALSE(OutputFile::Open(Path(row.name), kOrdinaryFile, error_number)) << row.name;
+        EXPECT_EQ(error_number, row.error_number) << row.name;
+    }
+    EXPECT_EQ(ReadFile("read-only"), "kept");
+    EXPECT_EQ(Files(), (std::vector<std::string>{"folder", "locked", "read-only"}));
+}
+
+TEST_F(OutputFileTest, AFifoIsWrittenDirectlyAndStaysAFifo) {
+    ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0600), 0);
+    std::string received;
+    std::thread reader([&] {
+        std::ifstream fifo(Path("fifo"), std::ios::binary);
+        received.assign(std::istreambuf_iterator<char>(fifo), {});
+    });
+    EXPECT_EQ(Save(Path("fifo"), "through the pipe").status, CommitStatus::kDone);
+    reader.join();
+    EXPECT_EQ(received, "through the pipe");
+    EXPECT_TRUE(S_ISFIFO(Stat("fifo").st_mode));
+    EXPECT_EQ(Files(), std::vector<std::string>{"fifo"});
+}
+
+TEST_F(OutputFileTest, DevicesAreWrittenDirectlyAndStayDevices) {
+    // A link to the system's null device, and where allowed a null device of
+    // the test's own.
+    ASSERT_EQ(symlink("/dev/null", Path("null-link").c_str()), 0);
+    std::vector<std::string> names = {"null-link"};
+    if (mknod(Path("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) names.push_back("null");
+    for (const std::string& name : names) {
+        EXPECT_EQ(Save(Path(name), "gone").status, CommitStatus::kDone) << name;
+        struct stat info {};
+        ASSERT_EQ(stat(Path(name).c_str(), &info), 0);
+        EXPECT_TRUE(S_ISCHR(info.st_mode)) << name;
+    }
+    EXPECT_TRUE(S_ISLNK(Stat("null-link").st_mode));
+    EXPECT_EQ(Files().size(), names.size());
+}
+
+// A replaced file keeps its bits exactly (the umask does not apply to
+// them); a new file takes the bits asked for under the umask; a key file is
+// never more open than its owner, even in place of an open file.
+TEST_F(OutputFileTest, ModesOfNewAndReplacedFiles) {
+    struct Row {
+        mode_t umask;
+        int former;  // -1: no such file
+        FileModes modes;
+        mode_t expected;
+    };
+    const Row rows[] = {
+        {000, -1, kOrdinaryFile, 0666},   {077, -1, kOrdinaryFile, 0600},  {000, -1, kPrivateFile, 0600},
+        {000, -1, kOwnerOnlyFile, 0600},  {000, 0600, kOrdinaryFile, 0600}, {000, 0600, kPrivateFile, 0600},
+        {077, 0644, kOrdinaryFile, 0644}, {077, 0755, kPrivateFile, 0755},  {000, 0644, kOwnerOnlyFile, 0600},
+        {022, 0640, kOrdinaryFile, 0640},
+    };
+    int i = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row " << i << " umask " << std::oct << row.umask);
+        const std::string name = "file" + std::to_string(i++);
+        if (row.former >= 0) {
+            WriteFile(name, "secret");
+            chmod(Path(name).c_str(), static_cast<mode_t>(row.former));
+        }
+        umask(row.umask);
+        int error_number = 0;
+        std::optional<OutputFile> file = OutputFile::Open(Path(name), row.modes, error_number);
+        ASSERT_TRUE(file);
+        file->Write("bytes");
+        // The temporary file has its final bits before anything is in it.
+        int temporaries = 0;
+        for (const std::string& entry : Files()) {
+            if (entry.starts_with("." + name + ".")) {
+                ++temporaries;
+                EXPECT_EQ(Stat(entry).st_mode & 0777, row.expected);
+            }
+        }
+        EXPECT_EQ(temporaries, 1);
+        ASSERT_EQ(file->Commit().status, CommitStatus::kDone);
+        EXPECT_EQ(Stat(name).st_mode & 0777, row.expected);
+    }
+}
+
+TEST_F(OutputFileTest, AReplacedFileKeepsItsOwnerAndGroupWherePermitted) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+    WriteFile("theirs", "old");
+    ASSERT_EQ(chown(Path("theirs").c_str(), 1234, 5678), 0);
+    ASSERT_EQ(Save(Path("theirs"), "new").status, CommitStatus::kDone);
+    EXPECT_EQ(Stat("theirs").st_uid, 1234u);
+    EXPECT_EQ(Stat("theirs").st_gid, 5678u);
+}
+
+// A symbolic link is written through and stays a link, also a relative one
+// and one whose target does not exist yet; a hard link is broken by the
+// rename: the other name keeps the former content.
+TEST_F(OutputFileTest, LinksAreWrittenThroughAndHardLinksKeepTheFormerContent) {
+    std::filesystem::create_directory(Path("sub"));
+    WriteFile("sub/target", "old");
+    ASSERT_EQ(symlink("sub/target", Path("link").c_str()), 0);
+    ASSERT_EQ(symlink("../link", Path("sub/link-to-link").c_str()), 0);
+    ASSERT_EQ(symlink("sub/new-target", Path("dangling").c_str()), 0);
+    WriteFile("first", "shared");
+    ASSERT_EQ(link(Path("first").c_str(), Path("second").c_str()), 0);
+
+    EXPECT_EQ(Save(Path("sub/link-to-link"), "through two links").status, CommitStatus::kDone);
+    EXPECT_EQ(ReadFile("sub/target"), "through two links");
+    EXPECT_TRUE(S_ISLNK(Stat("link").st_mode));
+    EXPECT_TRUE(S_ISLNK(Stat("sub/link-to-link").st_mode));
+
+    EXPECT_EQ(Save(Path("dangling"), "created").status, CommitStatus::kDone);
+    EXPECT_EQ(ReadFile("sub/new-target"), "created");
+    EXPECT_TRUE(S_ISLNK(Stat("dangling").st_mode));
+
+    EXPECT_EQ(Save(Path("first"), "replaced").status, CommitStatus::kDone);
+    EXPECT_EQ(ReadFile("first"), "replaced");
+    EXPECT_EQ(ReadFile("second"), "shared");
+    EXPECT_EQ(Stat("first").st_nlink, 1u);
+}
+
+TEST_F(OutputFileTest, NamesUpToTheFileSystemsLimitWork) {
+    for (const std::size_t length : {250u, 255u}) {
+        const std::string name(length, 'n');
+        EXPECT_EQ(Save(Path(name), "long").status, CommitStatus::kDone) << length;
+        EXPECT_EQ(ReadFile(name), "long");
+    }
+    EXPECT_EQ(Files().size(), 2u);
+}
+
+TEST(TemporaryName, StaysHiddenBesideItsTargetAndWithinTheNameLimit) {
+    struct Row {
+        std::string target;
+        std::string expected;
+    };
+    const Row rows[] = {
+        {"out.ct", ".out.ct.42.part"},
+        {"dir/out.ct", "dir/.out.ct.42.part"},
+        {"/abs/" + std::string(250, 'a'), "/abs/." + std::string(255 - 9, 'a') + ".42.part"},
+    };
+    for (const Row& row : rows) EXPECT_EQ(TemporaryName(row.target, 42, 255), row.expected);
+}
+
+}  // namespace
+}  // namespace veltrim::fileio
