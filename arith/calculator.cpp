@@ -1,5 +1,6 @@
 #include "arith/calculator.h"
 
+#include "arith/decimal_text.h"
 #include "arith/digit_string.h"
 
 namespace veltrim {
@@ -25,14 +26,13 @@ CalcOutcome Refuse(CalcError error, int operand = 0) {
 
 }  // namespace
 
-CalcOutcome Calculate(CalcOperation operation, std::string_view a, std::string_view b) {
+CalcOutcome Calculate(CalcOperation operation, std::string_view a, std::string_view b, unsigned threads) {
     if (!HoldsOnlyDigits(a)) return Refuse(CalcError::kNotDigits, 1);
     if (!HoldsOnlyDigits(b)) return Refuse(CalcError::kNotDigits, 2);
-    const DigitString x = ReverseText(a), y = ReverseText(b);
     CalcOutcome outcome;
     switch (operation) {
         case CalcOperation::kSum:
-            outcome.result = ReverseText(AddDigits(x, y));
+            outcome.result = ReverseText(AddDigits(ReverseText(a), ReverseText(b)));
             break;
         case CalcOperation::kDifference:
             // The digit subtraction reads a digit that an empty first operand
@@ -40,23 +40,36 @@ CalcOutcome Calculate(CalcOperation operation, std::string_view a, std::string_v
             if (a.empty() && !b.empty()) return Refuse(CalcError::kOutOfRange);
             if (ValueLess(a, b)) {
                 outcome.result = '-';
-                outcome.result += ReverseText(SubtractDigits(y, x));
+                outcome.result += ReverseText(SubtractDigits(ReverseText(b), ReverseText(a)));
             } else {
                 // The digit subtraction gives zero as the empty text when the
                 // operands differ only in high zeros ("05" - "5"); shown as 0.
-                outcome.result = ReverseText(SubtractDigits(x, y));
+                outcome.result = ReverseText(SubtractDigits(ReverseText(a), ReverseText(b)));
                 if (outcome.result.empty()) outcome.result = "0";
             }
             break;
         case CalcOperation::kProduct:
-            outcome.result = ReverseText(MultiplyDigits(x, y));
+            // MultiplyDigits's rules on the written forms: "0" times anything
+            // is "0", an empty second operand gives the empty text, otherwise
+            // the product has at least (length of a) + (length of b) - 1
+            // digits, zero-padded.
+            if (a == "0" || b == "0") {
+                outcome.result = '0';
+            } else if (!b.empty()) {
+                outcome.result = arith::FormatWritten(
+                    arith::Multiply(arith::ParseWritten(a, threads), arith::ParseWritten(b, threads), threads),
+                    a.size() + b.size() - 1, threads);
+            }
             break;
         case CalcOperation::kDivision: {
             if (b.empty()) return Refuse(CalcError::kNoDivisor);
             if (Significant(b).empty()) return Refuse(CalcError::kDivisionByZero);
-            const QuotientRemainder qr = DivideWithRemainder(x, y);
-            outcome.result = ReverseText(qr.quotient);
-            outcome.remainder = ReverseText(qr.remainder);
+            // DivideWithRemainder's results on the written forms: both
+            // canonical, except that an empty dividend leaves an empty remainder.
+            const arith::NaturalDivision d =
+                arith::DivRem(arith::ParseWritten(a, threads), arith::ParseWritten(b, threads), threads);
+            outcome.result = arith::FormatWritten(d.quotient, 1, threads);
+            if (!a.empty()) outcome.remainder = arith::FormatWritten(d.remainder, 1, threads);
             break;
         }
     }

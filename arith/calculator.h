@@ -37,6 +37,8 @@ struct CalcOutcome {
 // - A division reads its operands by value (a divisor "007" divides by 7) and
 //   refuses an empty or zero divisor; quotient and remainder come from one
 //   division.
-CalcOutcome Calculate(CalcOperation operation, std::string_view a, std::string_view b);
+// Products and divisions of millions of digits use up to `threads` threads
+// (0: one per core).
+CalcOutcome Calculate(CalcOperation operation, std::string_view a, std::string_view b, unsigned threads = 0);
 
 }  // namespace veltrim

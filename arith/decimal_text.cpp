@@ -57,6 +57,61 @@ Natural ParseDigits(std::string_view text, ColonReading colon) {
     return Natural(std::move(limbs));
 }
 
+namespace {
+
+// Limbs from which the written forms are read and written in parts.
+constexpr std::size_t kParallelLimbs = std::size_t{1} << 17;
+
+unsigned PartsFor(std::size_t limbs, unsigned threads) {
+    return limbs >= kParallelLimbs ? ResolveThreads(threads) : 1;
+}
+
+// The value of `count` written digits (at most nine).
+Limb WrittenLimb(const char* p, std::size_t count) {
+    Limb value = 0;
+    for (std::size_t k = 0; k < count; ++k) value = value * 10 + static_cast<Limb>(p[k] - '0');
+    return value;
+}
+
+}  // namespace
+
+Natural ParseWritten(std::string_view written, unsigned threads) {
+    // Limb i holds the nine digits that end 9 i characters before the end.
+    const std::size_t n = written.size(), full = n / kLimbDigits;
+    std::vector<Limb> limbs;
+    limbs.reserve(full + 1);
+    PreferHugePages(limbs.data(), (full + 1) * sizeof(Limb));
+    limbs.resize(full + 1);
+    const char* end = written.data() + n;
+    ParallelFor(PartsFor(full, threads), full, 1024, [&](std::size_t first, std::size_t last) {
+        for (std::size_t i = first; i < last; ++i) limbs[i] = WrittenLimb(end - (i + 1) * kLimbDigits, kLimbDigits);
+    });
+    limbs[full] = WrittenLimb(written.data(), n - full * kLimbDigits);
+    return Natural(std::move(limbs));
+}
+
+std::string FormatWritten(const Natural& n, std::size_t min_length, unsigned threads) {
+    const std::size_t digits = DigitCount(n), length = std::max(digits, min_length);
+    std::string text;
+    text.reserve(length);
+    PreferHugePages(text.data(), length);
+    text.assign(length, '0');
+    const std::vector<Limb>& limbs = n.limbs();
+    if (limbs.empty()) return text;
+    char* end = text.data() + text.size();
+    const std::size_t full = limbs.size() - 1;  // every limb below the top one takes nine digits
+    ParallelFor(PartsFor(full, threads), full, 1024, [&](std::size_t first, std::size_t last) {
+        for (std::size_t i = first; i < last; ++i) {
+            char* out = end - (i + 1) * kLimbDigits;
+            Limb v = limbs[i];
+            for (std::size_t k = kLimbDigits; k-- > 0; v /= 10) out[k] = static_cast<char>('0' + v % 10);
+        }
+    });
+    char* out = end - full * kLimbDigits;
+    for (Limb v = limbs.back(); v != 0; v /= 10) *--out = static_cast<char>('0' + v % 10);
+    return text;
+}
+
 std::size_t DigitCount(const Natural& n) {
     if (n.IsZero()) return 0;
     std::size_t count = (n.size() - 1) * kLimbDigits;

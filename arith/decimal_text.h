@@ -31,6 +31,14 @@ std::string FormatDigits(const Natural& n, std::size_t min_length);
 // Number of decimal digits of n; 0 for zero.
 std::size_t DigitCount(const Natural& n);
 
+// The same two directions on written forms (most significant digit first),
+// for the calculator, which takes and shows written forms: no text is
+// turned around.  `written` holds the digits '0'-'9' only.  Texts of
+// millions of digits are read and written in up to `threads` parts
+// (kEveryCore: one per core).
+Natural ParseWritten(std::string_view written, unsigned threads = kEveryCore);
+std::string FormatWritten(const Natural& n, std::size_t min_length, unsigned threads = kEveryCore);
+
 // Value of nine digit characters, units first, eight of them read at once:
 // after subtracting '0' from every byte, neighbouring lanes are merged as
 // low + 10 * high, then 100, then 10^4.

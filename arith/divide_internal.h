@@ -12,12 +12,13 @@ namespace veltrim::arith::detail {
 // The division methods on a normalised divisor v of n limbs (top limb at
 // least B / 2): u has un limbs, its top n limbs below v; q gets un - n
 // limbs; u keeps the remainder in its low n limbs, zeros above.  kAuto
-// chooses by size.
-void divide_normalized(Method method, Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n);
+// chooses by size.  Products use up to `threads` threads.
+void divide_normalized(Method method, Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n,
+                       unsigned threads);
 
 // The same contract by blocks of up to n quotient limbs, each the top of
 // (top limbs of the window) times a reciprocal of v.
-void reciprocal_normalized(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n);
+void reciprocal_normalized(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n, unsigned threads);
 
 // v's top limb is at least B / 2.
 inline bool is_normalized(const Limb* vp, std::size_t n) { return n >= 1 && vp[n - 1] >= kBase / 2; }

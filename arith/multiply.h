@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "arith/limbs.h"
+#include "arith/parallel.h"
 
 namespace veltrim::arith {
 
@@ -14,20 +15,44 @@ inline constexpr std::size_t kKaratsubaCutoff = 192;
 inline constexpr std::size_t kNttCutoff = 1400;
 
 // r = a * b, any an, bn >= 1; r has an + bn limbs and aliases neither.
-// a and b may be the same array (a square).
-void mul(Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn);
+// a and b may be the same array (a square).  Products large enough for the
+// transform use up to `threads` threads (kEveryCore: one per core).
+void mul(Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn, unsigned threads = kEveryCore);
 
 // r = a * b by Karatsuba at the top level (the halves go back through mul).
 // an >= bn, an < 2 * bn, bn >= 2.
-void mul_karatsuba(Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn);
+void mul_karatsuba(Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn,
+                   unsigned threads = kEveryCore);
+
+// Points of the transform's blocks: the levels whose butterfly groups are
+// larger than a block run as passes over the whole array, two levels a pass;
+// the rest run block by block, each block staying in the cache.  Measured
+// with bench/arith (BM_MulNtt*).
+inline constexpr std::size_t kTransformBlock = std::size_t{1} << 14;
+// Transform points from which the work is shared out over threads: below
+// it, starting them costs more than they save.
+inline constexpr std::size_t kParallelPoints = std::size_t{1} << 17;
+
+// How a transform product runs.  The defaults suit any machine; the tests
+// take small blocks and threads on small operands to reach every path.  A
+// block as large as the transform gives the plain level-by-level order.
+struct TransformShape {
+    unsigned threads = kEveryCore;
+    std::size_t block_points = kTransformBlock;   // a power of two, at least 8
+    std::size_t parallel_points = kParallelPoints;
+};
 
 // r = a * b by the number-theoretic transform; an + bn <= kNttMaxLength.
-inline constexpr std::size_t kNttMaxLength = std::size_t{1} << 23;
-void mul_ntt(Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn);
+// Memory: five words per transform point (the points are the power of two
+// at or above an + bn - 1).
+inline constexpr std::size_t kNttMaxLength = std::size_t{1} << 27;
+void mul_ntt(Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn,
+             const TransformShape& shape = {});
 
 // r = a * b mod (B^points - 1), by the transform over `points` points (a
 // power of two from 4 to kNttMaxLength); an, bn <= points.  r has points limbs
 // and holds a value from 0 to B^points - 1 (both stand for zero).
-void mul_ntt_wrapped(Limb* rp, std::size_t points, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn);
+void mul_ntt_wrapped(Limb* rp, std::size_t points, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn,
+                     const TransformShape& shape = {});
 
 }  // namespace veltrim::arith

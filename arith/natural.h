@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "arith/limbs.h"
+#include "arith/parallel.h"
 
 namespace veltrim::arith {
 
@@ -32,13 +33,14 @@ int Compare(const Natural& a, const Natural& b);
 Natural Add(const Natural& a, const Natural& b);
 // a - b; a must not be below b.
 Natural Subtract(const Natural& a, const Natural& b);
-Natural Multiply(const Natural& a, const Natural& b);
+// Large products and divisions use up to `threads` threads (see mul).
+Natural Multiply(const Natural& a, const Natural& b, unsigned threads = kEveryCore);
 
 struct NaturalDivision {
     Natural quotient;
     Natural remainder;
 };
 // a / b and a mod b; b must not be zero.
-NaturalDivision DivRem(const Natural& a, const Natural& b);
+NaturalDivision DivRem(const Natural& a, const Natural& b, unsigned threads = kEveryCore);
 
 }  // namespace veltrim::arith

@@ -1,18 +1,29 @@
 // Products of large decimal-limb numbers by the number-theoretic transform.
 //
 // Computes the convolution c_k = sum a_i * b_(k-i) of the limbs modulo three
-// primes that fit in 32 bits, rebuilds each c_k by the Chinese remainder
-// theorem (Garner's form) and propagates carries in base B.
-// Preconditions: an + bn <= kNttMaxLength (2^23, the largest power of two
+// primes below 2^32, rebuilds each c_k by the Chinese remainder theorem
+// (Garner's form) and propagates carries in base B.
+// Preconditions: an + bn <= kNttMaxLength (2^27, the largest power of two
 // that divides every p - 1).  Cost O(n log n) time; memory five words per
 // transform point (three residue arrays, one work array, one root table).
-// Tested against mul_basecase and Karatsuba on random operands of every
-// transform size up to 2^13 points (tests/arith/limbs_test.cpp).
+//
+// Layout: the transform's levels whose butterfly groups outgrow a block
+// (kTransformBlock points) run as passes over the whole array, two levels
+// per pass; then every block finishes on its own while it sits in the
+// cache.  The butterflies are the same as level by level, only their order
+// differs, so the result is the same to the bit.  Passes, blocks, the
+// pointwise products and the carries are cut into contiguous parts, one per
+// thread.
+// Tested against schoolbook on every transform size up to 2^13 points, with
+// small blocks and several threads so that every path runs on small
+// operands (tests/arith/limbs_test.cpp).
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cstdint>
-#include <memory>
+#include <new>
 #include <utility>
+#include <vector>
 
 #include "arith/multiply.h"
 
@@ -30,78 +41,43 @@ constexpr u64 PowMod(u64 b, u64 e, u64 m) {
     return r;
 }
 
-// Arithmetic modulo an odd prime P < 2^30 in Montgomery form with R = 2^32.
-template <u32 P>
-struct Field {
-    static constexpr u32 NegInverse() {  // -P^-1 mod 2^32, by Newton's iteration
-        u32 inv = P;
-        for (int i = 0; i < 5; ++i) inv *= 2 - P * inv;
-        return 0u - inv;
-    }
-    static constexpr u32 kNegInv = NegInverse();
-    static constexpr u64 kR = (u64{1} << 32) % P;
-    static_assert(P < (1u << 30) && P * (0u - kNegInv) == 1u, "kNegInv * P == -1 mod 2^32");
-
-    // t * R^-1 mod P for t < P * 2^32.
-    static u32 Reduce(u64 t) {
-        const u32 m = static_cast<u32>(t) * kNegInv;
-        const u32 u = static_cast<u32>((t + u64{m} * P) >> 32);
-        return u >= P ? u - P : u;
-    }
-    static u32 Mul(u32 a, u32 b) { return Reduce(u64{a} * b); }
-    static u32 Add(u32 a, u32 b) { return a + b >= P ? a + b - P : a + b; }
-    static u32 Sub(u32 a, u32 b) { return a >= b ? a - b : a + P - b; }
-    static u32 ToMontgomery(u64 x) { return static_cast<u32>(x % P * kR % P); }
-};
-
-// roots[len + j] = w^j in Montgomery form, w a primitive (2 len)-th root of
-// unity, for every power of two len below n.  With inverse, w^-j instead,
-// read off the same powers: w^-j = w^(2 len - j) = -w^(len - j).
-template <u32 P>
-void RootTable(u32* roots, std::size_t n, bool inverse) {
-    using F = Field<P>;
-    if (n < 2) return;
-    // The top level, len = n / 2, by multiplication: 64 powers in a row,
-    // then each from the one 64 places back, so that the products overlap.
-    const std::size_t top = n / 2;
-    u32* w = roots + top;
-    const u32 wm = F::ToMontgomery(PowMod(3, (P - 1) / n, P));
-    w[0] = F::ToMontgomery(1);
-    const std::size_t lead = std::min<std::size_t>(top, 64);
-    for (std::size_t j = 1; j < lead; ++j) w[j] = F::Mul(w[j - 1], wm);
-    if (top > lead) {
-        const u32 step = F::Mul(w[lead - 1], wm);  // w^64
-        for (std::size_t j = lead; j < top; ++j) w[j] = F::Mul(w[j - lead], step);
-    }
-    // Lower levels: a primitive (2 len)-th root is the square of a (4 len)-th one.
-    for (std::size_t len = top / 2; len >= 1; len /= 2) {
-        for (std::size_t j = 0; j < len; ++j) roots[len + j] = roots[2 * len + 2 * j];
-    }
-    if (inverse) {
-        for (std::size_t len = 1; len < n; len <<= 1) {
-            u32* level = roots + len;
-            for (std::size_t j = 1; j < len - j; ++j) std::swap(level[j], level[len - j]);
-            for (std::size_t j = 1; j < len; ++j) level[j] = P - level[j];
-        }
-    }
-}
-
-// The transforms take the prime at run time so that one machine-code body
-// serves all three, built twice: for AVX2 and for any x86-64 (chosen when
-// the program starts).
+// Arithmetic modulo an odd prime P < 2^32 in Montgomery form with R = 2^32.
+// A product t = a * b (a, b < P) is reduced as (t - q P) / 2^32 with
+// q = t * P^-1 mod 2^32: the low halves cancel, so the high halves'
+// difference is exact and lies in (-P, P).
 struct Modulus {
     u32 p;
-    u32 neg_inv;  // -p^-1 mod 2^32
+    u32 inv;  // p^-1 mod 2^32
 };
 
 [[gnu::always_inline]] inline u32 MulMod(u32 a, u32 b, Modulus m) {
     const u64 t = u64{a} * b;
-    const u32 q = static_cast<u32>(t) * m.neg_inv;
-    const u32 u = static_cast<u32>((t + u64{q} * m.p) >> 32);
-    return u >= m.p ? u - m.p : u;
+    const u32 q = static_cast<u32>(t) * m.inv;
+    const u32 high = static_cast<u32>(t >> 32), sub = static_cast<u32>((u64{q} * m.p) >> 32);
+    return high >= sub ? high - sub : high - sub + m.p;
 }
-[[gnu::always_inline]] inline u32 AddMod(u32 a, u32 b, Modulus m) { return a + b >= m.p ? a + b - m.p : a + b; }
-[[gnu::always_inline]] inline u32 SubMod(u32 a, u32 b, Modulus m) { return a >= b ? a - b : a + m.p - b; }
+// Sums and differences without leaving 32 bits: a + b >= P exactly when
+// a >= P - b.
+[[gnu::always_inline]] inline u32 AddMod(u32 a, u32 b, Modulus m) {
+    const u32 rest = m.p - b;
+    return a >= rest ? a - rest : a + b;
+}
+[[gnu::always_inline]] inline u32 SubMod(u32 a, u32 b, Modulus m) { return a >= b ? a - b : a - b + m.p; }
+
+template <u32 P, u32 Generator>
+struct Field {
+    static constexpr u32 Inverse() {  // P^-1 mod 2^32, by Newton's iteration
+        u32 inv = P;
+        for (int i = 0; i < 5; ++i) inv *= 2 - P * inv;
+        return inv;
+    }
+    static constexpr Modulus kModulus{P, Inverse()};
+    static constexpr u64 kR = (u64{1} << 32) % P;
+    static_assert(P * Inverse() == 1u, "the inverse modulo 2^32");
+    static u32 ToMontgomery(u64 x) { return static_cast<u32>(x % P * kR % P); }
+    // A primitive n-th root of unity, n a power of two dividing P - 1.
+    static u64 Root(std::size_t n) { return PowMod(Generator, (P - 1) / n, P); }
+};
 
 // Not under the sanitizers: the loader runs the clones' resolvers before
 // their runtimes are ready.
@@ -112,11 +88,70 @@ struct Modulus {
 #define VELTRIM_CLONES
 #endif
 
-// Decimation in frequency: natural order in, bit-reversed order out.  The
-// last three levels (len 4, 2, 1) run per group of eight, where the short
-// inner loops would cost more than their butterflies; w^0 = 1 is not
-// multiplied.
-VELTRIM_CLONES void Forward(u32* a, std::size_t n, const u32* roots, Modulus m) {
+// roots[len + j] = w^j in Montgomery form, w a primitive (2 len)-th root of
+// unity, for every power of two len below n.  The inverse transform reads
+// the inverse roots from the same places, w^-j = w^(2 len - j) = -w^(len - j).
+
+// w[j] = w0 * step^j for j in [0, count): 64 powers in a row, then each from
+// the one 64 places back, so that the products overlap.
+VELTRIM_CLONES void PowerRun(u32* w, std::size_t count, u32 w0, u32 step, u32 step64, Modulus m) {
+    const std::size_t lead = std::min<std::size_t>(count, 64);
+    if (lead == 0) return;
+    w[0] = w0;
+    for (std::size_t j = 1; j < lead; ++j) w[j] = MulMod(w[j - 1], step, m);
+    for (std::size_t j = lead; j < count; ++j) w[j] = MulMod(w[j - lead], step64, m);
+}
+
+// The lower levels of the table from the level above: a primitive
+// (2 len)-th root is the square of a (4 len)-th one.
+void HalveLevel(u32* roots, std::size_t len, std::size_t first, std::size_t last) {
+    for (std::size_t j = first; j < last; ++j) roots[len + j] = roots[2 * len + 2 * j];
+}
+
+// One level of the table turned into the inverse roots, for j in
+// [first, last) of [1, len / 2]: the pairs j and len - j swap and negate.
+void InvertLevel(u32* level, std::size_t len, std::size_t first, std::size_t last, u32 p) {
+    for (std::size_t j = first; j < last; ++j) {
+        const std::size_t k = len - j;
+        const u32 a = level[j], b = level[k];
+        level[j] = p - b;
+        level[k] = p - a;  // j == k at len / 2: both writes agree
+    }
+}
+
+// Levels at least this long are shared out over threads.
+constexpr std::size_t kParallelLevel = std::size_t{1} << 15;
+
+template <class F>
+void BuildRoots(u32* roots, std::size_t n, bool inverse, unsigned threads) {
+    if (n < 2) return;
+    constexpr Modulus m = F::kModulus;
+    const std::size_t top = n / 2;
+    const u32 step = F::ToMontgomery(F::Root(n));
+    const u32 step64 = F::ToMontgomery(PowMod(F::Root(n), 64, m.p));
+    ParallelFor(top >= kParallelLevel ? threads : 1, top, 64, [&](std::size_t first, std::size_t last) {
+        PowerRun(roots + top + first, last - first, F::ToMontgomery(PowMod(F::Root(n), first, m.p)), step, step64, m);
+    });
+    for (std::size_t len = top / 2; len >= 1; len /= 2) {
+        ParallelFor(len >= kParallelLevel ? threads : 1, len, 64,
+                    [&](std::size_t first, std::size_t last) { HalveLevel(roots, len, first, last); });
+    }
+    if (!inverse) return;
+    for (std::size_t len = 2; len < n; len <<= 1) {
+        const std::size_t half = len / 2;  // j from 1 to half
+        ParallelFor(len >= kParallelLevel ? threads : 1, half, 64, [&](std::size_t first, std::size_t last) {
+            InvertLevel(roots + len, len, first + 1, last + 1, m.p);
+        });
+    }
+}
+
+// The block transforms: every level of a block of n points (a power of
+// two), level after level, the last three (len 4, 2, 1) per group of eight,
+// where the short inner loops would cost more than their butterflies; w^0 = 1
+// is not multiplied.
+//
+// Decimation in frequency: natural order in, bit-reversed order out.
+VELTRIM_CLONES void ForwardBlock(u32* a, std::size_t n, const u32* roots, Modulus m) {
     const std::size_t last = n >= 8 ? 8 : 1;
     for (std::size_t len = n >> 1; len >= last; len >>= 1) {
         const u32* w = roots + len;
@@ -154,9 +189,8 @@ VELTRIM_CLONES void Forward(u32* a, std::size_t n, const u32* roots, Modulus m) 
 }
 
 // Decimation in time with the inverse roots: bit-reversed in, natural out,
-// the result n times the inverse transform.  The first three levels run
-// per group of eight, as in Forward.
-VELTRIM_CLONES void Inverse(u32* a, std::size_t n, const u32* roots, Modulus m) {
+// the result n times the inverse transform.
+VELTRIM_CLONES void InverseBlock(u32* a, std::size_t n, const u32* roots, Modulus m) {
     std::size_t first = 1;
     if (n >= 8) {
         first = 8;
@@ -197,69 +231,247 @@ VELTRIM_CLONES void Inverse(u32* a, std::size_t n, const u32* roots, Modulus m) 
     }
 }
 
-// a[i] = a[i] * b[i] * R^-1.
-VELTRIM_CLONES void Pointwise(u32* a, const u32* b, std::size_t n, Modulus m) {
-    for (std::size_t i = 0; i < n; ++i) a[i] = MulMod(a[i], b[i], m);
+// The passes over the whole array.  Each works on the butterflies
+// [first, last) of its level(s), counted group after group, so that any
+// contiguous part of a pass can go to a thread.
+//
+// One level of decimation in frequency: groups of 2 len points.
+VELTRIM_CLONES void ForwardPass2(u32* a, std::size_t len, std::size_t first, std::size_t last, const u32* roots,
+                                 Modulus m) {
+    const u32* w = roots + len;
+    while (first < last) {
+        const std::size_t j0 = first % len, j1 = std::min(len, j0 + (last - first));
+        u32* x = a + 2 * len * (first / len);
+        u32* y = x + len;
+        // The rows of a group never overlap.
+#pragma GCC ivdep
+        for (std::size_t j = j0; j < j1; ++j) {
+            const u32 u = x[j], v = y[j];
+            x[j] = AddMod(u, v, m);
+            y[j] = MulMod(SubMod(u, v, m), w[j], m);
+        }
+        first += j1 - j0;
+    }
+}
+
+// Two levels of decimation in frequency, len = 2q and then q, on groups of
+// 4q points: each element is read and written once for both.
+VELTRIM_CLONES void ForwardPass4(u32* a, std::size_t q, std::size_t first, std::size_t last, const u32* roots,
+                                 Modulus m) {
+    const u32 *w1 = roots + 2 * q, *w2 = roots + q;
+    while (first < last) {
+        const std::size_t j0 = first % q, j1 = std::min(q, j0 + (last - first));
+        u32* x = a + 4 * q * (first / q);
+        // The rows of a group never overlap.
+#pragma GCC ivdep
+        for (std::size_t j = j0; j < j1; ++j) {
+            const u32 a0 = x[j], a1 = x[j + q], a2 = x[j + 2 * q], a3 = x[j + 3 * q];
+            const u32 b0 = AddMod(a0, a2, m), b2 = MulMod(SubMod(a0, a2, m), w1[j], m);
+            const u32 b1 = AddMod(a1, a3, m), b3 = MulMod(SubMod(a1, a3, m), w1[j + q], m);
+            x[j] = AddMod(b0, b1, m);
+            x[j + q] = MulMod(SubMod(b0, b1, m), w2[j], m);
+            x[j + 2 * q] = AddMod(b2, b3, m);
+            x[j + 3 * q] = MulMod(SubMod(b2, b3, m), w2[j], m);
+        }
+        first += j1 - j0;
+    }
+}
+
+// One level of decimation in time (inverse roots).
+VELTRIM_CLONES void InversePass2(u32* a, std::size_t len, std::size_t first, std::size_t last, const u32* roots,
+                                 Modulus m) {
+    const u32* w = roots + len;
+    while (first < last) {
+        const std::size_t j0 = first % len, j1 = std::min(len, j0 + (last - first));
+        u32* x = a + 2 * len * (first / len);
+        u32* y = x + len;
+        // The rows of a group never overlap.
+#pragma GCC ivdep
+        for (std::size_t j = j0; j < j1; ++j) {
+            const u32 u = x[j], v = MulMod(y[j], w[j], m);
+            x[j] = AddMod(u, v, m);
+            y[j] = SubMod(u, v, m);
+        }
+        first += j1 - j0;
+    }
+}
+
+// Two levels of decimation in time, len = q and then 2q.
+VELTRIM_CLONES void InversePass4(u32* a, std::size_t q, std::size_t first, std::size_t last, const u32* roots,
+                                 Modulus m) {
+    const u32 *w1 = roots + 2 * q, *w2 = roots + q;
+    while (first < last) {
+        const std::size_t j0 = first % q, j1 = std::min(q, j0 + (last - first));
+        u32* x = a + 4 * q * (first / q);
+        // The rows of a group never overlap.
+#pragma GCC ivdep
+        for (std::size_t j = j0; j < j1; ++j) {
+            const u32 a0 = x[j], a1 = MulMod(x[j + q], w2[j], m);
+            const u32 a2 = x[j + 2 * q], a3 = MulMod(x[j + 3 * q], w2[j], m);
+            const u32 b0 = AddMod(a0, a1, m), b1 = SubMod(a0, a1, m);
+            const u32 b2 = MulMod(AddMod(a2, a3, m), w1[j], m), b3 = MulMod(SubMod(a2, a3, m), w1[j + q], m);
+            x[j] = AddMod(b0, b2, m);
+            x[j + 2 * q] = SubMod(b0, b2, m);
+            x[j + q] = AddMod(b1, b3, m);
+            x[j + 3 * q] = SubMod(b1, b3, m);
+        }
+        first += j1 - j0;
+    }
+}
+
+// a[i] = a[i] * b[i] * scale, each product in Montgomery form.
+VELTRIM_CLONES void Pointwise(u32* a, const u32* b, std::size_t first, std::size_t last, u32 scale, Modulus m) {
+    for (std::size_t i = first; i < last; ++i) a[i] = MulMod(MulMod(a[i], b[i], m), scale, m);
+}
+
+// How one transform product runs: its threads and its block.
+struct Plan {
+    unsigned threads;
+    std::size_t block;
+};
+
+// Butterflies per part of a pass, at the least.
+constexpr std::size_t kGrain = 1024;
+
+void Forward(u32* a, std::size_t n, const u32* roots, Modulus m, const Plan& plan) {
+    const std::size_t block = std::min(plan.block, n);
+    std::size_t len = n / 2;
+    std::size_t big_levels = static_cast<std::size_t>(std::countr_zero(n / block));
+    if (big_levels % 2 == 1) {
+        ParallelFor(plan.threads, n / 2, kGrain,
+                    [&](std::size_t first, std::size_t last) { ForwardPass2(a, len, first, last, roots, m); });
+        len /= 2;
+    }
+    for (; len >= block; len /= 4) {
+        ParallelFor(plan.threads, n / 4, kGrain,
+                    [&](std::size_t first, std::size_t last) { ForwardPass4(a, len / 2, first, last, roots, m); });
+    }
+    ParallelFor(plan.threads, n / block, 1, [&](std::size_t first, std::size_t last) {
+        for (std::size_t k = first; k < last; ++k) ForwardBlock(a + k * block, block, roots, m);
+    });
+}
+
+void Inverse(u32* a, std::size_t n, const u32* roots, Modulus m, const Plan& plan) {
+    const std::size_t block = std::min(plan.block, n);
+    ParallelFor(plan.threads, n / block, 1, [&](std::size_t first, std::size_t last) {
+        for (std::size_t k = first; k < last; ++k) InverseBlock(a + k * block, block, roots, m);
+    });
+    std::size_t len = block;
+    for (std::size_t big_levels = static_cast<std::size_t>(std::countr_zero(n / block)); big_levels > 0;) {
+        if (big_levels >= 2) {
+            ParallelFor(plan.threads, n / 4, kGrain,
+                        [&](std::size_t first, std::size_t last) { InversePass4(a, len, first, last, roots, m); });
+            len *= 4;
+            big_levels -= 2;
+        } else {
+            ParallelFor(plan.threads, n / 2, kGrain,
+                        [&](std::size_t first, std::size_t last) { InversePass2(a, len, first, last, roots, m); });
+            len *= 2;
+            big_levels -= 1;
+        }
+    }
+}
+
+// Copies the limbs into `out` (every limb is below each prime) and
+// zero-fills it to n points.
+void Load(u32* out, const Limb* ap, std::size_t an, std::size_t n, const Plan& plan) {
+    ParallelFor(plan.threads, n, kGrain, [&](std::size_t first, std::size_t last) {
+        const std::size_t copied = std::clamp(an, first, last);
+        std::copy(ap + first, ap + copied, out + first);
+        std::fill(out + copied, out + last, u32{0});
+    });
 }
 
 // The cyclic convolution of a and b modulo P into out (n points).  Inputs
 // and twiddles: plain values times Montgomery roots stay plain; the pointwise
-// product brings one R^-1, and the last scaling by n^-1 * R^2 undoes it.
-template <u32 P>
+// product brings one R^-1, and its scaling by n^-1 * R^2 undoes that and the
+// inverse transform's factor n ahead of time.
+template <class F>
 void Convolve(u32* out, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn, std::size_t n, u32* work,
-              u32* roots) {
-    using F = Field<P>;
+              u32* roots, const Plan& plan) {
+    constexpr Modulus m = F::kModulus;
     const bool square = ap == bp && an == bn;
-    for (std::size_t i = 0; i < an; ++i) out[i] = ap[i] % P;
-    std::fill(out + an, out + n, u32{0});
-    constexpr Modulus m{P, F::kNegInv};
-    RootTable<P>(roots, n, false);
-    Forward(out, n, roots, m);
-    if (square) {
-        Pointwise(out, out, n, m);
-    } else {
-        for (std::size_t i = 0; i < bn; ++i) work[i] = bp[i] % P;
-        std::fill(work + bn, work + n, u32{0});
-        Forward(work, n, roots, m);
-        Pointwise(out, work, n, m);
+    Load(out, ap, an, n, plan);
+    BuildRoots<F>(roots, n, false, plan.threads);
+    Forward(out, n, roots, m, plan);
+    const u32* other = out;
+    if (!square) {
+        Load(work, bp, bn, n, plan);
+        Forward(work, n, roots, m, plan);
+        other = work;
     }
-    RootTable<P>(roots, n, true);
-    Inverse(out, n, roots, m);
-    const u64 r2 = (u64{1} << 32) % P * ((u64{1} << 32) % P) % P;
-    const u32 scale = static_cast<u32>(PowMod(n % P, P - 2, P) * r2 % P);
-    for (std::size_t i = 0; i < n; ++i) out[i] = F::Mul(out[i], scale);
+    const u64 r2 = F::kR * F::kR % m.p;
+    const u32 scale = static_cast<u32>(PowMod(n % m.p, m.p - 2, m.p) * r2 % m.p);
+    ParallelFor(plan.threads, n, kGrain,
+                [&](std::size_t first, std::size_t last) { Pointwise(out, other, first, last, scale, m); });
+    BuildRoots<F>(roots, n, true, plan.threads);
+    Inverse(out, n, roots, m, plan);
 }
 
-constexpr u32 kP1 = 998'244'353;  // 119 * 2^23 + 1
-constexpr u32 kP2 = 167'772'161;  // 5 * 2^25 + 1
-constexpr u32 kP3 = 469'762'049;  // 7 * 2^26 + 1
+constexpr u32 kP1 = 3'221'225'473;  // 3 * 2^30 + 1, generator 5
+constexpr u32 kP2 = 3'489'660'929;  // 13 * 2^28 + 1, generator 3
+constexpr u32 kP3 = 3'892'314'113;  // 29 * 2^27 + 1, generator 3
+using F1 = Field<kP1, 5>;
+using F2 = Field<kP2, 3>;
+using F3 = Field<kP3, 3>;
 
-// Why the residues determine c_k: c_k < min(an, bn) * (B - 1)^2 <= 2^22 * 10^18,
-// below P1 * P2 * P3 (about 7.9 * 10^25).
+// Why the residues determine c_k: c_k < min(an, bn) * (B - 1)^2 <= 2^27 * 10^18,
+// below P1 * P2 * P3 (about 4.4 * 10^28).  Every limb is below each prime,
+// so it is its own residue.
 __extension__ typedef unsigned __int128 u128;
-static_assert(static_cast<u128>(kNttMaxLength / 2) * (u64{kBase - 1} * (kBase - 1)) < static_cast<u128>(kP1) * kP2 * kP3);
-static_assert(kP1 < kBase, "the carry split below needs P1 * B below 2^64");
+static_assert(static_cast<u128>(kNttMaxLength) * (u64{kBase - 1} * (kBase - 1)) < static_cast<u128>(kP1) * kP2 * kP3);
+static_assert(kBase < kP1 && kP1 < kP2 && kP2 < kP3);
+static_assert(static_cast<u128>(kP3) * kP3 < (static_cast<u128>(1) << 64), "Garner's steps stay in 64 bits");
+static_assert(static_cast<u128>(kP1) * kBase < (static_cast<u128>(1) << 62), "the carry split below");
 
-}  // namespace
+// The transform's working memory, left uninitialised until written.  Large
+// ones are aligned to 2 MiB and asked for huge pages: every pass touches
+// every page, and with 4 KiB pages the first touches and the address
+// translations cost about a third of a large product.
+class Scratch {
+public:
+    explicit Scratch(std::size_t words) : bytes_(words * sizeof(u32)) {
+        if (bytes_ >= kHuge) {
+            bytes_ = (bytes_ + kHuge - 1) / kHuge * kHuge;
+            data_ = static_cast<u32*>(::operator new(bytes_, std::align_val_t{kHuge}));
+            PreferHugePages(data_, bytes_);
+        } else {
+            data_ = static_cast<u32*>(::operator new(bytes_));
+        }
+    }
+    ~Scratch() {
+        if (bytes_ >= kHuge) {
+            ::operator delete(data_, std::align_val_t{kHuge});
+        } else {
+            ::operator delete(data_);
+        }
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    u32* get() const { return data_; }
 
-namespace {
+private:
+    static constexpr std::size_t kHuge = std::size_t{1} << 21;
+    std::size_t bytes_;
+    u32* data_;
+};
 
 // The three residue arrays of the cyclic convolution of a and b over n points.
-std::unique_ptr<u32[]> Residues(const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn, std::size_t n) {
-    // Five arrays of n words, left uninitialised until written: three
-    // residues, one work array, one root table.
-    std::unique_ptr<u32[]> memory(new u32[5 * n]);
+void Residues(Scratch& memory, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn, std::size_t n,
+              const Plan& plan) {
+    // Five arrays of n words: three residues, one work array, one root table.
     u32 *r1 = memory.get(), *r2 = r1 + n, *r3 = r2 + n, *work = r3 + n, *roots = work + n;
-    Convolve<kP1>(r1, ap, an, bp, bn, n, work, roots);
-    Convolve<kP2>(r2, ap, an, bp, bn, n, work, roots);
-    Convolve<kP3>(r3, ap, an, bp, bn, n, work, roots);
-    return memory;
+    Convolve<F1>(r1, ap, an, bp, bn, n, work, roots, plan);
+    Convolve<F2>(r2, ap, an, bp, bn, n, work, roots, plan);
+    Convolve<F3>(r3, ap, an, bp, bn, n, work, roots, plan);
 }
 
-// Rebuilds the first `coefficients` convolution values from their residues
-// and writes them with carries in base B into r[0, count); returns the carry
-// left above r[count - 1].
-u64 Recombine(Limb* rp, std::size_t count, const u32* residues, std::size_t n, std::size_t coefficients) {
+// Rebuilds the convolution values k in [first, last) (zero from
+// `coefficients` on) from their residues and writes them with carries in
+// base B into r[first, last), starting with no carry; returns the carry
+// left above r[last - 1].
+u64 RecombineRange(Limb* rp, std::size_t first, std::size_t last, const u32* residues, std::size_t n,
+                   std::size_t coefficients) {
     const u32 *r1 = residues, *r2 = r1 + n, *r3 = r2 + n;
     // Garner: c = r1 + P1 * y with y = t2 + P2 * t3 < P2 * P3 < 2^64.
     constexpr u64 kInvP1ModP2 = PowMod(kP1, kP2 - 2, kP2);
@@ -267,15 +479,15 @@ u64 Recombine(Limb* rp, std::size_t count, const u32* residues, std::size_t n, s
     constexpr u64 kP1ModP3 = kP1 % kP3;
     // Carries in base B, all in 64 bits: with y = yq * B + yr,
     // c + carry = (r1 + P1 * yr + carry) + P1 * yq * B, and the first term
-    // stays below 1.1 * 10^18.
+    // stays below 3.5 * 10^18.
     u64 carry = 0;
-    for (std::size_t k = 0; k < count; ++k) {
+    for (std::size_t k = first; k < last; ++k) {
         u64 y = 0, c1 = 0;
         if (k < coefficients) {
             c1 = r1[k];
-            const u64 t2 = (r2[k] + kP2 - c1 % kP2) % kP2 * kInvP1ModP2 % kP2;
+            const u64 t2 = (u64{r2[k]} + kP2 - c1 % kP2) % kP2 * kInvP1ModP2 % kP2;
             const u64 sub = (c1 + kP1ModP3 * t2) % kP3;
-            const u64 t3 = (r3[k] + kP3 - sub) % kP3 * kInvP1P2ModP3 % kP3;
+            const u64 t3 = (u64{r3[k]} + kP3 - sub) % kP3 * kInvP1P2ModP3 % kP3;
             y = t2 + u64{kP2} * t3;
         }
         const u64 yq = y / kBase, yr = y % kBase;
@@ -286,32 +498,71 @@ u64 Recombine(Limb* rp, std::size_t count, const u32* residues, std::size_t n, s
     return carry;
 }
 
+// The limbs of a carry (below B^3).
+void CarryLimbs(u64 carry, Limb* limbs) {
+    limbs[0] = static_cast<Limb>(carry % kBase);
+    limbs[1] = static_cast<Limb>(carry / kBase % kBase);
+    limbs[2] = static_cast<Limb>(carry / kBase / kBase);
+}
+
+// RecombineRange over r[0, count) in one part per thread; each part's carry
+// is then added at the start of the next.  Returns the carry left above
+// r[count - 1].
+u64 Recombine(Limb* rp, std::size_t count, const u32* residues, std::size_t n, std::size_t coefficients,
+              const Plan& plan) {
+    constexpr std::size_t kMinPart = 4096;
+    const std::size_t parts = std::max<std::size_t>(1, std::min<std::size_t>(plan.threads, count / kMinPart));
+    const std::size_t step = (count + parts - 1) / parts;
+    std::vector<u64> carries(parts);
+    ParallelFor(plan.threads, parts, 1, [&](std::size_t first, std::size_t last) {
+        for (std::size_t p = first; p < last; ++p) {
+            carries[p] = RecombineRange(rp, p * step, std::min(count, (p + 1) * step), residues, n, coefficients);
+        }
+    });
+    u64 carry = carries[parts - 1];
+    for (std::size_t p = 1; p < parts; ++p) {
+        Limb limbs[3];
+        CarryLimbs(carries[p - 1], limbs);
+        carry += add(rp + p * step, rp + p * step, count - p * step, limbs, 3);
+    }
+    return carry;
+}
+
+Plan PlanFor(const TransformShape& shape, std::size_t n) {
+    assert(shape.block_points >= 8 && std::has_single_bit(shape.block_points));
+    return {n >= shape.parallel_points ? ResolveThreads(shape.threads) : 1, shape.block_points};
+}
+
 }  // namespace
 
-void mul_ntt(Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn) {
+void mul_ntt(Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn, const TransformShape& shape) {
     assert(an >= 1 && bn >= 1 && an + bn <= kNttMaxLength);
     std::size_t n = 1;
     while (n < an + bn - 1) n <<= 1;
+    const Plan plan = PlanFor(shape, n);
     // The cyclic convolution over n >= an + bn - 1 points is the plain one.
-    const std::unique_ptr<u32[]> residues = Residues(ap, an, bp, bn, n);
-    const u64 carry = Recombine(rp, an + bn, residues.get(), n, an + bn - 1);
+    Scratch residues(5 * n);
+    Residues(residues, ap, an, bp, bn, n, plan);
+    const u64 carry = Recombine(rp, an + bn, residues.get(), n, an + bn - 1, plan);
     assert(carry == 0);
     (void)carry;
 }
 
-void mul_ntt_wrapped(Limb* rp, std::size_t points, const Limb* ap, std::size_t an, const Limb* bp,
-                     std::size_t bn) {
+void mul_ntt_wrapped(Limb* rp, std::size_t points, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn,
+                     const TransformShape& shape) {
     assert(points >= 4 && (points & (points - 1)) == 0 && points <= kNttMaxLength);
-    assert(an >= 1 && bn >= 1 && an <= points && bn <= points && std::min(an, bn) <= kNttMaxLength / 2);
+    assert(an >= 1 && bn >= 1 && an <= points && bn <= points);
+    const Plan plan = PlanFor(shape, points);
     // Over `points` points the convolution wraps around: coefficient k
     // gathers the products of every i + j == k mod points, which is the
     // product modulo B^points - 1 (B^points == 1) before its carries.
-    const std::unique_ptr<u32[]> residues = Residues(ap, an, bp, bn, points);
-    u64 carry = Recombine(rp, points, residues.get(), points, points);
+    Scratch residues(5 * points);
+    Residues(residues, ap, an, bp, bn, points, plan);
+    u64 carry = Recombine(rp, points, residues.get(), points, points, plan);
     // The carry out of the top limb comes back in at the bottom.
     while (carry != 0) {
-        Limb limbs[3] = {static_cast<Limb>(carry % kBase), static_cast<Limb>(carry / kBase % kBase),
-                         static_cast<Limb>(carry / kBase / kBase)};
+        Limb limbs[3];
+        CarryLimbs(carry, limbs);
         carry = add(rp, rp, points, limbs, 3);
     }
 }

@@ -11,7 +11,19 @@
 #   bench/compare.sh --big    also bc and Python on the rest: products and
 #                             divisions of 10^6 digits, bc's division of 10^5,
 #                             sums and differences of 10^7 (each run stopped
-#                             after 120 s)
+#                             after 120 s); and products and divisions of 10^8
+#                             digits in the scaling table (about 5 minutes more)
+#   bench/compare.sh --huge   as --big, and a product of two 10^9-digit numbers
+#                             (Veltrim alone: about 6 GB of text, minutes)
+#   --no-tools                leaves out the table beside GMP, bc and Python
+#
+# Then three tables of Veltrim alone:
+# - start-up: whole-process times of `veltrim-cli calc` beside the GMP tool
+#   on the same operands (1 + 1, products of 1,000 and 10,000 digits);
+# - scaling: N x N products with every core and with one thread (the
+#   speed-up), 2N / N divisions beside them, each size's product time over
+#   the size ten times smaller, and the peak memory of the whole process per
+#   digit of the product.
 #
 # A division is a 2N-digit number by an N-digit one, quotient and remainder.
 # Veltrim, GMP and Python time themselves inside the process (text already
@@ -20,12 +32,20 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-big=0
-[[ "${1:-}" == "--big" ]] && big=1
+big=0 huge=0 tools=1
+for arg in "$@"; do
+  case $arg in
+    --big) big=1 ;;
+    --huge) big=1 huge=1 ;;
+    --no-tools) tools=0 ;;
+    *) echo "usage: bench/compare.sh [--big | --huge] [--no-tools]" >&2; exit 2 ;;
+  esac
+done
 bc_limit=120
 
 missing=()
 command -v bc >/dev/null || missing+=(bc)
+[[ -x /usr/bin/time ]] || missing+=(time)
 command -v python3 >/dev/null || missing+=(python3)
 [[ -f /usr/include/gmp.h || -f /usr/include/x86_64-linux-gnu/gmp.h ]] || missing+=(libgmp-dev)
 if ((${#missing[@]})); then
@@ -40,9 +60,11 @@ trap 'rm -rf "$work"' EXIT
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELTRIM_BUILD_UI=OFF "${launcher[@]}" >/dev/null
-cmake --build "$build" --target arith_compare_veltrim >/dev/null
+cmake --build "$build" --target arith_compare_veltrim veltrim-cli >/dev/null
 veltrim_tool="$build/bench/arith/arith_compare_veltrim"
+veltrim_cli="$build/cli/veltrim-cli"
 cc -O2 -o "$work/gmp_tool" bench/compare/gmp_tool.c -lgmp
+cc -O2 -o "$work/process_time" bench/compare/process_time.c
 python_tool=bench/compare/python_tool.py
 
 # operands N KIND: writes $work/a and $work/b (written form, fixed seed).
@@ -51,17 +73,24 @@ operands() {
 import random, sys
 n, kind, work = int(sys.argv[1]), sys.argv[2], sys.argv[3]
 random.seed(n * 7 + len(kind))
-def number(digits, first):
-    return random.choice(first) + "".join(random.choices("0123456789", k=digits - 1))
-a_digits = 2 * n if kind == "divmod" else n
-open(work + "/a", "w").write(number(a_digits, "56789") + "\n")  # a > b, so a - b > 0
-open(work + "/b", "w").write(number(n, "1234") + "\n")
+digits = bytes(48 + i % 10 for i in range(256))  # random bytes to digits, in pieces
+def write(path, count, first):
+    with open(path, "wb") as f:
+        f.write(random.choice(first).encode())
+        left = count - 1
+        while left:
+            piece = min(left, 1 << 24)
+            f.write(random.randbytes(piece).translate(digits))
+            left -= piece
+        f.write(b"\n")
+write(work + "/a", 2 * n if kind == "divmod" else n, "56789")  # a > b, so a - b > 0
+write(work + "/b", n, "1234")
 PY
 }
 
 repeats_for() {
   local n=$1
-  if ((n <= 10000)); then echo 11; else echo 3; fi
+  if ((n <= 10000)); then echo 11; elif ((n < 100000000)); then echo 3; else echo 1; fi
 }
 
 # time_bc OP: whole-process seconds of bc, or "-" past the limit.
@@ -123,21 +152,88 @@ row() {  # OP N WITH_BC(0/1) WITH_PYTHON(0/1)
     "$(seconds "$py_time")" "$(ratio "$py_time" "$veltrim")" "$checks"
 }
 
-echo "Medians, decimal text to decimal text; ratio = tool / Veltrim (above 1: Veltrim is faster)."
-echo "'-': did not finish within ${bc_limit} s; 'skipped': left out of this run (see --big)."
+if ((tools)); then
+  echo "Medians, decimal text to decimal text; ratio = tool / Veltrim (above 1: Veltrim is faster)."
+  echo "'-': did not finish within ${bc_limit} s; 'skipped': left out of this run (see --big)."
+  echo
+  printf '| %-6s | %10s | %10s | %10s | %5s | %10s | %6s | %10s | %6s | %s |\n' \
+    op N Veltrim GMP ratio bc ratio Python ratio "results"
+  echo "|--------|------------|------------|------------|-------|------------|--------|------------|--------|---------|"
+  for n in 1000 10000 100000; do row mul "$n" 1 1; done
+  row mul 1000000 "$big" "$big"
+  row mul 10000000 0 0
+  ((big)) && row mul 100000000 0 0
+  row divmod 1000 1 1
+  row divmod 10000 1 1
+  row divmod 100000 "$big" 1  # bc's division is quadratic: about 3 minutes here
+  row divmod 1000000 "$big" "$big"
+  row divmod 10000000 0 0
+  ((big)) && row divmod 100000000 0 0
+  for op in add sub; do
+    row "$op" 1000000 1 1
+    row "$op" 10000000 "$big" "$big"  # bc about 90 s, Python beyond the limit
+  done
+fi
+
+# Start-up: the whole process, spawned and reaped, median of 101 runs.
 echo
-printf '| %-6s | %10s | %10s | %10s | %5s | %10s | %6s | %10s | %6s | %s |\n' \
-  op N Veltrim GMP ratio bc ratio Python ratio "results"
-echo "|--------|------------|------------|------------|-------|------------|--------|------------|--------|---------|"
-for n in 1000 10000 100000; do row mul "$n" 1 1; done
-row mul 1000000 "$big" "$big"
-row mul 10000000 0 0
-row divmod 1000 1 1
-row divmod 10000 1 1
-row divmod 100000 "$big" 1  # bc's division is quadratic: about 3 minutes here
-row divmod 1000000 "$big" "$big"
-row divmod 10000000 0 0
-for op in add sub; do
-  row "$op" 1000000 1 1
-  row "$op" 10000000 "$big" "$big"  # bc about 90 s, Python beyond the limit
+echo "Start-up: whole-process medians of 101 runs; ratio = GMP tool / veltrim-cli (above 1: Veltrim is faster)."
+echo
+printf '| %-22s | %10s | %10s | %5s |\n' case veltrim-cli "GMP tool" ratio
+echo "|------------------------|------------|------------|-------|"
+startup_row() {  # LABEL N: a product of two N-digit numbers (N = 0: 1 + 1)
+  local label=$1 n=$2 veltrim gmp
+  if ((n == 0)); then
+    echo 1 >"$work/a"; echo 1 >"$work/b"
+    veltrim=$("$work/process_time" 101 "$veltrim_cli" calc 1 + 1)
+    gmp=$("$work/process_time" 101 "$work/gmp_tool" add "$work/a" "$work/b" "$work/out_gmp" 1)
+  else
+    operands "$n" mul
+    veltrim=$("$work/process_time" 101 "$veltrim_cli" calc "@$work/a" x "@$work/b")
+    gmp=$("$work/process_time" 101 "$work/gmp_tool" mul "$work/a" "$work/b" "$work/out_gmp" 1)
+  fi
+  printf '| %-22s | %10s | %10s | %5s |\n' "$label" "$(seconds "$veltrim")" "$(seconds "$gmp")" "$(ratio "$gmp" "$veltrim")"
+}
+startup_row "calc 1 + 1" 0
+startup_row "1,000-digit product" 1000
+startup_row "10,000-digit product" 10000
+
+# Scaling: one run each (two at 10^5 and 10^6, where a run is short), the
+# peak resident memory of the product's whole process from GNU time.
+peak_kb() {  # COMMAND...: runs it, prints its peak resident kilobytes
+  /usr/bin/time -f '%M' -o "$work/peak" "$@" >/dev/null
+  cat "$work/peak"
+}
+echo
+echo "Scaling (Veltrim, decimal text to text, every core and one thread):"
+echo "ratio = this size's product time / the product ten times smaller; speed-up = one thread / every core;"
+echo "div/mul = the 2N / N division's time / the N x N product's; memory = peak of the product's process."
+echo
+printf '| %10s | %10s | %6s | %10s | %8s | %10s | %7s | %9s | %11s |\n' \
+  N product ratio "1 thread" speed-up division div/mul "peak MB" "B per digit"
+echo "|------------|------------|--------|------------|----------|------------|---------|-----------|-------------|"
+sizes=(100000 1000000 10000000)
+((big)) && sizes+=(100000000)
+((huge)) && sizes+=(1000000000)
+previous=""
+for n in "${sizes[@]}"; do
+  repeats=1; ((n <= 1000000)) && repeats=3
+  operands "$n" mul
+  all=$("$veltrim_tool" mul "$work/a" "$work/b" "$work/out_veltrim" "$repeats")
+  kb=$(peak_kb "$veltrim_tool" mul "$work/a" "$work/b" "$work/out_veltrim" 1)
+  one="skipped" div="skipped"
+  if ((n <= 100000000)); then
+    one=$("$veltrim_tool" mul "$work/a" "$work/b" "$work/out_veltrim" "$repeats" 1)
+    operands "$n" divmod
+    div=$("$veltrim_tool" divmod "$work/a" "$work/b" "$work/out_veltrim" "$repeats")
+  fi
+  scale="-"
+  [[ -n "$previous" ]] && scale=$(ratio "$all" "$previous")
+  speedup="skipped" div_ratio="skipped"
+  [[ "$one" != "skipped" ]] && speedup=$(ratio "$one" "$all")
+  [[ "$div" != "skipped" ]] && div_ratio=$(ratio "$div" "$all")
+  printf '| %10s | %10s | %6s | %10s | %8s | %10s | %7s | %9s | %11s |\n' "$n" "$(seconds "$all")" "$scale" \
+    "$(seconds "$one")" "$speedup" "$(seconds "$div")" "$div_ratio" "$((kb / 1024))" \
+    "$(echo "scale=2; $kb * 1024 / (2 * $n)" | bc -l | sed 's/^\./0./')"
+  previous=$all
 done

@@ -10,13 +10,14 @@
 
 #include "arith/calculator.h"
 #include "arith/digit_string.h"
+#include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/files.h"
 
 namespace veltrim::cli {
 
 const std::string_view kCalcHelp =
-    "Usage: veltrim-cli calc A OP B\n"
+    "Usage: veltrim-cli calc [--threads N] A OP B\n"
     "Calculates with whole numbers of any length and prints the result on one line.\n"
     "\n"
     "OP is one of:\n"
@@ -30,6 +31,9 @@ const std::string_view kCalcHelp =
     "FILE: its digits, with line breaks and the white space around each line ignored\n"
     "(at most 4 GiB; a file holding anything else is refused at once).\n"
     "\n"
+    "Products and divisions of millions of digits use every core; --threads N\n"
+    "uses N threads instead (1 to 1024); the results are the same.\n"
+    "\n"
     "Examples:\n"
     "  veltrim-cli calc 123 + 877\n"
     "  veltrim-cli calc @big.txt % 97\n";
@@ -41,6 +45,7 @@ namespace {
 // calculator is built for.
 constexpr std::uint64_t kOperandFileLimit = std::uint64_t{1} << 32;
 constexpr std::size_t kPiece = 1 << 16;
+constexpr std::int64_t kMaxThreads = 1024;
 
 struct OperationName {
     std::string_view sign;
@@ -106,6 +111,16 @@ OperandFile ReadOperandFile(const std::string& name, std::string& error) {
 }  // namespace
 
 int RunCalc(std::span<const std::string> args, const Console& console) {
+    unsigned threads = 0;  // one per core
+    if (!args.empty() && (args[0] == "--threads" || args[0].starts_with("--threads="))) {
+        const bool joined = args[0] != "--threads";
+        if (!joined && args.size() < 2) return console.UsageError("--threads needs a number");
+        const std::string_view text = joined ? std::string_view(args[0]).substr(10) : std::string_view(args[1]);
+        const std::optional<std::int64_t> count = ParseNumber(text, 1, kMaxThreads);
+        if (!count) return console.UsageError("--threads takes a whole number from 1 to " + std::to_string(kMaxThreads));
+        threads = static_cast<unsigned>(*count);
+        args = args.subspan(joined ? 1 : 2);
+    }
     if (!args.empty() && args[0] == "--") args = args.subspan(1);  // the operands may then start with '-'
     if (args.size() != 3) return console.UsageError("expects A OP B, three arguments");
     const auto* name = std::find_if(std::begin(kOperations), std::end(kOperations),
@@ -134,7 +149,7 @@ int RunCalc(std::span<const std::string> args, const Console& console) {
         operands[i] = std::move(*file.digits);
     }
 
-    const CalcOutcome outcome = Calculate(name->operation, operands[0], operands[1]);
+    const CalcOutcome outcome = Calculate(name->operation, operands[0], operands[1], threads);
     switch (outcome.error) {
         case CalcError::kNone:
             break;

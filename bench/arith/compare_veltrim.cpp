@@ -1,47 +1,48 @@
 // One side of bench/compare.sh: reads two operands in written form (most
-// significant digit first, as typed), computes from text to text as the
-// calculator does, and prints the median seconds of the repeats.  The result
+// significant digit first, as typed), computes from text to text with the
+// calculator's Calculate, and prints the median seconds of the repeats.  The result
 // (for a division: quotient, a line feed, remainder) goes to the output file
 // for the script to compare with the other tools.
 //
-// Usage: arith_compare_veltrim add|sub|mul|divmod A_FILE B_FILE OUT_FILE REPEATS
+// Usage: arith_compare_veltrim add|sub|mul|divmod A_FILE B_FILE OUT_FILE REPEATS [THREADS]
+// (THREADS: for products and divisions; one per core when left out)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "arith/digit_string.h"
+#include "arith/calculator.h"
 
 namespace {
 
+// The file's text in one string of its size (the peak memory that
+// bench/compare.sh reports holds no second copy).
 std::string ReadFile(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::string s = text.str();
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    std::string s(static_cast<std::size_t>(in.tellg()), '\0');
+    in.seekg(0);
+    in.read(s.data(), static_cast<std::streamsize>(s.size()));
     while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
     return s;
 }
 
-std::string Compute(const std::string& op, const std::string& a, const std::string& b) {
+std::string Compute(const std::string& op, const std::string& a, const std::string& b, unsigned threads) {
     using namespace veltrim;
-    const DigitString x = ReverseText(a), y = ReverseText(b);
-    if (op == "add") return ReverseText(AddDigits(x, y));
-    if (op == "sub") return ReverseText(SubtractDigits(x, y));
-    if (op == "mul") return ReverseText(MultiplyDigits(x, y));
-    const QuotientRemainder qr = DivideWithRemainder(x, y);
-    return ReverseText(qr.quotient) + "\n" + ReverseText(qr.remainder);
+    if (op == "add") return Calculate(CalcOperation::kSum, a, b, threads).result;
+    if (op == "sub") return Calculate(CalcOperation::kDifference, a, b, threads).result;
+    if (op == "mul") return Calculate(CalcOperation::kProduct, a, b, threads).result;
+    CalcOutcome division = Calculate(CalcOperation::kDivision, a, b, threads);
+    return division.result + "\n" + division.remainder;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 6) {
-        std::cerr << "usage: arith_compare_veltrim add|sub|mul|divmod A_FILE B_FILE OUT_FILE REPEATS\n";
+    if (argc != 6 && argc != 7) {
+        std::cerr << "usage: arith_compare_veltrim add|sub|mul|divmod A_FILE B_FILE OUT_FILE REPEATS [THREADS]\n";
         return 2;
     }
     const std::string op = argv[1];
@@ -51,11 +52,12 @@ int main(int argc, char** argv) {
     }
     const std::string a = ReadFile(argv[2]), b = ReadFile(argv[3]);
     const int repeats = std::max(1, std::atoi(argv[5]));
+    const unsigned threads = argc == 7 ? static_cast<unsigned>(std::max(1, std::atoi(argv[6]))) : 0;
     std::vector<double> seconds;
     std::string result;
     for (int i = 0; i < repeats; ++i) {
         const auto start = std::chrono::steady_clock::now();
-        result = Compute(op, a, b);
+        result = Compute(op, a, b, threads);
         seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     std::ofstream(argv[4], std::ios::binary) << result << "\n";

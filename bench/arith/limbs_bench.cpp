@@ -21,25 +21,54 @@ std::vector<Limb> RandomLimbs(std::size_t n, std::uint64_t seed) {
     return v;
 }
 
-template <void (*Mul)(Limb*, const Limb*, std::size_t, const Limb*, std::size_t)>
-void Product(benchmark::State& state) {
+// One thread throughout, so that the cutoffs compare the methods alone.
+template <class Mul>
+void Product(benchmark::State& state, Mul mul_method) {
     const auto n = static_cast<std::size_t>(state.range(0));
     const std::vector<Limb> a = RandomLimbs(n, 1), b = RandomLimbs(n, 2);
     std::vector<Limb> r(2 * n);
     for (auto _ : state) {
-        Mul(r.data(), a.data(), n, b.data(), n);
+        mul_method(r.data(), a.data(), n, b.data(), n);
         benchmark::DoNotOptimize(r.data());
     }
 }
 
-void BM_MulBasecase(benchmark::State& s) { Product<mul_basecase>(s); }
-void BM_MulKaratsubaTop(benchmark::State& s) { Product<mul_karatsuba>(s); }
-void BM_MulNtt(benchmark::State& s) { Product<mul_ntt>(s); }
-void BM_Mul(benchmark::State& s) { Product<mul>(s); }
+void BM_MulBasecase(benchmark::State& s) { Product(s, mul_basecase); }
+void BM_MulKaratsubaTop(benchmark::State& s) {
+    Product(s, [](Limb* r, const Limb* a, std::size_t an, const Limb* b, std::size_t bn) {
+        mul_karatsuba(r, a, an, b, bn, 1);
+    });
+}
+void BM_MulNtt(benchmark::State& s) {
+    Product(s, [](Limb* r, const Limb* a, std::size_t an, const Limb* b, std::size_t bn) {
+        mul_ntt(r, a, an, b, bn, {.threads = 1});
+    });
+}
+void BM_Mul(benchmark::State& s) {
+    Product(s, [](Limb* r, const Limb* a, std::size_t an, const Limb* b, std::size_t bn) { mul(r, a, an, b, bn, 1); });
+}
+
+// The transform's block (its log2, 0: none, level by level) and threads at
+// sizes beyond the caches, from which kTransformBlock was chosen.
+void BM_MulNttShape(benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    const std::size_t block = state.range(1) == 0 ? std::size_t{1} << 40 : std::size_t{1} << state.range(1);
+    const auto threads = static_cast<unsigned>(state.range(2));
+    const std::vector<Limb> a = RandomLimbs(n, 1), b = RandomLimbs(n, 2);
+    std::vector<Limb> r(2 * n);
+    for (auto _ : state) {
+        mul_ntt(r.data(), a.data(), n, b.data(), n, {.threads = threads, .block_points = block});
+        benchmark::DoNotOptimize(r.data());
+    }
+}
 
 BENCHMARK(BM_MulBasecase)->RangeMultiplier(2)->Range(16, 256);
 BENCHMARK(BM_MulKaratsubaTop)->RangeMultiplier(2)->Range(16, 1024)->DenseRange(1280, 2048, 256);
 BENCHMARK(BM_MulNtt)->RangeMultiplier(2)->Range(256, 1024)->DenseRange(1280, 2048, 256)->Arg(4096);
+BENCHMARK(BM_MulNttShape)
+    ->ArgsProduct({{1 << 17, 1 << 21}, {0, 12, 14, 16}, {1}})
+    ->ArgsProduct({{1 << 17, 1 << 21}, {14}, {2}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Mul)->RangeMultiplier(4)->Range(16, 1 << 18);
 
 // 2n limbs by n limbs, by one method.

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "arith/digit_string.h"
+
 namespace veltrim {
 namespace {
 
@@ -54,6 +58,39 @@ TEST(Calculator, Results) {
         EXPECT_EQ(outcome.result, row.result);
         EXPECT_EQ(outcome.remainder, row.remainder);
     }
+}
+
+// Products and divisions read and write the written forms directly; they
+// give what the digit-string operations give on the turned-around texts, at
+// lengths around whole limbs of nine digits, with high zeros, and on a text
+// long enough to be read and written in parts by several threads.
+TEST(Calculator, ProductsAndDivisionsAsTheDigitStrings) {
+    std::mt19937_64 engine(testing::UnitTest::GetInstance()->random_seed());
+    auto digits = [&](std::size_t n, std::size_t high_zeros) {
+        std::string s(high_zeros, '0');
+        for (std::size_t i = 0; i < n; ++i) s += static_cast<char>('0' + engine() % 10);
+        return s;
+    };
+    std::vector<std::string> operands = {"", "0", "00", "1", "000123"};
+    for (std::size_t n : {1, 8, 9, 10, 17, 18, 19, 27, 40}) {
+        operands.push_back(digits(n, 0));
+        operands.push_back(digits(n, n % 3));
+    }
+    auto check = [](const std::string& a, const std::string& b, unsigned threads) {
+        SCOPED_TRACE(a.substr(0, 40) + " and " + b.substr(0, 40));
+        const DigitString x = ReverseText(a), y = ReverseText(b);
+        EXPECT_EQ(Calculate(Op::kProduct, a, b, threads).result, ReverseText(MultiplyDigits(x, y)));
+        const CalcOutcome division = Calculate(Op::kDivision, a, b, threads);
+        if (division.error != CalcError::kNone) return;
+        const QuotientRemainder qr = DivideWithRemainder(x, y);
+        EXPECT_EQ(division.result, ReverseText(qr.quotient));
+        EXPECT_EQ(division.remainder, ReverseText(qr.remainder));
+    };
+    for (const std::string& a : operands) {
+        for (const std::string& b : operands) check(a, b, 1);
+    }
+    const std::string long_text = digits(1'300'000, 2);
+    for (unsigned threads : {1u, 2u, 3u}) check(long_text, digits(25, 1), threads);
 }
 
 TEST(Calculator, Refusals) {

@@ -118,6 +118,46 @@ TEST(Limbs, WrappedTransformIsTheProductModuloBtMinusOne) {
     }
 }
 
+// The transform's layouts and threads give the same product: passes over
+// the whole array (one or two levels each) before blocks of 8 to 64 points,
+// and 1 to 3 threads from the smallest size on, against schoolbook.  The
+// last sizes cut the carries into parts, with limbs of B - 1 whose carries
+// run across the parts' borders.
+TEST(Limbs, TransformLayoutsAndThreadsAgree) {
+    std::mt19937_64 engine = Engine();
+    const TransformShape shapes[] = {
+        {1, 8, 0}, {1, 16, 0}, {1, 64, 0}, {2, 8, 0}, {3, 16, 0}, {2, 1 << 20, 0}, {kEveryCore, 32, 0},
+    };
+    struct Case {
+        std::size_t an, bn;
+        bool extreme;
+    };
+    std::vector<Case> cases;
+    for (std::size_t n = 1; n <= 1024; n *= 4) cases.push_back({n + n / 2, n, n % 2 == 0});
+    cases.push_back({600, 600, false});  // a square
+    cases.push_back({4500, 4300, false});
+    cases.push_back({4500, 4500, true});
+    for (const Case& c : cases) {
+        const LimbVector a = RandomLimbs(engine, c.an, c.extreme);
+        const LimbVector b = c.an == 600 ? a : RandomLimbs(engine, c.bn, c.extreme);
+        const LimbVector expected = Schoolbook(a, b);
+        for (const TransformShape& shape : shapes) {
+            SCOPED_TRACE(testing::Message() << c.an << " x " << b.size() << " block " << shape.block_points
+                                            << " threads " << shape.threads);
+            LimbVector r(a.size() + b.size());
+            mul_ntt(r.data(), a.data(), a.size(), (c.an == 600 ? a : b).data(), b.size(), shape);
+            ASSERT_EQ(r, expected);
+            const std::size_t t = 1024;  // the wrapped product folds the same convolution
+            if (a.size() <= t && b.size() <= t) {
+                LimbVector wrapped(t), plain(t);
+                mul_ntt_wrapped(wrapped.data(), t, a.data(), a.size(), b.data(), b.size(), shape);
+                mul_ntt_wrapped(plain.data(), t, a.data(), a.size(), b.data(), b.size(), {1, 1 << 20, 1 << 20});
+                ASSERT_EQ(wrapped, plain);
+            }
+        }
+    }
+}
+
 TEST(Limbs, KaratsubaOnUnevenHalves) {
     std::mt19937_64 engine = Engine();
     for (std::size_t an = 2; an < 3 * kKaratsubaCutoff; an += 23) {

@@ -81,6 +81,15 @@ TEST_F(RunTest, HelpVersionAndUsageErrors) {
          2,
          "",
          "veltrim-cli: calc: unknown operator '^': use +, -, x, *, / or % (see 'veltrim-cli calc --help')\n"},
+        {{"calc", "--threads"}, 2, "", "veltrim-cli: calc: --threads needs a number (see 'veltrim-cli calc --help')\n"},
+        {{"calc", "--threads", "0", "1", "+", "1"},
+         2,
+         "",
+         "veltrim-cli: calc: --threads takes a whole number from 1 to 1024 (see 'veltrim-cli calc --help')\n"},
+        {{"calc", "--threads=x", "1", "+", "1"},
+         2,
+         "",
+         "veltrim-cli: calc: --threads takes a whole number from 1 to 1024 (see 'veltrim-cli calc --help')\n"},
     });
 }
 
@@ -97,6 +106,9 @@ TEST_F(RunTest, CalcResultsAndRefusals) {
         {{"calc", "100", "%", "7"}, 0, "2\n", ""},
         {{"calc", "5", "%", "7"}, 0, "5\n", ""},
         {{"calc", "--", "5", "-", "7"}, 0, "-2\n", ""},
+        {{"calc", "--threads", "2", "12", "x", "34"}, 0, "408\n", ""},
+        {{"calc", "--threads=1", "100", "%", "7"}, 0, "2\n", ""},
+        {{"calc", "--threads", "3", "--", "5", "-", "7"}, 0, "-2\n", ""},
         {{"calc", "7", "/", "0"}, 1, "", "veltrim-cli: calc: division by zero\n"},
         {{"calc", "7", "%", "00"}, 1, "", "veltrim-cli: calc: division by zero\n"},
         {{"calc", "7", "/", ""}, 1, "", "veltrim-cli: calc: the divisor is empty\n"},
