@@ -26,7 +26,8 @@ CalcOutcome Refuse(CalcError error, int operand = 0) {
 
 }  // namespace
 
-CalcOutcome Calculate(CalcOperation operation, std::string_view a, std::string_view b, unsigned threads) {
+CalcOutcome Calculate(CalcOperation operation, std::string_view a, std::string_view b, unsigned threads,
+                      const arith::StopCheck* stop) {
     if (!HoldsOnlyDigits(a)) return Refuse(CalcError::kNotDigits, 1);
     if (!HoldsOnlyDigits(b)) return Refuse(CalcError::kNotDigits, 2);
     CalcOutcome outcome;
@@ -56,9 +57,9 @@ CalcOutcome Calculate(CalcOperation operation, std::string_view a, std::string_v
             if (a == "0" || b == "0") {
                 outcome.result = '0';
             } else if (!b.empty()) {
-                outcome.result = arith::FormatWritten(
-                    arith::Multiply(arith::ParseWritten(a, threads), arith::ParseWritten(b, threads), threads),
-                    a.size() + b.size() - 1, threads);
+                outcome.result = arith::FormatWritten(arith::Multiply(arith::ParseWritten(a, threads, stop),
+                                                                      arith::ParseWritten(b, threads, stop), threads, stop),
+                                                      a.size() + b.size() - 1, threads, stop);
             }
             break;
         case CalcOperation::kDivision: {
@@ -67,9 +68,9 @@ CalcOutcome Calculate(CalcOperation operation, std::string_view a, std::string_v
             // DivideWithRemainder's results on the written forms: both
             // canonical, except that an empty dividend leaves an empty remainder.
             const arith::NaturalDivision d =
-                arith::DivRem(arith::ParseWritten(a, threads), arith::ParseWritten(b, threads), threads);
-            outcome.result = arith::FormatWritten(d.quotient, 1, threads);
-            if (!a.empty()) outcome.remainder = arith::FormatWritten(d.remainder, 1, threads);
+                arith::DivRem(arith::ParseWritten(a, threads, stop), arith::ParseWritten(b, threads, stop), threads, stop);
+            outcome.result = arith::FormatWritten(d.quotient, 1, threads, stop);
+            if (!a.empty()) outcome.remainder = arith::FormatWritten(d.remainder, 1, threads, stop);
             break;
         }
     }

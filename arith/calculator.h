@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "arith/stop.h"
+
 namespace veltrim {
 
 enum class CalcOperation { kSum, kDifference, kProduct, kDivision };
@@ -38,7 +40,10 @@ struct CalcOutcome {
 //   refuses an empty or zero divisor; quotient and remainder come from one
 //   division.
 // Products and divisions of millions of digits use up to `threads` threads
-// (0: one per core).
-CalcOutcome Calculate(CalcOperation operation, std::string_view a, std::string_view b, unsigned threads = 0);
+// (0: one per core).  With a `stop` check, products, divisions and their
+// text conversions ask it between their pieces and throw arith::Stopped
+// once it answers true.
+CalcOutcome Calculate(CalcOperation operation, std::string_view a, std::string_view b, unsigned threads = 0,
+                      const arith::StopCheck* stop = nullptr);
 
 }  // namespace veltrim

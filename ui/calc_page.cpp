@@ -7,7 +7,6 @@
 #include <QPushButton>
 
 #include <algorithm>
-#include <memory>
 
 #include "arith/calculator.h"
 #include "ui/controls.h"
@@ -93,32 +92,39 @@ QString RefusalMessage(const CalcGroup& group, const CalcOutcome& outcome) {
 // The course of a click: read both operands, compute off the user-interface
 // thread, then empty the result boxes and show the counts and the results.  A
 // refused operand gets a message and leaves the result boxes empty and the
-// count labels as they were; a cancelled calculation leaves the page as it
-// was.  The arithmetic cannot stop part-way, so a cancelled calculation runs
-// on to its end on its own copies of the operands, its result unused.
+// count labels as they were; a cancelled calculation stops part-way and
+// leaves the page as it was.
 void RunGroup(PageServices& services, CalcOperation operation, const CalcGroup& group) {
     const std::string a = ReadOperand(*group.first);
     const std::string b = ReadOperand(*group.second);
 
-    auto outcome = std::make_shared<CalcOutcome>();
+    CalcOutcome outcome;
     const bool done = services.RunLongWork(
-        QStringLiteral("計算しています。"), WorkUnit::kNone,
-        [outcome, operation, a, b](Progress&) { *outcome = Calculate(operation, a, b); }, OnCancel::kAbandon);
+        QStringLiteral("計算しています。"), WorkUnit::kNone, [&outcome, operation, &a, &b](Progress& progress) {
+            // Asked between the pieces of the work: a cancel stops it within
+            // a fraction of a second.
+            const arith::StopCheck stop = [&progress] { return !progress.Report(0, 0); };
+            try {
+                outcome = Calculate(operation, a, b, 0, &stop);
+            } catch (const arith::Stopped&) {
+                // cancelled: the page stays as it was
+            }
+        });
     if (!done) return;
 
     group.result->clear();
     if (group.remainder != nullptr) group.remainder->clear();
-    if (outcome->error != CalcError::kNone) {
-        services.ShowMessage(RefusalMessage(group, *outcome));
+    if (outcome.error != CalcError::kNone) {
+        services.ShowMessage(RefusalMessage(group, outcome));
         return;
     }
     ShowFigures(*group.first_count, a);
     ShowFigures(*group.second_count, b);
-    ShowFigures(*group.result_count, outcome->result);
-    ShowInPieces(QString::fromStdString(outcome->result), *group.result);
+    ShowFigures(*group.result_count, outcome.result);
+    ShowInPieces(QString::fromStdString(outcome.result), *group.result);
     if (group.remainder != nullptr) {
-        ShowFigures(*group.remainder_count, outcome->remainder);
-        ShowInPieces(QString::fromStdString(outcome->remainder), *group.remainder);
+        ShowFigures(*group.remainder_count, outcome.remainder);
+        ShowInPieces(QString::fromStdString(outcome.remainder), *group.remainder);
     }
 }
 

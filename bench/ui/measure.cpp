@@ -2,7 +2,8 @@
 // cipher text shown, from the click on "Decryption" of that cipher text to
 // the bytes shown, and the program's peak memory; then the calculator's
 // product and division of numbers of a million digits, click to shown, and
-// a paste of a 10^7-digit number into an operand box.  The window runs as the
+// a paste of a 10^7-digit number into an operand box, and the time from
+// Cancel to an idle window during a long product.  The window runs as the
 // user sees it (its progress dialog included) on the offscreen platform; the
 // message boxes and file dialogs answer by themselves.
 //
@@ -17,8 +18,10 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <sys/resource.h>
 
@@ -107,6 +110,40 @@ void MeasurePaste(QPlainTextEdit& box, std::mt19937& random) {
     box.clear();
 }
 
+// Starts a product of two numbers of 20,000,000 digits, clicks Cancel in
+// its progress dialog after a second, and times from that click until the
+// window is idle again (the click's handler has returned).
+void MeasureCancel(CalcPage& page, std::mt19937& random) {
+    QString a(20'000'000, u'0'), b(20'000'000, u'0');
+    for (QChar& c : a) c = QChar(char16_t(u'1' + random() % 9));
+    for (QChar& c : b) c = QChar(char16_t(u'1' + random() % 9));
+    page.Memo7->setPlainText(a);
+    page.Memo8->setPlainText(b);
+    std::optional<Clock::time_point> cancelled;
+    QTimer poll;
+    poll.setInterval(20);
+    const Clock::time_point start = Clock::now();
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || cancelled || Clock::now() - start < std::chrono::seconds(1)) return;
+        cancelled = Clock::now();
+        dialog->cancel();
+    });
+    poll.start();
+    page.Button8->click();
+    const Clock::time_point idle = Clock::now();
+    poll.stop();
+    if (!cancelled) {
+        std::printf("calculator: the product of 20,000,000 digits ended before it could be cancelled (%.2f s)\n",
+                    std::chrono::duration<double>(idle - start).count());
+        return;
+    }
+    std::printf("calculator: %.3f s from Cancel to the window idle, a second into a product of 20,000,000 digits\n",
+                std::chrono::duration<double>(idle - *cancelled).count());
+    page.Memo7->clear();
+    page.Memo8->clear();
+}
+
 int Measure(int megabytes, int digits) {
     QTemporaryDir dir;
     const QString plain_path = dir.filePath(QStringLiteral("plain.bin"));
@@ -159,6 +196,7 @@ int Measure(int megabytes, int digits) {
     CalcPage& calc = *form.TabSheet4;
     form.TPageControl->setCurrentWidget(&calc);
     MeasurePaste(*calc.Memo1, random);
+    MeasureCancel(calc, random);
 
     // The calculator: operands of 2,000,000 and 1,000,000 digits.
     QString a(2'000'000, u'0'), b(1'000'000, u'0');

@@ -120,5 +120,27 @@ TEST(Calculator, Refusals) {
     }
 }
 
+// A stop check is asked between the pieces of long products and divisions
+// and their conversions; answering true ends the work with arith::Stopped,
+// while one that never answers true changes nothing.
+TEST(Calculator, StopCheckEndsLongWork) {
+    const std::string a(300'000, '7'), b(100'000, '3');
+    for (const CalcOperation op : {CalcOperation::kProduct, CalcOperation::kDivision}) {
+        SCOPED_TRACE(static_cast<int>(op));
+        int asked = 0;
+        const arith::StopCheck never = [&asked] { return ++asked < 0; };
+        const CalcOutcome whole = Calculate(op, a, b, 1, &never);
+        EXPECT_EQ(whole.result, Calculate(op, a, b, 1).result);
+        EXPECT_GT(asked, 3);  // asked more than once per conversion
+
+        for (const int at : {1, 2, asked / 2}) {
+            int calls = 0;
+            const arith::StopCheck stop = [&calls, at] { return ++calls >= at; };
+            EXPECT_THROW(Calculate(op, a, b, 1, &stop), arith::Stopped) << at;
+            EXPECT_EQ(calls, at);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace veltrim

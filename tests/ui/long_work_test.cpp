@@ -185,8 +185,7 @@ TEST_F(LongWorkTest, CancelledCalculationLeavesItsGroupAsItWas) {
     const QString quotient = calc.Memo12->toPlainText(), remainder = calc.Memo13->toPlainText();
     const QString count = calc.Label33->text();
 
-    // A division that cannot stop part-way: it runs on to its end on its
-    // own, its result unused.
+    // A long division, cancelled: it stops at its next stop check.
     calc.Memo10->setPlainText(QString(200'000, u'7'));
     calc.Memo11->setPlainText(QString(70'000, u'3'));
     platform.cancel_at = 0;
@@ -198,7 +197,7 @@ TEST_F(LongWorkTest, CancelledCalculationLeavesItsGroupAsItWas) {
     EXPECT_EQ(calc.Memo13->toPlainText(), remainder);
     EXPECT_EQ(calc.Label33->text(), count);
 
-    // The next click is not disturbed by the calculation still running.
+    // The next click works as ever.
     calc.Memo10->setPlainText(QStringLiteral("100"));
     calc.Memo11->setPlainText(QStringLiteral("8"));
     calc.Button9->click();
