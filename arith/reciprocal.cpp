@@ -35,12 +35,12 @@ std::size_t power_of_two_above(std::size_t n) {
 // stands for zero).  By the wrapped transform when the operands are large,
 // otherwise by the plain product folded onto itself.
 void mul_mod_wrapped(Limb* rp, std::size_t t, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn,
-                     unsigned threads) {
+                     unsigned threads, const StopCheck* stop) {
     if (std::min(an, bn) >= kNttCutoff && an <= t && bn <= t && t <= kNttMaxLength) {
-        return mul_ntt_wrapped(rp, t, ap, an, bp, bn, TransformShape{.threads = threads});
+        return mul_ntt_wrapped(rp, t, ap, an, bp, bn, TransformShape{.threads = threads, .stop = stop});
     }
     std::vector<Limb> full(an + bn);
-    mul(full.data(), ap, an, bp, bn, threads);
+    mul(full.data(), ap, an, bp, bn, threads, stop);
     std::fill(rp, rp + t, Limb{0});
     for (std::size_t offset = 0; offset < full.size(); offset += t) {  // B^t == 1
         Limb carry = add(rp, rp, t, full.data() + offset, std::min(t, full.size() - offset));
@@ -63,12 +63,12 @@ bool signed_from_wrapped(Limb* rp, std::size_t t, std::size_t small) {
     return true;
 }
 
-std::vector<Limb> approximate_reciprocal(const Limb* vp, std::size_t n, unsigned threads);
+std::vector<Limb> approximate_reciprocal(const Limb* vp, std::size_t n, unsigned threads, const StopCheck* stop);
 
 // Block division with an approximate reciprocal x of v (within a few
 // units of floor(B^2n / v)).
 void divide_with(const std::vector<Limb>& x, Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n,
-                 unsigned threads) {
+                 unsigned threads, const StopCheck* stop) {
     const std::size_t t = power_of_two_above(n + 2);
     std::vector<Limb> product, qv(t), r(t);
     for (std::size_t pos = un - n; pos > 0;) {
@@ -82,7 +82,7 @@ void divide_with(const std::vector<Limb>& x, Limb* qp, Limb* up, std::size_t un,
         const std::size_t wtn = normalized_size(w + n, s);
         if (wtn > 0) {
             product.assign(s + n + 1, 0);
-            mul(product.data(), w + n, wtn, x.data(), n + 1, threads);
+            mul(product.data(), w + n, wtn, x.data(), n + 1, threads, stop);
             if (normalized_size(product.data() + n + s, 1) != 0) {
                 std::fill(q, q + s, kBase - 1);  // past B^s - 1 only by those units
             } else {
@@ -99,7 +99,7 @@ void divide_with(const std::vector<Limb>& x, Limb* qp, Limb* up, std::size_t un,
         }
         const std::size_t qn = normalized_size(q, s);
         if (qn > 0) {
-            mul_mod_wrapped(qv.data(), t, q, qn, vp, n, threads);
+            mul_mod_wrapped(qv.data(), t, q, qn, vp, n, threads, stop);
             if (sub_n(r.data(), r.data(), qv.data(), t) != 0) sub_1(r.data(), r.data(), t, 1);
         }
         bool negative = signed_from_wrapped(r.data(), t, n + 1);
@@ -126,7 +126,7 @@ void divide_with(const std::vector<Limb>& x, Limb* qp, Limb* up, std::size_t un,
 
 
 // floor(B^2n / v) to within a few units (exact below kNewtonBase).
-std::vector<Limb> approximate_reciprocal(const Limb* vp, std::size_t n, unsigned threads) {
+std::vector<Limb> approximate_reciprocal(const Limb* vp, std::size_t n, unsigned threads, const StopCheck* stop) {
     assert(is_normalized(vp, n));
     std::vector<Limb> x(n + 1, 0);
     if (n < kNewtonBase || n < 8) {
@@ -137,7 +137,7 @@ std::vector<Limb> approximate_reciprocal(const Limb* vp, std::size_t n, unsigned
             divrem_1(q.data(), u.data(), 3, vp[0]);
             std::copy(q.begin(), q.begin() + 2, x.begin());
         } else {
-            detail::divide_normalized(Method::kAuto, x.data(), u.data(), 2 * n + 1, vp, n, threads);
+            detail::divide_normalized(Method::kAuto, x.data(), u.data(), 2 * n + 1, vp, n, threads, stop);
         }
         return x;
     }
@@ -147,13 +147,13 @@ std::vector<Limb> approximate_reciprocal(const Limb* vp, std::size_t n, unsigned
     //    relative error of xh * B^(n-h) is below 2 B^(1-h), one step
     //    squares it, and the floors add a few units.
     const std::size_t h = n / 2 + 2;
-    const std::vector<Limb> xh = approximate_reciprocal(vp + n - h, h, threads);
+    const std::vector<Limb> xh = approximate_reciprocal(vp + n - h, h, threads, stop);
     // 2. e = v * xh - B^(n+h).  With vh * xh = B^2h - rh and |rh| a few vh,
     //    |e| < 8 B^n, below B^(n+1): the product modulo B^t - 1, for a
     //    power of two t >= n + 2, determines it.
     const std::size_t t = power_of_two_above(n + 2);
     std::vector<Limb> e(t, 0);
-    mul_mod_wrapped(e.data(), t, vp, n, xh.data(), h + 1, threads);
+    mul_mod_wrapped(e.data(), t, vp, n, xh.data(), h + 1, threads, stop);
     sub_power_wrapped(e.data(), t, (n + h) % t);
     const bool below = signed_from_wrapped(e.data(), t, n + 1);
     // 3. x = xh * B^(n-h) -+ floor(xh * e / B^2h), one Newton step
@@ -165,7 +165,7 @@ std::vector<Limb> approximate_reciprocal(const Limb* vp, std::size_t n, unsigned
     const std::size_t en = normalized_size(e.data() + k, t - k);
     if (en > 0) {
         std::vector<Limb> product(h + 1 + en, 0);
-        mul(product.data(), xh.data(), h + 1, e.data() + k, en, threads);
+        mul(product.data(), xh.data(), h + 1, e.data() + k, en, threads, stop);
         const std::size_t shift = 2 * h - k;
         if (product.size() > shift) {
             const Limb* corr = product.data() + shift;
@@ -182,20 +182,20 @@ std::vector<Limb> approximate_reciprocal(const Limb* vp, std::size_t n, unsigned
 
 namespace detail {
 
-void reciprocal_normalized(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n, unsigned threads) {
-    divide_with(approximate_reciprocal(vp, n, threads), qp, up, un, vp, n, threads);
+void reciprocal_normalized(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n, unsigned threads, const StopCheck* stop) {
+    divide_with(approximate_reciprocal(vp, n, threads, stop), qp, up, un, vp, n, threads, stop);
 }
 
 }  // namespace detail
 
-std::vector<Limb> reciprocal(const Limb* vp, std::size_t n, unsigned threads) {
-    std::vector<Limb> x = approximate_reciprocal(vp, n, threads);
+std::vector<Limb> reciprocal(const Limb* vp, std::size_t n, unsigned threads, const StopCheck* stop) {
+    std::vector<Limb> x = approximate_reciprocal(vp, n, threads, stop);
     if (n < kNewtonBase || n < 8) return x;  // already exact
     // Make it exact: with d = |v x - B^2n| (a few v at most, computed
     // modulo B^t - 1 for t >= n + 3), step x until 0 <= B^2n - v x < v.
     const std::size_t t = power_of_two_above(n + 3);
     std::vector<Limb> d(t, 0);
-    mul_mod_wrapped(d.data(), t, vp, n, x.data(), normalized_size(x.data(), n + 1), threads);
+    mul_mod_wrapped(d.data(), t, vp, n, x.data(), normalized_size(x.data(), n + 1), threads, stop);
     sub_power_wrapped(d.data(), t, (2 * n) % t);
     bool over = !signed_from_wrapped(d.data(), t, n + 2) && normalized_size(d.data(), t) != 0;
     while (over) {  // v x > B^2n

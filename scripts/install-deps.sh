@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ ccache
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev fonts-ipafont-gothic
+  qt6-base-dev fonts-ipafont-gothic fonts-symbola
   xvfb xauth imagemagick xdotool
   clang libclang-rt-14-dev libgmp-dev bc python3
   dpkg-dev file lintian desktop-file-utils appstream man-db bash-completion
