@@ -70,9 +70,9 @@ void TForm1::CreateMenu() {
 
     QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
     tools->setObjectName(QStringLiteral("Tools1"));
-    QAction* break_key = tools->addAction(QStringLiteral("&Break a public key..."));
+    QAction* break_key = tools->addAction(QStringLiteral("&Break a public key…"));
     break_key->setObjectName(QStringLiteral("BreakKey1"));
-    connect(break_key, &QAction::triggered, this, [this] { ShowBreakKeyDialog(services_, *this); });
+    connect(break_key, &QAction::triggered, this, [this] { Guard(&TForm1::BreakKey1Click); });
 
     Help1 = menuBar()->addMenu(QStringLiteral("&Help"));
     Help1->setObjectName(QStringLiteral("Help1"));
@@ -179,6 +179,8 @@ void TForm1::UseKeyClick() {
 void TForm1::SaveKey1Click() { TabSheet1->SaveKeyFile(); }
 void TForm1::SaveCipher1Click() { TabSheet2->SaveResult(); }
 void TForm1::SaveDecrypted1Click() { TabSheet3->SaveResult(); }
+
+void TForm1::BreakKey1Click() { ShowBreakKeyDialog(services_, *this); }
 
 void TForm1::About1Click() {
     const std::unique_ptr<QMessageBox> box(NewAboutBox(this));

@@ -59,6 +59,7 @@ public:
     void SaveKey1Click();
     void SaveCipher1Click();
     void SaveDecrypted1Click();
+    void BreakKey1Click();
     void About1Click();
     // The pages' handlers, forwarded to the page that owns the button.
     void Button1Click();
