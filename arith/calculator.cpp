@@ -26,7 +26,8 @@ CalcOutcome Refuse(CalcError error, int operand = 0) {
 
 }  // namespace
 
-CalcOutcome Calculate(CalcOperation operation, std::string_view a, std::string_view b, unsigned threads) {
+CalcOutcome Calculate(CalcOperation operation, std::string_view a, std::string_view b, unsigned threads,
+                      const arith::StopCheck* stop) {
     if (!HoldsOnlyDigits(a)) return Refuse(CalcError::kNotDigits, 1);
     if (!HoldsOnlyDigits(b)) return Refuse(CalcError::kNotDigits, 2);
     CalcOutcome outcome;
@@ -36,13 +37,17 @@ CalcOutcome Calculate(CalcOperation operation, std::string_view a, std::string_v
             break;
         case CalcOperation::kDifference:
             // The digit subtraction reads a digit that an empty first operand
-            // does not have; that stays the out-of-range error it always was.
+            // does not have: such a difference is refused.
             if (a.empty() && !b.empty()) return Refuse(CalcError::kOutOfRange);
             if (ValueLess(a, b)) {
                 outcome.result = '-';
                 outcome.result += ReverseText(SubtractDigits(ReverseText(b), ReverseText(a)));
             } else {
+                // The digit subtraction gives zero as the empty text when the
+                // operands differ only in high zeros ("05" - "5"); shown as 0.
                 outcome.result = ReverseText(SubtractDigits(ReverseText(a), ReverseText(b)));
+                // push_back, not = "0": GCC 12 warns falsely (-Wrestrict) on the assignment here.
+                if (outcome.result.empty()) outcome.result.push_back('0');
             }
             break;
         case CalcOperation::kProduct:
@@ -53,9 +58,9 @@ CalcOutcome Calculate(CalcOperation operation, std::string_view a, std::string_v
             if (a == "0" || b == "0") {
                 outcome.result = '0';
             } else if (!b.empty()) {
-                outcome.result = arith::FormatWritten(
-                    arith::Multiply(arith::ParseWritten(a, threads), arith::ParseWritten(b, threads), threads),
-                    a.size() + b.size() - 1, threads);
+                outcome.result = arith::FormatWritten(arith::Multiply(arith::ParseWritten(a, threads, stop),
+                                                                      arith::ParseWritten(b, threads, stop), threads, stop),
+                                                      a.size() + b.size() - 1, threads, stop);
             }
             break;
         case CalcOperation::kDivision: {
@@ -64,9 +69,9 @@ CalcOutcome Calculate(CalcOperation operation, std::string_view a, std::string_v
             // DivideWithRemainder's results on the written forms: both
             // canonical, except that an empty dividend leaves an empty remainder.
             const arith::NaturalDivision d =
-                arith::DivRem(arith::ParseWritten(a, threads), arith::ParseWritten(b, threads), threads);
-            outcome.result = arith::FormatWritten(d.quotient, 1, threads);
-            if (!a.empty()) outcome.remainder = arith::FormatWritten(d.remainder, 1, threads);
+                arith::DivRem(arith::ParseWritten(a, threads, stop), arith::ParseWritten(b, threads, stop), threads, stop);
+            outcome.result = arith::FormatWritten(d.quotient, 1, threads, stop);
+            if (!a.empty()) outcome.remainder = arith::FormatWritten(d.remainder, 1, threads, stop);
             break;
         }
     }

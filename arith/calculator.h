@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "arith/stop.h"
+
 namespace veltrim {
 
 enum class CalcOperation { kSum, kDifference, kProduct, kDivision };
@@ -16,7 +18,8 @@ enum class CalcError {
     kNotDigits,       // an operand holds something other than the digits 0-9
     kNoDivisor,       // the divisor is empty
     kDivisionByZero,  // the divisor's value is zero ("0", "00")
-    kOutOfRange,      // a difference with an empty first and a filled second operand
+    kOutOfRange,      // a difference with an empty first and a filled second operand:
+                      // there is nothing to subtract from
 };
 
 struct CalcOutcome {
@@ -31,12 +34,16 @@ struct CalcOutcome {
 // - Sum and product keep the digit rules as they are: high zeros are carried
 //   through ("05" + "1" is "06"), two empty operands sum to the empty text.
 // - A difference whose first operand is the smaller by value is shown as the
-//   true negative number, "-" and its digits ("3" - "5" is "-2").
+//   true negative number, "-" and its digits ("3" - "5" is "-2"); a
+//   difference of equal values is "0" ("05" - "5", "000" - "0").
 // - A division reads its operands by value (a divisor "007" divides by 7) and
 //   refuses an empty or zero divisor; quotient and remainder come from one
 //   division.
 // Products and divisions of millions of digits use up to `threads` threads
-// (0: one per core).
-CalcOutcome Calculate(CalcOperation operation, std::string_view a, std::string_view b, unsigned threads = 0);
+// (0: one per core).  With a `stop` check, products, divisions and their
+// text conversions ask it between their pieces and throw arith::Stopped
+// once it answers true.
+CalcOutcome Calculate(CalcOperation operation, std::string_view a, std::string_view b, unsigned threads = 0,
+                      const arith::StopCheck* stop = nullptr);
 
 }  // namespace veltrim

@@ -71,7 +71,8 @@ Limb WrittenLimb(const char* p, std::size_t count) {
 
 }  // namespace
 
-Natural ParseWritten(std::string_view written, unsigned threads) {
+Natural ParseWritten(std::string_view written, unsigned threads, const StopCheck* stop) {
+    PollStop(stop);
     // Limb i holds the nine digits that end 9 i characters before the end.
     const std::size_t n = written.size(), full = n / kLimbDigits;
     std::vector<Limb> limbs;
@@ -86,7 +87,8 @@ Natural ParseWritten(std::string_view written, unsigned threads) {
     return Natural(std::move(limbs));
 }
 
-std::string FormatWritten(const Natural& n, std::size_t min_length, unsigned threads) {
+std::string FormatWritten(const Natural& n, std::size_t min_length, unsigned threads, const StopCheck* stop) {
+    PollStop(stop);
     const std::size_t digits = DigitCount(n), length = std::max(digits, min_length);
     std::string text;
     text.reserve(length);

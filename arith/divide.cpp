@@ -73,12 +73,13 @@ constexpr std::size_t kQuotientBlock = 16;
 // 2 short and never over: with vt the top t = s + 1 limbs of v and wt the
 // top s + t limbs of the window w, wt / (vt + 1) <= w / v, and the gap is
 // below 1 + 2 B^(s-t) < 2.
-void BlockNormalized(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n, unsigned threads) {
+void BlockNormalized(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n, unsigned threads, const StopCheck* stop) {
     constexpr std::size_t s_max = kQuotientBlock, t = kQuotientBlock + 1;
     if (n <= t) return SchoolbookNormalized(qp, up, un, vp, n);
     std::vector<Limb> vt(vp + n - t, vp + n), wt(s_max + t), qv(s_max + n);
     if (add_1(vt.data(), vt.data(), t, 1) != 0) return SchoolbookNormalized(qp, up, un, vp, n);
     for (std::size_t pos = un - n; pos > 0;) {
+        PollStop(stop);
         const std::size_t s = std::min(s_max, pos);
         Limb* w = up + pos - s;  // the window: n + s limbs, its top n below v
         Limb* q = qp + pos - s;
@@ -86,7 +87,7 @@ void BlockNormalized(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::si
         SchoolbookNormalized(q, wt.data(), s + t, vt.data(), t);
         const std::size_t qn = normalized_size(q, s);
         if (qn > 0) {
-            mul(qv.data(), q, qn, vp, n, threads);
+            mul(qv.data(), q, qn, vp, n, threads, stop);
             AssertNoCarry(sub(w, w, n + s, qv.data(), qn + n));
         }
         while (normalized_size(w + n, s) != 0 || cmp_n(w, vp, n) >= 0) {
@@ -103,26 +104,26 @@ void BlockNormalized(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::si
 // product, mended by adding the divisor back at most twice.  Cost
 // 2 D(n/2) + 2 M(n/2).
 
-void Divide3n2n(Limb* qp, Limb* ap, const Limb* bp, std::size_t h, unsigned threads);
+void Divide3n2n(Limb* qp, Limb* ap, const Limb* bp, std::size_t h, unsigned threads, const StopCheck* stop);
 
 // a has 2n limbs, its top n below b (n limbs, normalised): q gets n limbs,
 // a keeps the remainder in its low n limbs, zeros above.
-void Divide2n1n(Limb* qp, Limb* ap, const Limb* bp, std::size_t n, unsigned threads) {
-    if (n % 2 != 0 || n < 2 * kDivideConquerBase) return BlockNormalized(qp, ap, 2 * n, bp, n, threads);
+void Divide2n1n(Limb* qp, Limb* ap, const Limb* bp, std::size_t n, unsigned threads, const StopCheck* stop) {
+    if (n % 2 != 0 || n < 2 * kDivideConquerBase) return BlockNormalized(qp, ap, 2 * n, bp, n, threads, stop);
     const std::size_t h = n / 2;
-    Divide3n2n(qp + h, ap + h, bp, h, threads);  // the top 3h limbs
-    Divide3n2n(qp, ap, bp, h, threads);          // the remainder and the low h limbs
+    Divide3n2n(qp + h, ap + h, bp, h, threads, stop);  // the top 3h limbs
+    Divide3n2n(qp, ap, bp, h, threads, stop);          // the remainder and the low h limbs
 }
 
 // a has 3h limbs, its top 2h below b (2h limbs, normalised): q gets h
 // limbs, a keeps the remainder in its low 2h limbs, zeros above.
-void Divide3n2n(Limb* qp, Limb* ap, const Limb* bp, std::size_t h, unsigned threads) {
+void Divide3n2n(Limb* qp, Limb* ap, const Limb* bp, std::size_t h, unsigned threads, const StopCheck* stop) {
     const Limb* b1 = bp + h;
     // 1. q, r1 = [a2 a1] / b1.  a2 <= b1 since the top 2h limbs are below b;
     //    when a2 == b1, q = B^h - 1 and r1 = a1 + b1 (below 2 B^h: it may
     //    carry into a[2h]).
     if (cmp_n(ap + 2 * h, b1, h) < 0) {
-        Divide2n1n(qp, ap + h, b1, h, threads);
+        Divide2n1n(qp, ap + h, b1, h, threads, stop);
     } else {
         std::fill(qp, qp + h, kBase - 1);
         std::fill(ap + 2 * h, ap + 3 * h, Limb{0});
@@ -133,7 +134,7 @@ void Divide3n2n(Limb* qp, Limb* ap, const Limb* bp, std::size_t h, unsigned thre
     Limb borrow = 0;
     if (qn > 0 && b0n > 0) {
         std::vector<Limb> d(qn + b0n);
-        mul(d.data(), qp, qn, bp, b0n, threads);
+        mul(d.data(), qp, qn, bp, b0n, threads, stop);
         borrow = sub(ap, ap, 2 * h + 1, d.data(), qn + b0n);
     }
     // 3. While r is negative (held as r + B^(2h+1)): q - 1, r + b.
@@ -147,16 +148,17 @@ void Divide3n2n(Limb* qp, Limb* ap, const Limb* bp, std::size_t h, unsigned thre
 // Same contract as SchoolbookNormalized, by blocks of n quotient limbs,
 // each a divide-and-conquer 2n-by-n division.  n must be a multiple of a
 // power of two that takes its halves down to the base size (see divrem).
-void RecursiveNormalized(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n, unsigned threads) {
+void RecursiveNormalized(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n, unsigned threads, const StopCheck* stop) {
     std::vector<Limb> window(2 * n), q(n);
     for (std::size_t pos = un - n; pos > 0;) {
+        PollStop(stop);
         const std::size_t s = std::min(n, pos);
         // The window: n + s limbs with its top n below v, zero-extended to
         // 2n limbs (its top n limbs stay below B^s <= v).
         Limb* w = up + pos - s;
         std::copy(w, w + n + s, window.begin());
         std::fill(window.begin() + n + s, window.end(), Limb{0});
-        Divide2n1n(q.data(), window.data(), vp, n, threads);
+        Divide2n1n(q.data(), window.data(), vp, n, threads, stop);
         std::copy(q.begin(), q.begin() + s, qp + pos - s);
         std::fill(w, w + n + s, Limb{0});
         std::copy(window.begin(), window.begin() + n, w);
@@ -178,16 +180,16 @@ void Normalize(std::vector<Limb>& u, std::vector<Limb>& v, Limb& d, const Limb* 
 // Divide-and-conquer on any n: both u and v move up by k zero limbs, so that
 // v's size halves evenly down to the base size; the quotient is the same and
 // the remainder comes back down.
-void RecursivePadded(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n, unsigned threads) {
+void RecursivePadded(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n, unsigned threads, const StopCheck* stop) {
     std::size_t levels = 0;
     while ((n >> levels) >= 2 * kDivideConquerBase) ++levels;
     const std::size_t unit = std::size_t{1} << levels;
     const std::size_t padded = (n + unit - 1) / unit * unit, k = padded - n;
-    if (k == 0) return RecursiveNormalized(qp, up, un, vp, n, threads);
+    if (k == 0) return RecursiveNormalized(qp, up, un, vp, n, threads, stop);
     std::vector<Limb> u2(un + k, 0), v2(padded, 0);
     std::copy(up, up + un, u2.begin() + k);
     std::copy(vp, vp + n, v2.begin() + k);
-    RecursiveNormalized(qp, u2.data(), un + k, v2.data(), padded, threads);
+    RecursiveNormalized(qp, u2.data(), un + k, v2.data(), padded, threads, stop);
     std::copy(u2.begin() + k, u2.end(), up);
 }
 
@@ -196,7 +198,7 @@ void RecursivePadded(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::si
 namespace detail {
 
 void DivideNormalized(Method method, Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n,
-                       unsigned threads) {
+                       unsigned threads, const StopCheck* stop) {
     const std::size_t qn = un - n;
     if (method == Method::kAuto) {
         if (n >= kNewtonCutoff && qn >= kNewtonCutoff) {
@@ -211,19 +213,19 @@ void DivideNormalized(Method method, Limb* qp, Limb* up, std::size_t un, const L
         case Method::kSchoolbook:
             return SchoolbookNormalized(qp, up, un, vp, n);
         case Method::kBlocks:
-            return BlockNormalized(qp, up, un, vp, n, threads);
+            return BlockNormalized(qp, up, un, vp, n, threads, stop);
         case Method::kDivideConquer:
-            return RecursivePadded(qp, up, un, vp, n, threads);
+            return RecursivePadded(qp, up, un, vp, n, threads, stop);
         case Method::kReciprocal:
         case Method::kAuto:
-            return ReciprocalNormalized(qp, up, un, vp, n, threads);
+            return ReciprocalNormalized(qp, up, un, vp, n, threads, stop);
     }
 }
 
 }  // namespace detail
 
 void divrem_by(Method method, Limb* qp, Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn,
-               unsigned threads) {
+               unsigned threads, const StopCheck* stop) {
     assert(an >= bn && bn >= 1 && bp[bn - 1] != 0);
     if (bn == 1) {
         rp[0] = divrem_1(qp, ap, an, bp[0]);
@@ -232,7 +234,7 @@ void divrem_by(Method method, Limb* qp, Limb* rp, const Limb* ap, std::size_t an
     std::vector<Limb> u, v, q(an + 1 - bn);
     Limb d = 1;
     Normalize(u, v, d, ap, an, bp, bn);
-    detail::DivideNormalized(method, q.data(), u.data(), an + 1, v.data(), bn, threads);
+    detail::DivideNormalized(method, q.data(), u.data(), an + 1, v.data(), bn, threads, stop);
     std::copy(q.begin(), q.end(), qp);
     [[maybe_unused]] const Limb rest = divrem_1(rp, u.data(), bn, d);
     assert(rest == 0);  // the remainder scaled by d divides by d exactly
@@ -242,8 +244,8 @@ void divrem_schoolbook(Limb* qp, Limb* rp, const Limb* ap, std::size_t an, const
     divrem_by(Method::kSchoolbook, qp, rp, ap, an, bp, bn, 1);
 }
 
-void divrem(Limb* qp, Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn, unsigned threads) {
-    divrem_by(Method::kAuto, qp, rp, ap, an, bp, bn, threads);
+void divrem(Limb* qp, Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn, unsigned threads, const StopCheck* stop) {
+    divrem_by(Method::kAuto, qp, rp, ap, an, bp, bn, threads, stop);
 }
 
 }  // namespace veltrim::arith

@@ -2,6 +2,8 @@
 // reciprocal.cpp; not part of the arithmetic's interface.
 #pragma once
 
+#include "arith/stop.h"
+
 #include <cstddef>
 
 #include "arith/arith_internal.h"
@@ -15,11 +17,11 @@ namespace veltrim::arith::detail {
 // limbs; u keeps the remainder in its low n limbs, zeros above.  kAuto
 // chooses by size.  Products use up to `threads` threads.
 void DivideNormalized(Method method, Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n,
-                       unsigned threads);
+                       unsigned threads, const StopCheck* stop);
 
 // The same contract by blocks of up to n quotient limbs, each the top of
 // (top limbs of the window) times a reciprocal of v.
-void ReciprocalNormalized(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n, unsigned threads);
+void ReciprocalNormalized(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n, unsigned threads, const StopCheck* stop);
 
 // v's top limb is at least B / 2.
 inline bool IsNormalized(const Limb* vp, std::size_t n) { return n >= 1 && vp[n - 1] >= kBase / 2; }

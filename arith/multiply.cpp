@@ -18,12 +18,12 @@ namespace {
 
 // a is at least twice as long as b: multiply b into a in slices of bn limbs,
 // so that every partial product is balanced.
-void MulLopsided(Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn, unsigned threads) {
+void MulLopsided(Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn, unsigned threads, const StopCheck* stop) {
     std::vector<Limb> partial(2 * bn);
     std::fill(rp, rp + an + bn, Limb{0});
     for (std::size_t offset = 0; offset < an; offset += bn) {
         const std::size_t slice = std::min(bn, an - offset);
-        mul(partial.data(), ap + offset, slice, bp, bn, threads);
+        mul(partial.data(), ap + offset, slice, bp, bn, threads, stop);
         // r[offset ..] += partial; r above offset + slice + bn is still zero,
         // and the true product fits an + bn limbs, so no carry leaves r.
         AssertNoCarry(add(rp + offset, rp + offset, an + bn - offset, partial.data(), slice + bn));
@@ -32,7 +32,7 @@ void MulLopsided(Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::
 
 }  // namespace
 
-void mul_karatsuba(Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn, unsigned threads) {
+void mul_karatsuba(Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn, unsigned threads, const StopCheck* stop) {
     assert(an >= bn && an < 2 * bn && bn >= 2);
     // Plan:
     // 1. Split at h = floor(an / 2): a0, b0 have h limbs, a1 has an - h >= h,
@@ -42,8 +42,8 @@ void mul_karatsuba(Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std
     // 2. z0 = a0*b0 into r[0, 2h), z2 = a1*b1 into r[2h, an + bn).
     const std::size_t a0s = normalized_size(ap, h), b0s = normalized_size(bp, h);
     std::fill(rp, rp + 2 * h, Limb{0});
-    if (a0s > 0 && b0s > 0) mul(rp, ap, a0s, bp, b0s, threads);
-    mul(rp + 2 * h, ap + h, a1n, bp + h, b1n, threads);
+    if (a0s > 0 && b0s > 0) mul(rp, ap, a0s, bp, b0s, threads, stop);
+    mul(rp + 2 * h, ap + h, a1n, bp + h, b1n, threads, stop);
     // 3. sa = a1 + a0 (a1n + 1 limbs), sb = b0 + b1 (max(h, b1n) + 1 limbs).
     const std::size_t san = a1n + 1, sbn = std::max(h, b1n) + 1;
     std::vector<Limb> sa(san), sb(sbn);
@@ -52,7 +52,7 @@ void mul_karatsuba(Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std
     // 4. z1 = sa*sb.
     const std::size_t sas = normalized_size(sa.data(), san), sbs = normalized_size(sb.data(), sbn);
     std::vector<Limb> z1(san + sbn, 0);
-    if (sas > 0 && sbs > 0) mul(z1.data(), sa.data(), sas, sb.data(), sbs, threads);
+    if (sas > 0 && sbs > 0) mul(z1.data(), sa.data(), sas, sb.data(), sbs, threads, stop);
     // 5. z1 -= z0 and z1 -= z2; what is left, a0*b1 + a1*b0, is not negative.
     AssertNoCarry(sub(z1.data(), z1.data(), z1.size(), rp, 2 * h));
     AssertNoCarry(sub(z1.data(), z1.data(), z1.size(), rp + 2 * h, a1n + b1n));
@@ -63,16 +63,17 @@ void mul_karatsuba(Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std
     AssertNoCarry(add(rp + h, rp + h, an + bn - h, z1.data(), z1n));
 }
 
-void mul(Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn, unsigned threads) {
+void mul(Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn, unsigned threads, const StopCheck* stop) {
     if (an < bn) {
         std::swap(ap, bp);
         std::swap(an, bn);
     }
     assert(bn >= 1);
     if (bn < kKaratsubaCutoff) return mul_basecase(rp, ap, an, bp, bn);
-    if (bn >= kNttCutoff && an + bn <= kNttMaxLength) return mul_ntt(rp, ap, an, bp, bn, TransformShape{.threads = threads});
-    if (an >= 2 * bn) return MulLopsided(rp, ap, an, bp, bn, threads);
-    mul_karatsuba(rp, ap, an, bp, bn, threads);
+    PollStop(stop);  // once per product above the base case: each step is a small share of the whole
+    if (bn >= kNttCutoff && an + bn <= kNttMaxLength) return mul_ntt(rp, ap, an, bp, bn, TransformShape{.threads = threads, .stop = stop});
+    if (an >= 2 * bn) return MulLopsided(rp, ap, an, bp, bn, threads, stop);
+    mul_karatsuba(rp, ap, an, bp, bn, threads, stop);
 }
 
 }  // namespace veltrim::arith

@@ -40,21 +40,21 @@ Natural Subtract(const Natural& a, const Natural& b) {
     return Natural(std::move(difference));
 }
 
-Natural Multiply(const Natural& a, const Natural& b, unsigned threads) {
+Natural Multiply(const Natural& a, const Natural& b, unsigned threads, const StopCheck* stop) {
     if (a.IsZero() || b.IsZero()) return Natural();
     std::vector<Limb> product;
     product.reserve(a.size() + b.size());
     PreferHugePages(product.data(), (a.size() + b.size()) * sizeof(Limb));
     product.resize(a.size() + b.size());
-    mul(product.data(), a.limbs().data(), a.size(), b.limbs().data(), b.size(), threads);
+    mul(product.data(), a.limbs().data(), a.size(), b.limbs().data(), b.size(), threads, stop);
     return Natural(std::move(product));
 }
 
-NaturalDivision DivRem(const Natural& a, const Natural& b, unsigned threads) {
+NaturalDivision DivRem(const Natural& a, const Natural& b, unsigned threads, const StopCheck* stop) {
     assert(!b.IsZero());
     if (Compare(a, b) < 0) return {Natural(), a};
     std::vector<Limb> quotient(a.size() - b.size() + 1), remainder(b.size());
-    divrem(quotient.data(), remainder.data(), a.limbs().data(), a.size(), b.limbs().data(), b.size(), threads);
+    divrem(quotient.data(), remainder.data(), a.limbs().data(), a.size(), b.limbs().data(), b.size(), threads, stop);
     return {Natural(std::move(quotient)), Natural(std::move(remainder))};
 }
 

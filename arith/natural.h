@@ -2,6 +2,8 @@
 // zero limb, zero is the empty vector.  Values in, fresh values out.
 #pragma once
 
+#include "arith/stop.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -32,13 +34,13 @@ Natural Add(const Natural& a, const Natural& b);
 // a - b; a must not be below b.
 Natural Subtract(const Natural& a, const Natural& b);
 // Large products and divisions use up to `threads` threads (see mul).
-Natural Multiply(const Natural& a, const Natural& b, unsigned threads = kEveryCore);
+Natural Multiply(const Natural& a, const Natural& b, unsigned threads = kEveryCore, const StopCheck* stop = nullptr);
 
 struct NaturalDivision {
     Natural quotient;
     Natural remainder;
 };
 // a / b and a mod b; b must not be zero.
-NaturalDivision DivRem(const Natural& a, const Natural& b, unsigned threads = kEveryCore);
+NaturalDivision DivRem(const Natural& a, const Natural& b, unsigned threads = kEveryCore, const StopCheck* stop = nullptr);
 
 }  // namespace veltrim::arith

@@ -453,12 +453,16 @@ private:
 
 // The three residue arrays of the cyclic convolution of a and b over n points.
 void Residues(Scratch& memory, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn, std::size_t n,
-              const Plan& plan) {
+              const Plan& plan, const StopCheck* stop) {
     // Five arrays of n words: three residues, one work array, one root table.
     u32 *r1 = memory.get(), *r2 = r1 + n, *r3 = r2 + n, *work = r3 + n, *roots = work + n;
+    PollStop(stop);
     Convolve<F1>(r1, ap, an, bp, bn, n, work, roots, plan);
+    PollStop(stop);
     Convolve<F2>(r2, ap, an, bp, bn, n, work, roots, plan);
+    PollStop(stop);
     Convolve<F3>(r3, ap, an, bp, bn, n, work, roots, plan);
+    PollStop(stop);
 }
 
 // Rebuilds the convolution values k in [first, last) (zero from
@@ -537,7 +541,7 @@ void mul_ntt(Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size
     const Plan plan = PlanFor(shape, n);
     // The cyclic convolution over n >= an + bn - 1 points is the plain one.
     Scratch residues(5 * n);
-    Residues(residues, ap, an, bp, bn, n, plan);
+    Residues(residues, ap, an, bp, bn, n, plan, shape.stop);
     const u64 carry = Recombine(rp, an + bn, residues.get(), n, an + bn - 1, plan);
     AssertNoCarry(carry);
 }
@@ -551,7 +555,7 @@ void mul_ntt_wrapped(Limb* rp, std::size_t points, const Limb* ap, std::size_t a
     // gathers the products of every i + j == k mod points, which is the
     // product modulo B^points - 1 (B^points == 1) before its carries.
     Scratch residues(5 * points);
-    Residues(residues, ap, an, bp, bn, points, plan);
+    Residues(residues, ap, an, bp, bn, points, plan, shape.stop);
     u64 carry = Recombine(rp, points, residues.get(), points, points, plan);
     // The carry out of the top limb comes back in at the bottom.
     while (carry != 0) {

@@ -47,12 +47,12 @@ void FoldWrapped(Limb* rp, std::size_t t, const Limb* ap, std::size_t an) {
 // stands for zero).  By the wrapped transform when the operands are large,
 // otherwise by the plain product folded onto itself.
 void MulModWrapped(Limb* rp, std::size_t t, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn,
-                     unsigned threads) {
+                     unsigned threads, const StopCheck* stop) {
     if (std::min(an, bn) >= kNttCutoff && an <= t && bn <= t && t <= kNttMaxLength) {
-        return mul_ntt_wrapped(rp, t, ap, an, bp, bn, TransformShape{.threads = threads});
+        return mul_ntt_wrapped(rp, t, ap, an, bp, bn, TransformShape{.threads = threads, .stop = stop});
     }
     std::vector<Limb> full(an + bn);
-    mul(full.data(), ap, an, bp, bn, threads);
+    mul(full.data(), ap, an, bp, bn, threads, stop);
     FoldWrapped(rp, t, full.data(), full.size());
 }
 
@@ -71,12 +71,12 @@ bool SignedFromWrapped(Limb* rp, std::size_t t, std::size_t small) {
     return true;
 }
 
-std::vector<Limb> ApproximateReciprocal(const Limb* vp, std::size_t n, unsigned threads);
+std::vector<Limb> ApproximateReciprocal(const Limb* vp, std::size_t n, unsigned threads, const StopCheck* stop);
 
 // Block division with an approximate reciprocal x of v (within a few
 // units of floor(B^2n / v)).
 void DivideWith(const std::vector<Limb>& x, Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n,
-                 unsigned threads) {
+                 unsigned threads, const StopCheck* stop) {
     const std::size_t t = WrappedSize(n + 2);
     std::vector<Limb> product, qv(t), r(t);
     for (std::size_t pos = un - n; pos > 0;) {
@@ -90,7 +90,7 @@ void DivideWith(const std::vector<Limb>& x, Limb* qp, Limb* up, std::size_t un, 
         const std::size_t wtn = normalized_size(w + n, s);
         if (wtn > 0) {
             product.assign(s + n + 1, 0);
-            mul(product.data(), w + n, wtn, x.data(), n + 1, threads);
+            mul(product.data(), w + n, wtn, x.data(), n + 1, threads, stop);
             if (normalized_size(product.data() + n + s, 1) != 0) {
                 std::fill(q, q + s, kBase - 1);  // past B^s - 1 only by those units
             } else {
@@ -103,7 +103,7 @@ void DivideWith(const std::vector<Limb>& x, Limb* qp, Limb* up, std::size_t un, 
         FoldWrapped(r.data(), t, w, n + s);
         const std::size_t qn = normalized_size(q, s);
         if (qn > 0) {
-            MulModWrapped(qv.data(), t, q, qn, vp, n, threads);
+            MulModWrapped(qv.data(), t, q, qn, vp, n, threads, stop);
             if (sub_n(r.data(), r.data(), qv.data(), t) != 0) sub_1(r.data(), r.data(), t, 1);
         }
         bool negative = SignedFromWrapped(r.data(), t, n + 1);
@@ -130,7 +130,7 @@ void DivideWith(const std::vector<Limb>& x, Limb* qp, Limb* up, std::size_t un, 
 
 
 // floor(B^2n / v) to within a few units (exact below kNewtonBase).
-std::vector<Limb> ApproximateReciprocal(const Limb* vp, std::size_t n, unsigned threads) {
+std::vector<Limb> ApproximateReciprocal(const Limb* vp, std::size_t n, unsigned threads, const StopCheck* stop) {
     assert(IsNormalized(vp, n));
     std::vector<Limb> x(n + 1, 0);
     if (n < kNewtonBase || n < 8) {
@@ -141,7 +141,7 @@ std::vector<Limb> ApproximateReciprocal(const Limb* vp, std::size_t n, unsigned 
             divrem_1(q.data(), u.data(), 3, vp[0]);
             std::copy(q.begin(), q.begin() + 2, x.begin());
         } else {
-            detail::DivideNormalized(Method::kAuto, x.data(), u.data(), 2 * n + 1, vp, n, threads);
+            detail::DivideNormalized(Method::kAuto, x.data(), u.data(), 2 * n + 1, vp, n, threads, stop);
         }
         return x;
     }
@@ -151,13 +151,13 @@ std::vector<Limb> ApproximateReciprocal(const Limb* vp, std::size_t n, unsigned 
     //    relative error of xh * B^(n-h) is below 2 B^(1-h), one step
     //    squares it, and the floors add a few units.
     const std::size_t h = n / 2 + 2;
-    const std::vector<Limb> xh = ApproximateReciprocal(vp + n - h, h, threads);
+    const std::vector<Limb> xh = ApproximateReciprocal(vp + n - h, h, threads, stop);
     // 2. e = v * xh - B^(n+h).  With vh * xh = B^2h - rh and |rh| a few vh,
     //    |e| < 8 B^n, below B^(n+1): the product modulo B^t - 1, for a
     //    power of two t >= n + 2, determines it.
     const std::size_t t = WrappedSize(n + 2);
     std::vector<Limb> e(t, 0);
-    MulModWrapped(e.data(), t, vp, n, xh.data(), h + 1, threads);
+    MulModWrapped(e.data(), t, vp, n, xh.data(), h + 1, threads, stop);
     SubPowerWrapped(e.data(), t, (n + h) % t);
     const bool below = SignedFromWrapped(e.data(), t, n + 1);
     // 3. x = xh * B^(n-h) -+ floor(xh * e / B^2h), one Newton step
@@ -169,7 +169,7 @@ std::vector<Limb> ApproximateReciprocal(const Limb* vp, std::size_t n, unsigned 
     const std::size_t en = normalized_size(e.data() + k, t - k);
     if (en > 0) {
         std::vector<Limb> product(h + 1 + en, 0);
-        mul(product.data(), xh.data(), h + 1, e.data() + k, en, threads);
+        mul(product.data(), xh.data(), h + 1, e.data() + k, en, threads, stop);
         const std::size_t shift = 2 * h - k;
         if (product.size() > shift) {
             const Limb* corr = product.data() + shift;
@@ -184,20 +184,20 @@ std::vector<Limb> ApproximateReciprocal(const Limb* vp, std::size_t n, unsigned 
 
 namespace detail {
 
-void ReciprocalNormalized(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n, unsigned threads) {
-    DivideWith(ApproximateReciprocal(vp, n, threads), qp, up, un, vp, n, threads);
+void ReciprocalNormalized(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n, unsigned threads, const StopCheck* stop) {
+    DivideWith(ApproximateReciprocal(vp, n, threads, stop), qp, up, un, vp, n, threads, stop);
 }
 
 }  // namespace detail
 
-std::vector<Limb> reciprocal(const Limb* vp, std::size_t n, unsigned threads) {
-    std::vector<Limb> x = ApproximateReciprocal(vp, n, threads);
+std::vector<Limb> reciprocal(const Limb* vp, std::size_t n, unsigned threads, const StopCheck* stop) {
+    std::vector<Limb> x = ApproximateReciprocal(vp, n, threads, stop);
     if (n < kNewtonBase || n < 8) return x;  // already exact
     // Make it exact: with d = |v x - B^2n| (a few v at most, computed
     // modulo B^t - 1 for t >= n + 3), step x until 0 <= B^2n - v x < v.
     const std::size_t t = WrappedSize(n + 3);
     std::vector<Limb> d(t, 0);
-    MulModWrapped(d.data(), t, vp, n, x.data(), normalized_size(x.data(), n + 1), threads);
+    MulModWrapped(d.data(), t, vp, n, x.data(), normalized_size(x.data(), n + 1), threads, stop);
     SubPowerWrapped(d.data(), t, (2 * n) % t);
     bool over = !SignedFromWrapped(d.data(), t, n + 2) && normalized_size(d.data(), t) != 0;
     while (over) {  // v x > B^2n

@@ -17,6 +17,8 @@ inline constexpr std::string_view kZeroExponent = "公開鍵1は1以上の数に
 inline constexpr std::string_view kZeroModulusDecrypt = "公開鍵2が0のときは、秘密鍵を0か1にしてください。";
 inline constexpr std::string_view kWrongKey = "鍵が暗号文と合っていません。秘密鍵と公開鍵2を確かめてください。";
 inline constexpr std::string_view kCutOff = "暗号文が途中で切れています。最後の記録が欠けています。";
+inline constexpr std::string_view kNotCipherText = "選んだファイルはVeltrimの暗号文ではないようです。";
+inline constexpr std::string_view kExtraBytesAtEnd = "選んだファイルには、最後の記録の後に余分なバイトが付いています。";
 inline constexpr std::string_view kCancelled = "処理を中止しました。";
 
 // "'%s' は整数ではありません" with `text` in place of %s.

@@ -40,10 +40,14 @@ int RunKeygen(std::span<const std::string> args, const Console& console);
 int RunEncrypt(std::span<const std::string> args, const Console& console);
 int RunDecrypt(std::span<const std::string> args, const Console& console);
 int RunCalc(std::span<const std::string> args, const Console& console);
+int RunFactor(std::span<const std::string> args, const Console& console);
+int RunCrack(std::span<const std::string> args, const Console& console);
 
 extern const std::string_view kKeygenHelp;
 extern const std::string_view kEncryptHelp;
 extern const std::string_view kDecryptHelp;
 extern const std::string_view kCalcHelp;
+extern const std::string_view kFactorHelp;
+extern const std::string_view kCrackHelp;
 
 }  // namespace veltrim::cli

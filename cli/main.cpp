@@ -1,9 +1,9 @@
 // veltrim-cli: the process around Run.  An interrupt (Ctrl-C, a hang-up, a
-// termination request) during key creation, encryption or decryption stops
-// the work so that no partial output file is left; a second one ends the
-// process at once, also leaving no temporary file (CatchInterrupts).  Other
-// commands (calc, help) write no file and do not look for a stop, so for
-// them an interrupt keeps its default action.
+// termination request) during key creation, encryption, decryption,
+// factoring or cracking stops the work so that no partial output file is
+// left; a second one ends the process at once, also leaving no temporary file
+// (CatchInterrupts).  Other commands (calc, help) write no file and do not
+// look for a stop, so for them an interrupt keeps its default action.
 #include <unistd.h>
 
 #include <atomic>
@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     static std::atomic<bool> interrupted{false};
     const std::vector<std::string> args(argv + 1, argv + argc);
-    if (!args.empty() && (args[0] == "keygen" || args[0] == "encrypt" || args[0] == "decrypt")) {
+    if (!args.empty() && (args[0] == "keygen" || args[0] == "encrypt" || args[0] == "decrypt" ||
+                          args[0] == "factor" || args[0] == "crack")) {
         veltrim::cli::CatchInterrupts(interrupted);
     }
     veltrim::cli::RunOptions options;

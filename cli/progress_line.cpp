@@ -13,8 +13,9 @@ constexpr const char* kEraseLine = "\r\x1b[K";             // back to column 1, 
 
 }  // namespace
 
-ProgressLine::ProgressLine(std::ostream* terminal, std::string label, Clock clock, const std::atomic<bool>* stop)
-    : terminal_(terminal), label_(std::move(label)), clock_(std::move(clock)), stop_(stop) {}
+ProgressLine::ProgressLine(std::ostream* terminal, std::string label, Clock clock, const std::atomic<bool>* stop,
+                           Units units)
+    : terminal_(terminal), label_(std::move(label)), clock_(std::move(clock)), stop_(stop), units_(units) {}
 
 std::string ProgressLine::FormatBytes(double bytes) {
     static const char* const kUnits[] = {"B", "kB", "MB", "GB", "TB"};
@@ -25,6 +26,13 @@ std::string ProgressLine::FormatBytes(double bytes) {
     }
     char text[32];
     std::snprintf(text, sizeof text, unit == 0 ? "%.0f %s" : "%.1f %s", bytes, kUnits[unit]);
+    return text;
+}
+
+std::string ProgressLine::FormatCount(double count) {
+    std::string text = FormatBytes(count);
+    text.pop_back();  // the "B" of bytes: "12.3 k", "950 "
+    if (text.back() == ' ') text.pop_back();
     return text;
 }
 
@@ -41,12 +49,13 @@ bool ProgressLine::Report(std::uint64_t done, std::uint64_t total) {
     last_drawn_ = now;
     drawn_ = true;
     const double seconds = std::chrono::duration<double>(now - start_).count();
-    std::string line = kEraseLine + label_ + ": " + FormatBytes(static_cast<double>(done));
+    const auto format = units_ == Units::kBytes ? FormatBytes : FormatCount;
+    std::string line = kEraseLine + label_ + ": " + format(static_cast<double>(done));
     if (total != 0) {
-        line += " of " + FormatBytes(static_cast<double>(total));
+        line += " of " + format(static_cast<double>(total));
         line += " (" + std::to_string(done * 100 / total) + "%)";
     }
-    line += ", " + FormatBytes(static_cast<double>(done) / seconds) + "/s";
+    line += ", " + format(static_cast<double>(done) / seconds) + "/s";
     *terminal_ << line << std::flush;
     return true;
 }

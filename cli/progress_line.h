@@ -1,5 +1,6 @@
 // The progress of long work as one line on a terminal, redrawn in place:
-// bytes done, the total where known, and the rate.  It stays hidden for the
+// units done (bytes, or a plain count of steps), the total where known, and
+// the rate.  It stays hidden for the
 // first second, so short work prints nothing.  It also passes a request to
 // stop (an interrupt) on to the work.
 #pragma once
@@ -18,10 +19,12 @@ namespace veltrim::cli {
 class ProgressLine : public Progress {
 public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    enum class Units { kBytes, kCount };
 
     // Draws on `terminal` when it is not null; `stop`, when not null, ends
     // the work once it reads true.
-    ProgressLine(std::ostream* terminal, std::string label, Clock clock, const std::atomic<bool>* stop);
+    ProgressLine(std::ostream* terminal, std::string label, Clock clock, const std::atomic<bool>* stop,
+                 Units units = Units::kBytes);
 
     bool Report(std::uint64_t done, std::uint64_t total) override;
 
@@ -30,12 +33,15 @@ public:
 
     // "1.5 MB" and the like: the byte count in units of 1000.
     static std::string FormatBytes(double bytes);
+    // "12.3 k" and the like: a count in units of 1000.
+    static std::string FormatCount(double count);
 
 private:
     std::ostream* terminal_;
     std::string label_;
     Clock clock_;
     const std::atomic<bool>* stop_;
+    Units units_;
     std::chrono::steady_clock::time_point start_;
     std::chrono::steady_clock::time_point last_drawn_;
     bool started_ = false;

@@ -17,12 +17,15 @@ const Command kCommands[] = {
     {"encrypt", "encrypt a file with a public key (e and n)", kEncryptHelp, RunEncrypt},
     {"decrypt", "decrypt a cipher text with the private key (d and n)", kDecryptHelp, RunDecrypt},
     {"calc", "add, subtract, multiply or divide whole numbers of any length", kCalcHelp, RunCalc},
+    {"factor", "print the prime factors of whole numbers of up to 100 digits", kFactorHelp, RunFactor},
+    {"crack", "find the private key (p, q, d) from the public key (e and n)", kCrackHelp, RunCrack},
 };
 
 void PrintHelp(std::ostream& out) {
     out << "Usage: veltrim-cli COMMAND [ARGS...]\n"
-           "Creates key pairs, encrypts and decrypts files byte by byte, and\n"
-           "calculates with whole numbers of any length.\n"
+           "Creates key pairs, encrypts and decrypts files byte by byte,\n"
+           "calculates with whole numbers of any length, and breaks a public key\n"
+           "by factoring its modulus.\n"
            "\n"
            "Commands:\n";
     for (const Command& command : kCommands) {

@@ -13,8 +13,9 @@
 set -euo pipefail
 
 build=(cmake ninja-build g++ ccache libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev)
-# The window's Japanese face; the window tests check that it is the one used.
-font=(fonts-ipafont-gothic)
+# The window's faces: the Japanese one, and Symbola for the pictures the
+# Japanese faces lack; the window tests check that both are the ones used.
+font=(fonts-ipafont-gothic fonts-symbola)
 package=(dpkg-dev file lintian desktop-file-utils appstream man-db bash-completion)
 
 packages=()

@@ -1,6 +1,7 @@
 // veltrim-screenshots: renders each page of the main window, the how-to
 // window, a message box and the About box to PNG files in the folder given,
-// for the README.
+// for the README: also the 256 byte values decrypted, a product of a million
+// digits and a larger window.
 // Dialogs are answered by script, so it runs unattended (under Xvfb, see
 // scripts/screenshots.sh).
 #include <QApplication>
@@ -85,6 +86,39 @@ bool RunExchange(TForm1& form, ScriptedPlatform& platform, const QDir& work) {
     return dec.RichEdit4->toPlainText() == enc.RichEdit1->toPlainText();
 }
 
+// Every byte value, 0 to 255, encrypted and decrypted with the key on the
+// key page: the decryption page then shows the control characters' pictures.
+bool RunAllBytes(TForm1& form, ScriptedPlatform& platform, const QDir& work) {
+    QByteArray bytes;
+    for (int b = 0; b < 256; ++b) bytes += static_cast<char>(b);
+    const QString plain = work.filePath(QStringLiteral("all-bytes.bin"));
+    QFile file(plain);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return false;
+    file.close();
+    EncryptPage& enc = *form.TabSheet2;
+    platform.open_answers = {plain};
+    enc.Button2->click();
+    platform.save_answers = {work.filePath(QStringLiteral("all-bytes.cipher"))};
+    enc.Button3->click();
+    DecryptPage& dec = *form.TabSheet3;
+    platform.open_answers = {work.filePath(QStringLiteral("all-bytes.cipher"))};
+    dec.Button4->click();
+    platform.save_answers = {work.filePath(QStringLiteral("all-bytes.out"))};
+    dec.Button5->click();
+    QFile back(work.filePath(QStringLiteral("all-bytes.out")));
+    return back.open(QIODevice::ReadOnly) && back.readAll() == bytes;
+}
+
+// A product of a million digits: two numbers of 500,000 digits.
+void MillionDigitProduct(TForm1& form) {
+    CalcPage& page = *form.TabSheet4;
+    QString a(500'000, u'9'), b(500'000, u'0');
+    for (qsizetype i = 0; i < b.size(); ++i) b[i] = QChar(char16_t(u'1' + i * 7 % 9));
+    page.Memo7->setPlainText(a);
+    page.Memo8->setPlainText(b);
+    page.Button8->click();
+}
+
 int Run(const QDir& folder) {
     // The dialogs answer by script and nothing modal shows.  The times shown
     // are measured on the real steady clock; the key comes from a fixed
@@ -113,6 +147,22 @@ int Run(const QDir& folder) {
         form.TPageControl->setCurrentIndex(i);
         ok = Save(form, folder, pages[i]) && ok;
     }
+
+    if (!RunAllBytes(form, platform, QDir(work.path()))) {
+        std::fprintf(stderr, "the 256 byte values did not come back whole\n");
+        return 1;
+    }
+    form.TPageControl->setCurrentIndex(2);
+    ok = Save(form, folder, "page3-all-bytes.png") && ok;
+
+    MillionDigitProduct(form);
+    form.TPageControl->setCurrentIndex(3);
+    ok = Save(form, folder, "page4-million-digits.png") && ok;
+
+    // A larger window: the result boxes take the room.
+    form.resize(form.width() + 260, form.height() + 160);
+    form.TPageControl->setCurrentIndex(2);
+    ok = Save(form, folder, "page3-larger-window.png") && ok;
     form2.show();
     ok = Save(form2, folder, "how-to.png") && ok;
     form2.hide();

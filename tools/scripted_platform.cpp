@@ -26,8 +26,10 @@ void ScriptedPlatform::ShowProgress(QWidget* parent, LongWork& work) {
         work.Cancel();
         return;
     }
+    running_ = &work;
     work.Start(&watcher_);
     work.WaitFor(std::chrono::minutes(1));
+    running_ = nullptr;
 }
 
 void ScriptedPlatform::Record(std::string event) {

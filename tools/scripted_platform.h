@@ -56,6 +56,9 @@ public:
     std::chrono::steady_clock::time_point steady{};
     std::chrono::milliseconds wait_cost{0};  // what each wait of the key clock adds to `steady`
     bool real_steady_clock = false;          // read the system's steady clock instead
+    // For each wait of the key clock: whether the work's progress dialog
+    // would say that it waits for the clock.
+    std::vector<bool> waits_said;
 
     // Reads a fixed second, moving on only past an abandoned key attempt.
     class Clock final : public KeyClock {
@@ -65,6 +68,8 @@ public:
         std::int64_t Now() override { return clock_.Now(); }
         bool WaitUntilAfter(std::int64_t second, Progress* progress) override {
             platform_.steady += platform_.wait_cost;
+            const LongWork* work = platform_.running_;
+            platform_.waits_said.push_back(work != nullptr && work->WaitingForClock());
             return clock_.WaitUntilAfter(second, progress);
         }
 
@@ -110,6 +115,8 @@ private:
             return !(cancel_at && done >= *cancel_at);
         }
     } watcher_;
+
+    LongWork* running_ = nullptr;  // the work ShowProgress runs, while it runs
 
     void Record(std::string event);
     QString Answer(const char* event, std::deque<QString>& answers, FileDialog& dialog);

@@ -1,6 +1,7 @@
 #include "ui/Unit1.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -9,11 +10,13 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <memory>
-#include <new>
+#include <vector>
 
 #include "ui/Unit2.h"
 #include "ui/about_box.h"
+#include "ui/break_key_dialog.h"
 #include "ui/calc_page.h"
 #include "ui/cipher_pages.h"
 #include "ui/controls.h"
@@ -36,6 +39,7 @@ TForm1::TForm1(Platform& platform) : platform_(platform), services_(platform, *t
     CreateMenu();
     CreatePages();
     BindButtons();
+    UpdateSaveActions();
 
     // The client area is the central widget; the menu bar sits above it.
     resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
@@ -49,9 +53,26 @@ TForm1::~TForm1() = default;
 void TForm1::CreateMenu() {
     File1 = menuBar()->addMenu(QStringLiteral("&File"));
     File1->setObjectName(QStringLiteral("File1"));
+    const auto add_save = [this](const char* name, const QString& text, void (TForm1::*handler)()) {
+        QAction* action = File1->addAction(text);
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this, [this, handler] { Guard(handler); });
+        return action;
+    };
+    SaveKey1 = add_save("SaveKey1", QStringLiteral("Save key file…"), &TForm1::SaveKey1Click);
+    SaveCipher1 = add_save("SaveCipher1", QStringLiteral("Save cipher text…"), &TForm1::SaveCipher1Click);
+    SaveDecrypted1 = add_save("SaveDecrypted1", QStringLiteral("Save decrypted file…"), &TForm1::SaveDecrypted1Click);
+    File1->addSeparator();
+    connect(File1, &QMenu::aboutToShow, this, &TForm1::UpdateSaveActions);
     N1 = File1->addAction(QStringLiteral("&End"));
     N1->setObjectName(QStringLiteral("N1"));
     connect(N1, &QAction::triggered, this, [this] { Guard(&TForm1::N1Click); });
+
+    QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
+    tools->setObjectName(QStringLiteral("Tools1"));
+    QAction* break_key = tools->addAction(QStringLiteral("&Break a public key…"));
+    break_key->setObjectName(QStringLiteral("BreakKey1"));
+    connect(break_key, &QAction::triggered, this, [this] { Guard(&TForm1::BreakKey1Click); });
 
     Help1 = menuBar()->addMenu(QStringLiteral("&Help"));
     Help1->setObjectName(QStringLiteral("Help1"));
@@ -67,12 +88,14 @@ void TForm1::CreateMenu() {
 void TForm1::CreatePages() {
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("ClientArea"));
-    client->setFixedSize(kClientWidth, kClientHeight);
+    client->setMinimumSize(kClientWidth, kClientHeight);  // may grow; the pages stretch with it
+    client->resize(kClientWidth, kClientHeight);
     setCentralWidget(client);
 
     TPageControl = new QTabWidget(client);
     TPageControl->setObjectName(QStringLiteral("TPageControl"));
     TPageControl->setGeometry(0, 0, 497, 657);
+    Anchor(*TPageControl, {0, 0, 1, 1});
     TPageControl->tabBar()->setFont(WindowFont(16));
     // The four captions at 16 pixels fill the control's width: keep the tabs'
     // margins narrow so that every tab shows whole, without scroll buttons.
@@ -88,8 +111,25 @@ void TForm1::CreatePages() {
     TPageControl->addTab(TabSheet3, QStringLiteral("Decryption"));
     TPageControl->addTab(TabSheet4, QStringLiteral("Multiple Precision Number"));
     for (int i = 0; i < TPageControl->count(); ++i)
-        TPageControl->tabBar()->setTabTextColor(i, colors::kGradientActiveCaption);
+        TPageControl->tabBar()->setTabTextColor(i, ReadableOn(colors::kGradientActiveCaption, kButtonFaceShade));
     TPageControl->setCurrentIndex(0);
+    // The pages' controls are placed for the size a page has while the
+    // window has its first size: every page, as it is laid out at that size,
+    // tells it (the last telling wins, past any passing size of the layout).
+    for (QWidget* sheet : Sheets()) sheet->installEventFilter(this);
+}
+
+std::vector<QWidget*> TForm1::Sheets() const { return {TabSheet1, TabSheet2, TabSheet3, TabSheet4}; }
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize && centralWidget()->size() == QSize(kClientWidth, kClientHeight)) {
+        const std::vector<QWidget*> sheets = Sheets();
+        if (std::find(sheets.begin(), sheets.end(), watched) != sheets.end()) {
+            const QSize page = static_cast<QWidget*>(watched)->size();
+            for (QWidget* sheet : sheets) SetAnchorBase(*sheet, page);
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TForm1::BindButtons() {
@@ -105,20 +145,19 @@ void TForm1::BindButtons() {
     bind(TabSheet4->Button7, &TForm1::Button7Click);
     bind(TabSheet4->Button8, &TForm1::Button8Click);
     bind(TabSheet4->Button9, &TForm1::Button9Click);
+    bind(TabSheet1->UseKeyButton, &TForm1::UseKeyClick);
+}
+
+void TForm1::UpdateSaveActions() {
+    if (SaveKey1 == nullptr || TabSheet1 == nullptr) return;
+    SaveKey1->setEnabled(TabSheet1->Key().has_value());
+    SaveCipher1->setEnabled(TabSheet2->HasResult());
+    SaveDecrypted1->setEnabled(TabSheet3->HasResult());
 }
 
 void TForm1::Guard(void (TForm1::*handler)()) {
-    try {
-        (this->*handler)();
-    } catch (const HandlerError& error) {
-        platform_.ShowError(this, error.Message());
-    } catch (const std::bad_alloc&) {
-        platform_.ShowError(this, QStringLiteral("メモリが足りません。"));
-    } catch (const std::exception& error) {
-        platform_.ShowError(this, QString::fromLocal8Bit(error.what()));
-    } catch (...) {
-        platform_.ShowError(this, QStringLiteral("予期しないエラーが起きました。"));
-    }
+    services_.Guard([this, handler] { (this->*handler)(); });
+    UpdateSaveActions();
 }
 
 void TForm1::N1Click() {
@@ -129,6 +168,19 @@ void TForm1::N1Click() {
 void TForm1::Tutorial1Click() {
     if (Form2 != nullptr) platform_.ShowModal(*Form2);
 }
+
+void TForm1::UseKeyClick() {
+    if (!TabSheet1->Key()) return;
+    TabSheet2->UseKey(*TabSheet1->Key());
+    TabSheet3->UseKey(*TabSheet1->Key());
+    platform_.ShowMessage(this, QStringLiteral("この鍵を暗号化と復号化のページに入力しました。"));
+}
+
+void TForm1::SaveKey1Click() { TabSheet1->SaveKeyFile(); }
+void TForm1::SaveCipher1Click() { TabSheet2->SaveResult(); }
+void TForm1::SaveDecrypted1Click() { TabSheet3->SaveResult(); }
+
+void TForm1::BreakKey1Click() { ShowBreakKeyDialog(services_, *this); }
 
 void TForm1::About1Click() {
     const std::unique_ptr<QMessageBox> box(NewAboutBox(this));

@@ -12,6 +12,8 @@
 
 #include <QMainWindow>
 
+#include <vector>
+
 #include "ui/page_services.h"
 #include "ui/platform.h"
 
@@ -43,6 +45,9 @@ public:
     CalcPage* TabSheet4 = nullptr;
     QMenu* File1 = nullptr;
     QAction* N1 = nullptr;
+    QAction* SaveKey1 = nullptr;        // the save flow again for each page's result,
+    QAction* SaveCipher1 = nullptr;     // enabled while the page holds one
+    QAction* SaveDecrypted1 = nullptr;
     QMenu* Help1 = nullptr;
     QAction* Tutorial1 = nullptr;
     QAction* About1 = nullptr;
@@ -50,6 +55,11 @@ public:
     // control.
     void N1Click();
     void Tutorial1Click();
+    void UseKeyClick();  // the key just made into the encryption and decryption pages
+    void SaveKey1Click();
+    void SaveCipher1Click();
+    void SaveDecrypted1Click();
+    void BreakKey1Click();
     void About1Click();
     // The pages' handlers, forwarded to the page that owns the button.
     void Button1Click();
@@ -62,12 +72,17 @@ public:
     void Button8Click();
     void Button9Click();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // Runs a handler; an error escaping it is shown in the error box.
     void Guard(void (TForm1::*handler)());
     void BindButtons();
     void CreateMenu();
     void CreatePages();
+    void UpdateSaveActions();
+    std::vector<QWidget*> Sheets() const;
 
     Platform& platform_;
     PageServices services_;

@@ -1,14 +1,16 @@
 #include "ui/calc_page.h"
 
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include <memory>
+#include <algorithm>
 
 #include "arith/calculator.h"
 #include "ui/controls.h"
+#include "ui/number_box.h"
 #include "ui/page_services.h"
 
 namespace veltrim {
@@ -39,8 +41,36 @@ QLabel* MakeCalcLabel(QWidget* parent, const char* name, int x, int y, const QSt
 
 QPushButton* MakeEquals(QWidget* parent, const char* name, int x, int y) {
     QPushButton* button = MakeButton(parent, name, x, y, 25, 25, QStringLiteral("＝"));
-    SetColor(*button, QPalette::ButtonText, colors::kGradientActiveCaption);
+    SetColor(*button, QPalette::ButtonText, ReadableOn(colors::kGradientActiveCaption, kButtonFaceShade));
     return button;
+}
+
+// A count label ending at `right`, wide enough for counts up to 10^9
+// figures, its text kept to the right so it grows leftwards.
+QLabel* MakeCountLabel(QWidget* parent, const char* name, int right, int y) {
+    QLabel* label = MakeCalcLabel(parent, name, right, y);
+    const QFontMetrics metrics = label->fontMetrics();
+    const int width = metrics.horizontalAdvance(QStringLiteral("1000000000 figures")) + 4;
+    label->setGeometry(right - width, y, width, metrics.height());
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+// The operator sign stays clear of the second operand's count, which ends
+// at the operand box's right edge.
+void KeepSignClear(QLabel& sign, const QLabel& count) {
+    if (sign.geometry().right() + 4 >= count.x()) sign.move(std::max(8, count.x() - sign.width() - 4), sign.y());
+}
+
+// The group's result boxes take the room the page gains: the page's growth
+// shared among the four groups, each getting a quarter of the height.
+void StretchGroup(QGroupBox& group, int index) { Anchor(group, {0, index / 4.0, 1, 0.25}); }
+
+QPlainTextEdit* MakeNumberBox(QWidget* parent, const char* name, int x, int y, int w, int h) {
+    auto* box = new NumberBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setGeometry(x, y, w, h);
+    return box;
 }
 
 QString RefusalMessage(const CalcGroup& group, const CalcOutcome& outcome) {
@@ -52,6 +82,8 @@ QString RefusalMessage(const CalcGroup& group, const CalcOutcome& outcome) {
             return QStringLiteral("「%1」の下の欄に、割る数を入力してください。").arg(group.group->title());
         case CalcError::kDivisionByZero:
             return QStringLiteral("0で割ることはできません。");
+        case CalcError::kOutOfRange:
+            return QStringLiteral("「%1」の上の欄に、引かれる数を入力してください。").arg(group.group->title());
         default:
             return {};
     }
@@ -60,33 +92,39 @@ QString RefusalMessage(const CalcGroup& group, const CalcOutcome& outcome) {
 // The course of a click: read both operands, compute off the user-interface
 // thread, then empty the result boxes and show the counts and the results.  A
 // refused operand gets a message and leaves the result boxes empty and the
-// count labels as they were; a cancelled calculation leaves the page as it
-// was.  The arithmetic cannot stop part-way, so a cancelled calculation runs
-// on to its end on its own copies of the operands, its result unused.
+// count labels as they were; a cancelled calculation stops part-way and
+// leaves the page as it was.
 void RunGroup(PageServices& services, CalcOperation operation, const CalcGroup& group) {
     const std::string a = ReadOperand(*group.first);
     const std::string b = ReadOperand(*group.second);
 
-    auto outcome = std::make_shared<CalcOutcome>();
+    CalcOutcome outcome;
     const bool done = services.RunLongWork(
-        QStringLiteral("計算しています。"), WorkUnit::kNone,
-        [outcome, operation, a, b](Progress&) { *outcome = Calculate(operation, a, b); }, OnCancel::kAbandon);
+        QStringLiteral("計算しています。"), WorkUnit::kNone, [&outcome, operation, &a, &b](Progress& progress) {
+            // Asked between the pieces of the work: a cancel stops it within
+            // a fraction of a second.
+            const arith::StopCheck stop = [&progress] { return !progress.Report(0, 0); };
+            try {
+                outcome = Calculate(operation, a, b, 0, &stop);
+            } catch (const arith::Stopped&) {
+                // cancelled: the page stays as it was
+            }
+        });
     if (!done) return;
 
     group.result->clear();
     if (group.remainder != nullptr) group.remainder->clear();
-    if (outcome->error == CalcError::kOutOfRange) throw HandlerError(QStringLiteral("範囲チェックエラー"));
-    if (outcome->error != CalcError::kNone) {
-        services.ShowMessage(RefusalMessage(group, *outcome));
+    if (outcome.error != CalcError::kNone) {
+        services.ShowMessage(RefusalMessage(group, outcome));
         return;
     }
     ShowFigures(*group.first_count, a);
     ShowFigures(*group.second_count, b);
-    ShowFigures(*group.result_count, outcome->result);
-    ShowInPieces(QString::fromStdString(outcome->result), *group.result);
+    ShowFigures(*group.result_count, outcome.result);
+    ShowInPieces(QString::fromStdString(outcome.result), *group.result);
     if (group.remainder != nullptr) {
-        ShowFigures(*group.remainder_count, outcome->remainder);
-        ShowInPieces(QString::fromStdString(outcome->remainder), *group.remainder);
+        ShowFigures(*group.remainder_count, outcome.remainder);
+        ShowInPieces(QString::fromStdString(outcome.remainder), *group.remainder);
     }
 }
 
@@ -104,14 +142,17 @@ CalcPage::CalcPage(PageServices& services) : services_(services) {
                                    QLabel*& sign, QLabel*& b_count, QPlainTextEdit*& b, QPushButton*& button,
                                    QLabel*& r_count, QPlainTextEdit*& r) {
         box = MakeCalcGroup(this, ids.box, ids.y, 145, QString::fromUtf8(ids.title));
-        a = MakeMemo(box, ids.a, 8, 24, 169, 49);
-        a_count = MakeCalcLabel(box, ids.a_count, 112, 8);
+        a = MakeNumberBox(box, ids.a, 8, 24, 169, 49);
+        a_count = MakeCountLabel(box, ids.a_count, 177, 8);
         sign = MakeCalcLabel(box, ids.sign_name, 72, 72, QString::fromUtf8(ids.sign));
-        b_count = MakeCalcLabel(box, ids.b_count, 112, 72);
-        b = MakeMemo(box, ids.b, 8, 88, 169, 49);
+        b_count = MakeCountLabel(box, ids.b_count, 177, 72);
+        KeepSignClear(*sign, *b_count);
+        b = MakeNumberBox(box, ids.b, 8, 88, 169, 49);
         button = MakeEquals(box, ids.button, 184, ids.button_y);
-        r_count = MakeCalcLabel(box, ids.r_count, 416, 8);
-        r = MakeMemo(box, ids.r, 216, 24, 265, 113);
+        r_count = MakeCountLabel(box, ids.r_count, 481, 8);
+        r = MakeNumberBox(box, ids.r, 216, 24, 265, 113);
+        Anchor(*r_count, {1, 0, 0, 0});
+        Anchor(*r, {0, 0, 1, 1});
     };
     make_small({"GroupBox9", "Sum", "Memo1", "Label17", "Label2", "＋", "Label19", "Memo2", "Button6", "Label21",
                 "Memo3", 0, 64},
@@ -121,30 +162,45 @@ CalcPage::CalcPage(PageServices& services) : services_(services) {
                GroupBox10, Memo4, Label23, Label18, Label26, Memo5, Button7, Label27, Memo6);
 
     GroupBox11 = MakeCalcGroup(this, "GroupBox11", 288, 169, QStringLiteral("Multi"));
-    Memo7 = MakeMemo(GroupBox11, "Memo7", 8, 24, 169, 65);
-    Label28 = MakeCalcLabel(GroupBox11, "Label28", 112, 8);
+    Memo7 = MakeNumberBox(GroupBox11, "Memo7", 8, 24, 169, 65);
+    Label28 = MakeCountLabel(GroupBox11, "Label28", 177, 8);
     Label20 = MakeCalcLabel(GroupBox11, "Label20", 72, 88, QStringLiteral("×"));
-    Label29 = MakeCalcLabel(GroupBox11, "Label29", 112, 88);
-    Memo8 = MakeMemo(GroupBox11, "Memo8", 8, 104, 169, 57);
+    Label29 = MakeCountLabel(GroupBox11, "Label29", 177, 88);
+    KeepSignClear(*Label20, *Label29);
+    Memo8 = MakeNumberBox(GroupBox11, "Memo8", 8, 104, 169, 57);
     Button8 = MakeEquals(GroupBox11, "Button8", 184, 80);
-    Label30 = MakeCalcLabel(GroupBox11, "Label30", 416, 8);
-    Memo9 = MakeMemo(GroupBox11, "Memo9", 216, 24, 265, 137);
+    Label30 = MakeCountLabel(GroupBox11, "Label30", 481, 8);
+    Memo9 = MakeNumberBox(GroupBox11, "Memo9", 216, 24, 265, 137);
+    Anchor(*Label30, {1, 0, 0, 0});
+    Anchor(*Memo9, {0, 0, 1, 1});
 
     GroupBox12 = MakeCalcGroup(this, "GroupBox12", 456, 169, QStringLiteral("Divide"));
-    Memo10 = MakeMemo(GroupBox12, "Memo10", 8, 24, 169, 65);
-    Label31 = MakeCalcLabel(GroupBox12, "Label31", 112, 8);
+    Memo10 = MakeNumberBox(GroupBox12, "Memo10", 8, 24, 169, 65);
+    Label31 = MakeCountLabel(GroupBox12, "Label31", 177, 8);
     Label22 = MakeCalcLabel(GroupBox12, "Label22", 72, 88, QStringLiteral("÷"));
-    Label32 = MakeCalcLabel(GroupBox12, "Label32", 112, 88);
-    Memo11 = MakeMemo(GroupBox12, "Memo11", 8, 104, 169, 57);
+    Label32 = MakeCountLabel(GroupBox12, "Label32", 177, 88);
+    KeepSignClear(*Label22, *Label32);
+    Memo11 = MakeNumberBox(GroupBox12, "Memo11", 8, 104, 169, 57);
     Button9 = MakeEquals(GroupBox12, "Button9", 184, 80);
-    Label33 = MakeCalcLabel(GroupBox12, "Label33", 416, 8);
-    Memo12 = MakeMemo(GroupBox12, "Memo12", 216, 24, 265, 65);
+    Label33 = MakeCountLabel(GroupBox12, "Label33", 481, 8);
+    Memo12 = MakeNumberBox(GroupBox12, "Memo12", 216, 24, 265, 65);
     Label24 = MakeCalcLabel(GroupBox12, "Label24", 216, 8, {}, colors::kBtnText);
     SetCaption(*Label24, QStringLiteral("Quotient"));
     Label25 = MakeCalcLabel(GroupBox12, "Label25", 216, 88, {}, colors::kBtnText);
     SetCaption(*Label25, QStringLiteral("Remainder"));
-    Label34 = MakeCalcLabel(GroupBox12, "Label34", 416, 88);
-    Memo13 = MakeMemo(GroupBox12, "Memo13", 216, 104, 265, 57);
+    Label34 = MakeCountLabel(GroupBox12, "Label34", 481, 88);
+    Memo13 = MakeNumberBox(GroupBox12, "Memo13", 216, 104, 265, 57);
+    // Quotient and remainder share the room the group gains.
+    Anchor(*Label33, {1, 0, 0, 0});
+    Anchor(*Memo12, {0, 0, 1, 0.5});
+    Anchor(*Label25, {0, 0.5, 0, 0});
+    Anchor(*Label34, {1, 0.5, 0, 0});
+    Anchor(*Memo13, {0, 0.5, 1, 0.5});
+
+    StretchGroup(*GroupBox9, 0);
+    StretchGroup(*GroupBox10, 1);
+    StretchGroup(*GroupBox11, 2);
+    StretchGroup(*GroupBox12, 3);
 }
 
 std::string ReadOperand(const QPlainTextEdit& box) {
@@ -158,7 +214,7 @@ std::string ReadOperand(const QPlainTextEdit& box) {
 
 void ShowFigures(QLabel& label, const std::string& number) {
     const std::size_t count = number.size() - (number.starts_with('-') ? 1 : 0);
-    SetCaption(label, QStringLiteral("%1 figures").arg(count));
+    label.setText(QStringLiteral("%1 figures").arg(count));  // the label is sized for any count
 }
 
 void CalcPage::Button6Click() {

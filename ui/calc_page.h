@@ -58,7 +58,8 @@ private:
 std::string ReadOperand(const QPlainTextEdit& box);
 
 // Sets a count label to the number of characters of `number` followed by
-// " figures"; a leading minus sign is not counted.
+// " figures"; a leading minus sign is not counted.  The page's count labels
+// are made wide enough for any count.
 void ShowFigures(QLabel& label, const std::string& number);
 
 }  // namespace veltrim

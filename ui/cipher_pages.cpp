@@ -1,6 +1,10 @@
 #include "ui/cipher_pages.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
+#include <QMimeData>
+#include <QUrl>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -18,6 +22,10 @@
 
 #include "cipher/cipher.h"
 #include "cipher/cipher_key.h"
+#include "cipher/cipher_shape.h"
+#include "cipher/messages.h"
+#include "keys/key_file.h"
+#include "keys/key_pair.h"
 #include "ui/controls.h"
 #include "ui/display_text.h"
 #include "ui/page_services.h"
@@ -56,7 +64,7 @@ QPushButton* MakeBoldButton(QWidget* page, const char* name, int x, int y, int w
                             bool coloured) {
     QPushButton* button = MakeButton(page, name, x, y, w, 25, text);
     button->setFont(WindowFont(16, true));
-    if (coloured) SetColor(*button, QPalette::ButtonText, colors::kGradientActiveCaption);
+    if (coloured) SetColor(*button, QPalette::ButtonText, ReadableOn(colors::kGradientActiveCaption, kButtonFaceShade));
     return button;
 }
 
@@ -80,6 +88,18 @@ CipherPageControls MakeCipherPage(QWidget* page, const CipherPageIds& ids) {
     c.run = MakeBoldButton(page, ids.run, 376, 376, 97, ids.run_text, ids.coloured_buttons);
     c.result_caption = MakeLabel(page, ids.result_caption, 16, 392, ids.result_text);
     c.result = MakeMemo(page, ids.result, 16, 408, 457, 217);
+
+    // A larger window gives the file and the result the room, half each.
+    Anchor(*c.choose, {1, 0, 0, 0});
+    Anchor(*c.bevel, {0, 0, 1, 0});
+    Anchor(*c.file_view, {0, 0, 1, 0.5});
+    Anchor(*c.key_group, {0, 0.5, 1, 0});
+    Anchor(*c.key1, {0, 0, 1, 0});
+    Anchor(*c.key2, {0, 0, 1, 0});
+    Anchor(*c.time_group, {1, 0.5, 0, 0});
+    Anchor(*c.run, {1, 0.5, 0, 0});
+    Anchor(*c.result_caption, {0, 0.5, 0, 0});
+    Anchor(*c.result, {0, 0.5, 1, 0.5});
     return c;
 }
 
@@ -175,21 +195,65 @@ void ShowBytes(const QByteArray& bytes, qsizetype size, QPlainTextEdit& box, boo
     if (size > kShowLimit) QTextCursor(box.document()).insertText(CutNote(kShowLimit, size) + u'\n');
 }
 
-// Choosing a file: the box is emptied; a cancelled dialog changes nothing
-// more.  A file that cannot be read is an error, and the remembered path
-// stays the former one.
-void ChooseFile(PageServices& services, QPlainTextEdit& view, QLabel& path_label, QString& path,
-                const QString& message) {
+// The width a path label has: up to the right edge of its bevel, which is
+// its sibling under it.
+int PathWidth(const QLabel& label) {
+    const QWidget* parent = label.parentWidget();
+    for (const QFrame* bevel : parent->findChildren<QFrame*>(Qt::FindDirectChildrenOnly)) {
+        if (bevel->frameShape() == QFrame::Box && bevel->geometry().contains(label.pos()))
+            return bevel->geometry().right() - label.x() - 4;
+    }
+    return label.width();
+}
+
+// Choosing a file: the box is emptied; a cancelled dialog (an empty
+// `chosen`) changes nothing more.  A file that cannot be read is an error,
+// and the remembered path stays the former one.
+void ShowChosenFile(PageServices& services, const QString& chosen, QPlainTextEdit& view, QLabel& path_label,
+                    QString& path, const QString& message) {
     view.clear();
-    const QString chosen = services.RunOpenDialog();
     if (chosen.isEmpty()) return;
     const std::optional<FileHead> head = ReadHead(chosen);
     if (!head) throw HandlerError(QStringLiteral("ファイルを読み込めませんでした。\n%1").arg(chosen));
     path = chosen;
     ShowBytes(head->bytes, head->size, view, false);
-    SetCaption(path_label, path);
+    ShowPath(path_label, path, PathWidth(path_label));
     services.ShowMessage(QStringLiteral("ファイルの内容をプログラムが覚えました。\n") + message);
 }
+
+// The first local file of a drag, or the empty text.
+QString DraggedFile(const QMimeData* data) {
+    if (data == nullptr) return {};
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile()) return url.toLocalFile();
+    return {};
+}
+
+// The key file the user picks, read and checked; nullopt when the dialog is
+// cancelled or after the message that the file is no key file.
+std::optional<KeyFileContents> PickKeyFile(PageServices& services) {
+    const QString path = services.RunOpenDialog();
+    if (path.isEmpty()) return std::nullopt;
+    constexpr qint64 kLargestKeyFile = 64 * 1024;  // three lines of at most a few hundred digits
+    QFile file(path);
+    KeyFileContents key;
+    if (!file.open(QIODevice::ReadOnly)) {
+        key.error = "cannot be read";
+    } else if (file.size() > kLargestKeyFile) {
+        key.error = "too large";
+    } else {
+        key = ParseKeyFile(View(file.readAll()));
+    }
+    if (!key.error.empty()) {
+        services.ShowMessage(QStringLiteral("次のファイルは鍵ファイルとして読めませんでした。\n%1\n"
+                                            "鍵の作成で保存した、秘密鍵・公開鍵1・公開鍵2の3行のファイルを選んでください。")
+                                 .arg(path));
+        return std::nullopt;
+    }
+    return key;
+}
+
+QString Written(const DigitString& number) { return QString::fromStdString(ReverseText(number)); }
 
 // The typed keys, or nullopt after the core's refusal has been shown.
 std::optional<CipherKey> TypedKey(const PageServices& services, const QLineEdit& exponent, const QLineEdit& modulus,
@@ -214,9 +278,29 @@ struct CipherClick {
     FileForm form;
 };
 
+// A failed cipher's text.  A decryption that fails on a record's form gets a
+// first line that says what the file looks like: not cipher text at all, or
+// cipher text with bytes added at its end.
+QString FailureText(const CipherError& error, std::string_view input, const CipherKey& key) {
+    const QString message = QString::fromStdString(error.message);
+    if (error.problem != CipherProblem::kNotAnInteger && error.problem != CipherProblem::kCutOff) return message;
+    switch (JudgeShape(input, key)) {
+        case CipherShape::kNotCipherText:
+            return QString::fromUtf8(messages::kNotCipherText.data(), qsizetype(messages::kNotCipherText.size())) +
+                   u'\n' + message;
+        case CipherShape::kExtraBytesAtEnd:
+            return QString::fromUtf8(messages::kExtraBytesAtEnd.data(), qsizetype(messages::kExtraBytesAtEnd.size())) +
+                   u'\n' + message;
+        case CipherShape::kSound:
+            break;
+    }
+    return message;
+}
+
 // The course of an encryption or decryption click: the typed keys, the file,
-// the cipher, then the seconds, the result shown and the save flow.
-void RunCipherClick(PageServices& services, const CipherClick& click) {
+// the cipher, then the seconds and the result shown, kept in `kept` for the
+// save flow, which follows.
+void RunCipherClick(PageServices& services, const CipherClick& click, std::string& kept, bool& has_result) {
     const std::optional<CipherKey> key = TypedKey(services, click.exponent, click.modulus, click.direction);
     if (!key) return;
     std::optional<CipherRun> run = RunCipher(services, click.working, click.path, click.cipher, *key);
@@ -225,15 +309,39 @@ void RunCipherClick(PageServices& services, const CipherClick& click) {
         services.ShowMessage(click.no_file);
         return;
     }
+    if (!run->result.ok()) throw HandlerError(FailureText(run->result.error, View(*run->input), *key));
     run->input.reset();
-    if (!run->result.ok()) throw HandlerError(QString::fromStdString(run->result.error.message));
 
     ShowSeconds(click.seconds, run->elapsed);
-    const QByteArray bytes = Bytes(run->result.bytes);
+    kept = std::move(run->result.bytes);
+    has_result = true;
+    const QByteArray bytes = Bytes(kept);
     ShowBytes(bytes, bytes.size(), click.result, true);
     // Decrypted bytes are what the sender protected: a new file is for its owner only.
     services.SaveWithDialog(click.save, bytes, click.form,
                             click.direction == Direction::kDecrypt ? fileio::kPrivateFile : fileio::kOrdinaryFile);
+}
+
+SaveTexts EncryptedTexts() {
+    return {QStringLiteral("暗号化されたデータを保存します。"), QStringLiteral("暗号化されたデータは、"),
+            QStringLiteral("保存しないのかよ！")};
+}
+
+SaveTexts DecryptedTexts() {
+    return {QStringLiteral("復号化されたデータを保存します。"), QStringLiteral("復号化されたデータは、"),
+            QStringLiteral("保存しないのかよ！")};
+}
+
+QPushButton* MakeReadKeyButton(QGroupBox* key_group) {
+    QPushButton* button = MakeButton(key_group, "ReadKeyButton", 331, 6, 118, 22, QStringLiteral("Read key file…"));
+    Anchor(*button, {1, 0, 0, 0});
+    return button;
+}
+
+bool AcceptFileDrag(QDragEnterEvent* event) {
+    if (DraggedFile(event->mimeData()).isEmpty()) return false;
+    event->acceptProposedAction();
+    return true;
 }
 
 }  // namespace
@@ -264,6 +372,11 @@ EncryptPage::EncryptPage(PageServices& services) : services_(services) {
     Button3 = c.run;
     Label37 = c.result_caption;
     RichEdit2 = c.result;
+    ReadKeyButton = MakeReadKeyButton(GroupBox7);
+    connect(ReadKeyButton, &QPushButton::clicked, this, [this] { services_.Guard([this] { ReadKeyFileClick(); }); });
+    setAcceptDrops(true);
+    RichEdit1->setAcceptDrops(false);  // a file dropped on the view is chosen by the page
+    RichEdit2->setAcceptDrops(false);
 }
 
 DecryptPage::DecryptPage(PageServices& services) : services_(services) {
@@ -293,34 +406,105 @@ DecryptPage::DecryptPage(PageServices& services) : services_(services) {
     Button5 = c.run;
     Label38 = c.result_caption;
     RichEdit4 = c.result;
+    ReadKeyButton = MakeReadKeyButton(GroupBox8);
+    connect(ReadKeyButton, &QPushButton::clicked, this, [this] { services_.Guard([this] { ReadKeyFileClick(); }); });
+    setAcceptDrops(true);
+    RichEdit3->setAcceptDrops(false);
+    RichEdit4->setAcceptDrops(false);
 }
 
-void EncryptPage::Button2Click() {
-    ChooseFile(services_, *RichEdit1, *Label36, EncryptPath,
-               QStringLiteral("鍵を入力し暗号化ボタンを押してください。"));
+void EncryptPage::Button2Click() { ChooseFile(services_.RunOpenDialog()); }
+
+void EncryptPage::ChooseFile(const QString& path) {
+    ShowChosenFile(services_, path, *RichEdit1, *Label36, EncryptPath,
+                   QStringLiteral("鍵を入力し暗号化ボタンを押してください。"));
 }
 
 void EncryptPage::Button3Click() {
-    RunCipherClick(services_, {*Edit8, *Edit9, Direction::kEncrypt, &Encrypt, EncryptPath,
-                               QStringLiteral("暗号化しています。"), QStringLiteral("暗号化したいファイルを選択してください。"),
-                               *Edit11, *RichEdit2,
-                               {QStringLiteral("暗号化されたデータを保存します。"), QStringLiteral("暗号化されたデータは、"),
-                                QStringLiteral("保存しないのかよ！")},
-                               FileForm::kText});
+    RunCipherClick(services_,
+                   {*Edit8, *Edit9, Direction::kEncrypt, &Encrypt, EncryptPath, QStringLiteral("暗号化しています。"),
+                    QStringLiteral("暗号化したいファイルを選択してください。"), *Edit11, *RichEdit2, EncryptedTexts(),
+                    FileForm::kText},
+                   result_, has_result_);
 }
 
-void DecryptPage::Button4Click() {
-    ChooseFile(services_, *RichEdit3, *Label39, DecryptPath,
-               QStringLiteral("秘密鍵と公開鍵2を入力し、復号化ボタンを押してください。"));
+void EncryptPage::SaveResult() {
+    if (has_result_) services_.SaveWithDialog(EncryptedTexts(), Bytes(result_), FileForm::kText);
+}
+
+void EncryptPage::ReadKeyFileClick() {
+    if (const std::optional<KeyFileContents> key = PickKeyFile(services_)) {
+        Edit8->setText(Written(key->e));
+        Edit9->setText(Written(key->n));
+    }
+}
+
+void EncryptPage::UseKey(const KeyPair& key) {
+    Edit8->setText(Written(key.e));
+    Edit9->setText(Written(key.n));
+}
+
+void EncryptPage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    ShowPath(*Label36, Label36->property("path").toString(), PathWidth(*Label36));
+}
+
+void EncryptPage::dragEnterEvent(QDragEnterEvent* event) {
+    if (!AcceptFileDrag(event)) QWidget::dragEnterEvent(event);
+}
+
+void EncryptPage::dropEvent(QDropEvent* event) {
+    const QString path = DraggedFile(event->mimeData());
+    if (path.isEmpty()) return;
+    event->acceptProposedAction();
+    services_.Guard([this, path] { ChooseFile(path); });
+}
+
+void DecryptPage::Button4Click() { ChooseFile(services_.RunOpenDialog()); }
+
+void DecryptPage::ChooseFile(const QString& path) {
+    ShowChosenFile(services_, path, *RichEdit3, *Label39, DecryptPath,
+                   QStringLiteral("秘密鍵と公開鍵2を入力し、復号化ボタンを押してください。"));
 }
 
 void DecryptPage::Button5Click() {
-    RunCipherClick(services_, {*Edit6, *Edit7, Direction::kDecrypt, &Decrypt, DecryptPath,
-                               QStringLiteral("復号化しています。"), QStringLiteral("復号化したいファイルを選択してください。"),
-                               *Edit12, *RichEdit4,
-                               {QStringLiteral("復号化されたデータを保存します。"), QStringLiteral("復号化されたデータは、"),
-                                QStringLiteral("保存しないのかよ！")},
-                               FileForm::kRawBytes});
+    RunCipherClick(services_,
+                   {*Edit6, *Edit7, Direction::kDecrypt, &Decrypt, DecryptPath, QStringLiteral("復号化しています。"),
+                    QStringLiteral("復号化したいファイルを選択してください。"), *Edit12, *RichEdit4, DecryptedTexts(),
+                    FileForm::kRawBytes},
+                   result_, has_result_);
+}
+
+void DecryptPage::SaveResult() {
+    if (has_result_) services_.SaveWithDialog(DecryptedTexts(), Bytes(result_), FileForm::kRawBytes, fileio::kPrivateFile);
+}
+
+void DecryptPage::ReadKeyFileClick() {
+    if (const std::optional<KeyFileContents> key = PickKeyFile(services_)) {
+        Edit6->setText(Written(key->d));
+        Edit7->setText(Written(key->n));
+    }
+}
+
+void DecryptPage::UseKey(const KeyPair& key) {
+    Edit6->setText(Written(key.d));
+    Edit7->setText(Written(key.n));
+}
+
+void DecryptPage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    ShowPath(*Label39, Label39->property("path").toString(), PathWidth(*Label39));
+}
+
+void DecryptPage::dragEnterEvent(QDragEnterEvent* event) {
+    if (!AcceptFileDrag(event)) QWidget::dragEnterEvent(event);
+}
+
+void DecryptPage::dropEvent(QDropEvent* event) {
+    const QString path = DraggedFile(event->mimeData());
+    if (path.isEmpty()) return;
+    event->acceptProposedAction();
+    services_.Guard([this, path] { ChooseFile(path); });
 }
 
 }  // namespace veltrim

@@ -4,11 +4,14 @@
 // one cipher function, then shows and saves the result; the cipher core
 // checks the typed keys and gives every error's text.  The file is read and
 // the cipher run off the user-interface thread, under a progress dialog; a
-// cancel leaves the page as it was.
+// cancel leaves the page as it was.  A file dropped on a page is chosen as
+// the Open dialog chooses it; the key boxes can be filled from a key file.
 #pragma once
 
 #include <QString>
 #include <QWidget>
+
+#include <string>
 
 class QFrame;
 class QGroupBox;
@@ -20,6 +23,7 @@ class QPushButton;
 namespace veltrim {
 
 class PageServices;
+struct KeyPair;
 
 class EncryptPage : public QWidget {
 public:
@@ -33,6 +37,17 @@ public:
 
     // The plain file last chosen; empty before the first choice.
     const QString& ChosenPath() const { return EncryptPath; }
+
+    // Chooses `path` as the plain file, as a choice in the Open dialog does;
+    // a file dropped on the page comes here.
+    void ChooseFile(const QString& path);
+    // Fills the public key boxes from a key file the user picks.
+    void ReadKeyFileClick();
+    // Fills the public key boxes with `key`.
+    void UseKey(const KeyPair& key);
+    // Whether a cipher text has been made, and the save flow again for it.
+    bool HasResult() const { return has_result_; }
+    void SaveResult();
 
     QPushButton* Button2;  // choose the plain file
     QFrame* Bevel4;
@@ -49,10 +64,18 @@ public:
     QPushButton* Button3;  // encrypt
     QLabel* Label37;
     QPlainTextEdit* RichEdit2;  // the cipher text
+    QPushButton* ReadKeyButton;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;  // the path elided anew for the new width
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     PageServices& services_;
     QString EncryptPath;
+    std::string result_;  // the last cipher text made
+    bool has_result_ = false;
 };
 
 class DecryptPage : public QWidget {
@@ -67,6 +90,13 @@ public:
 
     // The cipher file last chosen; empty before the first choice.
     const QString& ChosenPath() const { return DecryptPath; }
+
+    // As on the encryption page, for the cipher file and the private key.
+    void ChooseFile(const QString& path);
+    void ReadKeyFileClick();
+    void UseKey(const KeyPair& key);
+    bool HasResult() const { return has_result_; }
+    void SaveResult();
 
     QPushButton* Button4;  // choose the cipher file
     QFrame* Bevel7;
@@ -84,10 +114,18 @@ public:
     QPushButton* Button5;  // decrypt
     QLabel* Label38;
     QPlainTextEdit* RichEdit4;  // the decrypted bytes
+    QPushButton* ReadKeyButton;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;  // the path elided anew for the new width
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     PageServices& services_;
     QString DecryptPath;
+    std::string result_;  // the last decrypted bytes
+    bool has_result_ = false;
 };
 
 }  // namespace veltrim

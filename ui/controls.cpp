@@ -1,6 +1,7 @@
 #include "ui/controls.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -10,11 +11,17 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
 
 namespace veltrim {
 
 void SetUpFonts() {
-    const QStringList substitutes{QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")};
+    // Symbola draws what the Japanese faces lack: the pictures of control
+    // characters that the pages show for a file's NUL and control bytes.
+    const QStringList substitutes{QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP"),
+                                  QStringLiteral("Symbola")};
     for (const QString& name : {kWindowFace, QStringLiteral("MS PGothic")})
         QFont::insertSubstitutions(name, substitutes);
     QApplication::setFont(WindowFont(12));
@@ -35,6 +42,60 @@ void SetColor(QWidget& widget, int role, const QColor& color) {
 
 namespace {
 
+double Luminance(const QColor& color) {
+    const auto channel = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());
+}
+
+// Moves and stretches the children registered on one parent as it grows.
+class Anchors final : public QObject {
+public:
+    explicit Anchors(QWidget& parent) : QObject(&parent), parent_(parent), base_(parent.size()) {
+        parent.installEventFilter(this);
+    }
+
+    void Add(QWidget& child, Stretch stretch) { children_.push_back({&child, stretch, child.geometry()}); }
+
+    // A hidden parent's size means nothing yet: it is placed when shown.
+    void SetBase(QSize base) {
+        base_ = base;
+        if (parent_.isVisible()) Apply();
+    }
+
+    static Anchors& Of(QWidget& parent) {
+        for (QObject* child : parent.children())
+            if (auto* anchors = dynamic_cast<Anchors*>(child)) return *anchors;
+        return *new Anchors(parent);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &parent_ && event->type() == QEvent::Resize) Apply();
+        return false;
+    }
+
+private:
+    struct Child {
+        QWidget* widget;
+        Stretch stretch;
+        QRect place;  // where it sits at the parent's first size
+    };
+
+    void Apply() {
+        const int dx = std::max(0, parent_.width() - base_.width());
+        const int dy = std::max(0, parent_.height() - base_.height());
+        for (const Child& child : children_) {
+            const Stretch& s = child.stretch;
+            child.widget->setGeometry(child.place.x() + int(dx * s.left), child.place.y() + int(dy * s.top),
+                                      child.place.width() + int(dx * s.width), child.place.height() + int(dy * s.height));
+        }
+    }
+
+    QWidget& parent_;
+    std::vector<Child> children_;
+    QSize base_;  // the parent's size that the children's places were made for
+};
+
 template <class W>
 W* Place(W* widget, const char* name, int x, int y, int w, int h) {
     widget->setObjectName(QString::fromLatin1(name));
@@ -44,8 +105,27 @@ W* Place(W* widget, const char* name, int x, int y, int w, int h) {
 
 }  // namespace
 
+double ContrastRatio(const QColor& a, const QColor& b) {
+    const double x = Luminance(a), y = Luminance(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+QColor ReadableOn(const QColor& text, const QColor& background) {
+    QColor color = text;
+    while (ContrastRatio(color, background) < kReadableContrast && color.value() > 0) color = color.darker(110);
+    return color;
+}
+
+void Anchor(QWidget& child, Stretch stretch) {
+    if (QWidget* parent = child.parentWidget()) Anchors::Of(*parent).Add(child, stretch);
+}
+
+void SetAnchorBase(QWidget& parent, QSize base) { Anchors::Of(parent).SetBase(base); }
+
 QLabel* MakeLabel(QWidget* parent, const char* name, int x, int y, const QString& text, int width, int height) {
-    auto* label = new QLabel(text, parent);
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);  // paths and file bytes are never markup
+    label->setText(text);
     label->setObjectName(QString::fromLatin1(name));
     label->move(x, y);
     if (width > 0) {
@@ -92,6 +172,15 @@ QFrame* MakeBevel(QWidget* parent, const char* name, int x, int y, int w, int h)
 void SetCaption(QLabel& label, const QString& text) {
     label.setText(text);
     label.adjustSize();
+}
+
+void ShowPath(QLabel& label, const QString& path, int width) {
+    label.setProperty("path", path);
+    label.setText(label.fontMetrics().elidedText(path, Qt::ElideMiddle, width));
+    label.resize(width, label.sizeHint().height());
+    // Tooltips read markup: the path goes in as escaped text.
+    label.setToolTip(path.isEmpty() ? QString()
+                                    : QStringLiteral("<p style='white-space:pre'>%1</p>").arg(path.toHtmlEscaped()));
 }
 
 QStringList BoxLines(const QPlainTextEdit& box) {

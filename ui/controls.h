@@ -44,6 +44,33 @@ QFont WindowFont(int pixels, bool bold = false);
 // Sets a palette colour on the widget for every state, disabled included.
 void SetColor(QWidget& widget, int role, const QColor& color);
 
+// The contrast ratio of two colours, from 1 (the same) to 21 (black on
+// white), by their relative luminance.
+double ContrastRatio(const QColor& a, const QColor& b);
+
+// Text needs this contrast ratio against what is behind it to be readable.
+inline constexpr double kReadableContrast = 4.5;
+
+// `text` darkened in its own hue until it reads on `background` with at
+// least kReadableContrast; unchanged when it already does.
+QColor ReadableOn(const QColor& text, const QColor& background);
+
+// What text on a push button is read against: the button face, taken a
+// little darker than the window's face for the shading of the style.
+inline const QColor kButtonFaceShade{224, 224, 224};
+
+// Keeps children in place as their parent grows beyond the size their
+// places were made for: the parent's size when the first child is anchored,
+// or the size SetAnchorBase gives.  Each edge moves by a share of the
+// growth: `left` and `top` move the child, `width` and `height` stretch it
+// (0 keeps, 1 takes all of the growth, 0.5 half of it).  A parent smaller
+// than that size leaves the children where they were made.
+struct Stretch {
+    double left = 0, top = 0, width = 0, height = 0;
+};
+void Anchor(QWidget& child, Stretch stretch);
+void SetAnchorBase(QWidget& parent, QSize base);
+
 // Control makers: each control gets its object name, its place and size
 // within `parent`, and the look every page shares.  Labels size themselves
 // to their text when `width` is 0.
@@ -58,6 +85,10 @@ QFrame* MakeBevel(QWidget* parent, const char* name, int x, int y, int w, int h)
 
 // Sets a label's text and fits the label to it.
 void SetCaption(QLabel& label, const QString& text);
+
+// Shows a path in a label `width` pixels wide: whole when it fits, else with
+// its middle elided; the whole path is in the label's tooltip.
+void ShowPath(QLabel& label, const QString& path, int width);
 
 // A multi-line box's lines: the texts between its line breaks.  An empty box
 // has none.

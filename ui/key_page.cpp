@@ -8,32 +8,47 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 
 #include "keys/key_file.h"
 #include "keys/key_pair.h"
 #include "ui/controls.h"
+#include "ui/long_work.h"
 #include "ui/page_services.h"
 #include "ui/time_box.h"
 
 namespace veltrim {
 namespace {
 
+QString DigitCountMessage() {
+    return QStringLiteral("桁数は%1から%2の間で選んでください。").arg(kMinPrimeDigits).arg(kMaxPrimeDigits);
+}
+
 QComboBox* MakeDigitCountList(QWidget* parent, const char* name, int y) {
     auto* list = new QComboBox(parent);
     list->setObjectName(QString::fromLatin1(name));
     list->setGeometry(112, y, 49, 20);
-    list->setEditable(true);                        // text can be typed, but is never read
+    list->setEditable(true);  // a count can be typed as well as picked
     list->setInsertPolicy(QComboBox::NoInsert);
     for (int count = kMinPrimeDigits; count <= kMaxPrimeDigits; ++count) list->addItem(QString::number(count));
     list->setCurrentIndex(0);
     return list;
 }
 
-// The selected item's text: empty when no item is selected, whatever is typed.
-QString SelectedItem(const QComboBox& list) {
-    return list.currentIndex() < 0 ? QString() : list.itemText(list.currentIndex());
+// The digit count a list shows, typed or picked, or nullopt after the
+// refusal has been shown.  An empty list with no item selected goes on to
+// the conversion's own error.
+std::optional<int> DigitCount(const PageServices& services, const QComboBox& list) {
+    const QString text = list.currentText().trimmed();
+    if (text.isEmpty()) return StrToInt(list.currentIndex() < 0 ? QString() : list.itemText(list.currentIndex()));
+    bool number = false;
+    const int count = text.toInt(&number);
+    if (number && count >= kMinPrimeDigits && count <= kMaxPrimeDigits) return count;
+    services.ShowMessage(DigitCountMessage());
+    return std::nullopt;
 }
 
 // Passes the platform's clock on to key creation and notes, on the steady
@@ -43,7 +58,9 @@ QString SelectedItem(const QComboBox& list) {
 // the abandoned attempts and the waits for the clock.
 class AttemptTimer final : public KeyClock {
 public:
-    explicit AttemptTimer(Platform& platform) : platform_(platform) {}
+    // `work` is the long work the key is made in, told of each wait for the
+    // clock so that its progress dialog can say so.
+    AttemptTimer(Platform& platform, Progress& work) : platform_(platform), work_(dynamic_cast<LongWork*>(&work)) {}
 
     std::int64_t Now() override {
         if (attempt_starts_) {
@@ -55,20 +72,24 @@ public:
 
     bool WaitUntilAfter(std::int64_t second, Progress* progress) override {
         attempt_starts_ = true;
-        return platform_.Clock().WaitUntilAfter(second, progress);
+        if (work_ != nullptr) work_->SetWaitingForClock(true);
+        const bool waited = platform_.Clock().WaitUntilAfter(second, progress);
+        if (work_ != nullptr) work_->SetWaitingForClock(false);
+        return waited;
     }
 
     std::chrono::steady_clock::time_point FinalStart() const { return final_start_; }
 
 private:
     Platform& platform_;
+    LongWork* work_;
     bool attempt_starts_ = true;
     std::chrono::steady_clock::time_point final_start_{};
 };
 
 QLabel* MakeBitsLabel(QWidget* parent, const char* name, int y) {
     QLabel* label = MakeLabel(parent, name, 104, y, {});
-    SetColor(*label, QPalette::WindowText, colors::kRed);
+    SetColor(*label, QPalette::WindowText, ReadableOn(colors::kRed, colors::kSkyBlue));
     return label;
 }
 
@@ -83,6 +104,10 @@ KeyPage::KeyPage(PageServices& services) : services_(services) {
     ComboBox1 = MakeDigitCountList(GroupBox3, "ComboBox1", 24);
     Label7 = MakeLabel(GroupBox3, "Label7", 24, 56, QStringLiteral("Prime number 2"));
     ComboBox2 = MakeDigitCountList(GroupBox3, "ComboBox2", 56);
+    // The lists start after the longer caption, so neither is covered.
+    const int list_x = std::max({ComboBox1->x(), Label5->geometry().right() + 6, Label7->geometry().right() + 6});
+    ComboBox1->move(list_x, ComboBox1->y());
+    ComboBox2->move(list_x, ComboBox2->y());
 
     Button1 = MakeButton(this, "Button1", 184, 184, 129, 25, QStringLiteral("Key creation"));
     Button1->setFont(WindowFont(16, true));
@@ -95,6 +120,9 @@ KeyPage::KeyPage(PageServices& services) : services_(services) {
     Edit4 = MakeEdit(GroupBox2, "Edit4", 104, 24, 337, 20);
     Label4 = MakeLabel(GroupBox2, "Label4", 16, 56, QStringLiteral("Prime number 2"));
     Edit5 = MakeEdit(GroupBox2, "Edit5", 104, 56, 337, 20);
+    // The prime boxes start after the longer caption and keep their right edge.
+    const int prime_x = std::max({Edit4->x(), Label1->geometry().right() + 6, Label4->geometry().right() + 6});
+    for (QLineEdit* edit : {Edit4, Edit5}) edit->setGeometry(prime_x, edit->y(), edit->geometry().right() + 1 - prime_x, edit->height());
 
     GroupBox1 = MakeGroupBox(this, "GroupBox1", 16, 352, 465, 169, QStringLiteral("The generated prime keys"),
                              &colors::kSkyBlue);
@@ -117,6 +145,20 @@ KeyPage::KeyPage(PageServices& services) : services_(services) {
     Edit10 = time.box;
     Label11 = time.unit;
 
+    UseKeyButton = MakeButton(this, "UseKeyButton", 328, 184, 137, 25, QStringLiteral("Use this key"));
+    UseKeyButton->setEnabled(false);
+
+    // A wider window centres the choice and the time, and widens the numbers.
+    for (QWidget* centred : {static_cast<QWidget*>(GroupBox3), static_cast<QWidget*>(Button1),
+                             static_cast<QWidget*>(UseKeyButton), static_cast<QWidget*>(GroupBox4)})
+        Anchor(*centred, {0.5, 0, 0, 0});
+    for (QWidget* wide : {static_cast<QWidget*>(GroupBox2), static_cast<QWidget*>(GroupBox1),
+                          static_cast<QWidget*>(Bevel1), static_cast<QWidget*>(Bevel2), static_cast<QWidget*>(Bevel9),
+                          static_cast<QWidget*>(Bevel8), static_cast<QWidget*>(Bevel3), static_cast<QWidget*>(Edit4),
+                          static_cast<QWidget*>(Edit5), static_cast<QWidget*>(Edit1), static_cast<QWidget*>(Edit2),
+                          static_cast<QWidget*>(Edit3)})
+        Anchor(*wide, {0, 0, 1, 0});
+
     // Keyboard order: the button, then the keys, the primes, the counts, the time.
     QWidget::setTabOrder(Button1, Edit1);
     QWidget::setTabOrder(Edit1, Edit3);
@@ -128,22 +170,22 @@ KeyPage::KeyPage(PageServices& services) : services_(services) {
 }
 
 void KeyPage::Button1Click() {
-    const int count1 = StrToInt(SelectedItem(*ComboBox1));
-    const int count2 = StrToInt(SelectedItem(*ComboBox2));
+    const std::optional<int> count1 = DigitCount(services_, *ComboBox1);
+    if (!count1) return;
+    const std::optional<int> count2 = DigitCount(services_, *ComboBox2);
+    if (!count2) return;
 
     KeyCreation creation;
     std::chrono::steady_clock::duration elapsed{};
     Platform& platform = services_.platform();
     const bool done = services_.RunLongWork(
         QStringLiteral("鍵を作成しています。"), WorkUnit::kCandidates, [&](Progress& progress) {
-            AttemptTimer timer(platform);
-            creation = CreateKeyPair(count1, count2, timer, &progress);
+            AttemptTimer timer(platform, progress);
+            creation = CreateKeyPair(*count1, *count2, timer, &progress);
             elapsed = platform.SteadyNow() - timer.FinalStart();
         });
     if (!done) return;
-    if (creation.status != KeyStatus::kCreated) {
-        throw HandlerError(QStringLiteral("桁数は%1から%2の間で選んでください。").arg(kMinPrimeDigits).arg(kMaxPrimeDigits));
-    }
+    if (creation.status != KeyStatus::kCreated) throw HandlerError(DigitCountMessage());
 
     const KeyPair& key = creation.key;
     ShowSeconds(*Edit10, elapsed);
@@ -158,9 +200,15 @@ void KeyPage::Button1Click() {
     show(Edit1, key.d);
     show(Edit2, key.e);
     show(Edit3, key.n);
+    key_ = key;
+    UseKeyButton->setEnabled(true);
+    SaveKeyFile();
+}
 
+void KeyPage::SaveKeyFile() {
+    if (!key_) return;
     // The key file holds the private number: only its owner may read it.
-    const std::string bytes = KeyFileBytes(key);
+    const std::string bytes = KeyFileBytes(*key_);
     services_.SaveWithDialog({QStringLiteral("鍵情報を保存します。"), QStringLiteral("鍵情報は"),
                               QStringLiteral("鍵情報を保存しないと復号化するときに困るよ。")},
                              QByteArray::fromStdString(bytes), FileForm::kRawBytes, fileio::kOwnerOnlyFile);

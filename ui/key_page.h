@@ -4,7 +4,12 @@
 // saves the key file.
 #pragma once
 
+#include <QByteArray>
 #include <QWidget>
+
+#include <optional>
+
+#include "keys/key_pair.h"
 
 class QComboBox;
 class QFrame;
@@ -25,6 +30,10 @@ public:
     // seconds of the attempt that made it, and saves the key file.
     void Button1Click();
 
+    // The key last made, if any, and the save flow again for its key file.
+    const std::optional<KeyPair>& Key() const { return key_; }
+    void SaveKeyFile();
+
     QGroupBox* GroupBox3;  // the digit counts
     QLabel *Label5, *Label7;
     QComboBox *ComboBox1, *ComboBox2;
@@ -41,9 +50,11 @@ public:
     QGroupBox* GroupBox4;  // the time
     QLineEdit* Edit10;
     QLabel* Label11;
+    QPushButton* UseKeyButton;  // fills the encryption and decryption pages with the key
 
 private:
     PageServices& services_;
+    std::optional<KeyPair> key_;
 };
 
 }  // namespace veltrim

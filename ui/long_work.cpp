@@ -62,6 +62,10 @@ QString ProgressText(const LongWork& work) {
             return QStringLiteral("%1\n%2 / %3 バイト")
                 .arg(work.What(), numbers.toString(quint64(work.Done())), numbers.toString(quint64(work.Total())));
         case WorkUnit::kCandidates:
+            if (work.WaitingForClock()) {
+                return QStringLiteral("%1\n時計が次の1秒に進むのを待っています。\n素数でなかった候補：%2 個")
+                    .arg(work.What(), numbers.toString(quint64(work.Done())));
+            }
             return QStringLiteral("%1\n素数でなかった候補：%2 個").arg(work.What(), numbers.toString(quint64(work.Done())));
         case WorkUnit::kNone:
             break;

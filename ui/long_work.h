@@ -71,6 +71,11 @@ public:
     // Called by the body on the work's thread.
     bool Report(std::uint64_t done, std::uint64_t total) override;
 
+    // Set by key creation while it waits for the clock's next second, which
+    // the dialog then says.
+    void SetWaitingForClock(bool waiting) { waiting_for_clock_ = waiting; }
+    bool WaitingForClock() const { return waiting_for_clock_; }
+
 private:
     void Run();
 
@@ -79,6 +84,7 @@ private:
     Body body_;
     Progress* watcher_ = nullptr;
     std::atomic<bool> cancelled_{false};
+    std::atomic<bool> waiting_for_clock_{false};
     std::atomic<std::uint64_t> done_{0}, total_{0};
     std::mutex mutex_;
     std::condition_variable ended_signal_;
@@ -88,7 +94,8 @@ private:
 };
 
 // What the dialog says of `work`: what is being done, and how far it is
-// (bytes done of the total, or candidates rejected so far).
+// (bytes done of the total, or candidates rejected so far, and whether key
+// creation waits for the clock).
 QString ProgressText(const LongWork& work);
 
 // The message after the user has cancelled work.

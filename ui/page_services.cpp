@@ -3,6 +3,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <exception>
+#include <new>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -46,13 +48,28 @@ QString SaveFailedMessage() {
 }
 
 PageServices::PageServices(Platform& platform, QWidget& window) : platform_(platform), window_(window) {
+    // "All files (*)" is there for a reader who takes "*.*" for names with a dot.
     open_dialog_.filter = QStringLiteral(
-        "テキストファイル（*.txt）|*.txt|データファイル（*.dat）|*.dat|すべてのファイル（*.*）|*.*");
+        "テキストファイル（*.txt）|*.txt|データファイル（*.dat）|*.dat|All files (*)|*|すべてのファイル（*.*）|*.*");
     save_dialog_.filter = QStringLiteral(
         "テキストファイル（*.txt）|*.txt|データファイル（*.dat）|*.dat|すべてのファイル(*.*)|*.*");
 }
 
 void PageServices::ShowMessage(const QString& text) const { platform_.ShowMessage(&window_, text); }
+
+void PageServices::Guard(const std::function<void()>& handler) const {
+    try {
+        handler();
+    } catch (const HandlerError& error) {
+        platform_.ShowError(&window_, error.Message());
+    } catch (const std::bad_alloc&) {
+        platform_.ShowError(&window_, QStringLiteral("メモリが足りません。"));
+    } catch (const std::exception& error) {
+        platform_.ShowError(&window_, QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        platform_.ShowError(&window_, QStringLiteral("予期しないエラーが起きました。"));
+    }
+}
 
 QString PageServices::RunOpenDialog() { return platform_.RunOpenDialog(&window_, open_dialog_); }
 

@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QString>
 
+#include <functional>
+
 #include "fileio/output_file.h"
 #include "ui/long_work.h"
 #include "ui/platform.h"
@@ -43,6 +45,10 @@ public:
 
     // A message box over the window.
     void ShowMessage(const QString& text) const;
+
+    // Runs a handler; an error escaping it is shown in the error box, so no
+    // exception ever reaches the toolkit's event loop.
+    void Guard(const std::function<void()>& handler) const;
 
     // The window's Open dialog: the chosen path, or the empty text when the
     // user cancelled.  Every page shares its last choice.

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QTimer>
 
 #include "ui/long_work.h"
@@ -16,6 +17,8 @@ namespace {
 
 void ShowBox(QWidget* parent, const QString& text, QMessageBox::Icon icon) {
     QMessageBox box(icon, ApplicationTitle(), text, QMessageBox::Ok, parent);
+    box.setObjectName(QStringLiteral("MessageBox"));
+    box.setTextFormat(Qt::PlainText);  // paths and file bytes are never markup; "\n" breaks the line
     box.exec();
 }
 
@@ -82,7 +85,12 @@ void ShowProgressDialog(QWidget* parent, LongWork& work) {
     dialog.setObjectName(QStringLiteral("ProgressDialog"));
     dialog.setWindowTitle(ApplicationTitle());
     dialog.setWindowModality(Qt::ApplicationModal);
-    dialog.setCancelButtonText(QStringLiteral("キャンセル"));
+    // Enter must not cancel long work: the button is never the default one.
+    auto* cancel = new QPushButton(QStringLiteral("キャンセル"));
+    cancel->setObjectName(QStringLiteral("CancelButton"));
+    cancel->setAutoDefault(false);
+    cancel->setDefault(false);
+    dialog.setCancelButton(cancel);
     dialog.setAutoClose(false);
     dialog.setAutoReset(false);
     dialog.setMinimumDuration(0);

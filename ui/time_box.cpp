@@ -11,6 +11,7 @@ namespace veltrim {
 TimeBox MakeTimeBox(QWidget* group, const char* box_name, const char* unit_name) {
     QLineEdit* box = MakeEdit(group, box_name, 8, 16, 65, 20);
     box->setEnabled(false);  // shows the seconds; nothing to type
+    SetColor(*box, QPalette::Text, colors::kWindowText);  // readable although disabled
     return {box, MakeLabel(group, unit_name, 80, 24, QStringLiteral("seconds"))};
 }
 

@@ -1,7 +1,9 @@
 // Times the window on a large file: from the click on "Encryption" to the
 // cipher text shown, from the click on "Decryption" of that cipher text to
 // the bytes shown, and the program's peak memory; then the calculator's
-// product and division of numbers of a million digits, click to shown.  The window runs as the
+// product and division of numbers of a million digits, click to shown, and
+// a paste of a 10^7-digit number into an operand box, and the time from
+// Cancel to an idle window during a long product.  The window runs as the
 // user sees it (its progress dialog included) on the offscreen platform; the
 // message boxes and file dialogs answer by themselves.
 //
@@ -10,11 +12,16 @@
 // encrypts MEGABYTES (10 when not given) of seeded random bytes with a key of
 // two DIGITS-digit primes (16 when not given), then decrypts the result.
 #include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QTextCursor>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <sys/resource.h>
 
@@ -74,6 +81,69 @@ Seconds Click(ScriptedPlatform& platform, QPushButton& choose, const QString& fi
     return {choosing, shown ? seconds(*shown) : -1.0, seconds(end)};
 }
 
+// Pastes a one-line number of 10^7 digits into an empty operand box and
+// types a digit at its end, each until the box has repainted.
+void MeasurePaste(QPlainTextEdit& box, std::mt19937& random) {
+    QString digits(10'000'000, u'0');
+    for (QChar& c : digits) c = QChar(char16_t(u'0' + random() % 10));
+    QGuiApplication::clipboard()->setText(digits);
+    box.setFocus();
+    const Clock::time_point start = Clock::now();
+    box.paste();
+    box.repaint();
+    QCoreApplication::processEvents();
+    const double paste = std::chrono::duration<double>(Clock::now() - start).count();
+
+    box.moveCursor(QTextCursor::End);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, QStringLiteral("5"));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_5, Qt::NoModifier, QStringLiteral("5"));
+    const Clock::time_point type_start = Clock::now();
+    QCoreApplication::sendEvent(&box, &press);
+    QCoreApplication::sendEvent(&box, &release);
+    box.repaint();
+    QCoreApplication::processEvents();
+    const double typing = std::chrono::duration<double>(Clock::now() - type_start).count();
+    const bool whole = ReadOperand(box) == (digits + QStringLiteral("5")).toStdString();
+    std::printf("calculator: %.3f s to paste a one-line number of 10,000,000 digits and show it, "
+                "%.3f s to type a digit at its end; the box reads %s\n",
+                paste, typing, whole ? "every digit" : "OTHER DIGITS");
+    box.clear();
+}
+
+// Starts a product of two numbers of 20,000,000 digits, clicks Cancel in
+// its progress dialog after a second, and times from that click until the
+// window is idle again (the click's handler has returned).
+void MeasureCancel(CalcPage& page, std::mt19937& random) {
+    QString a(20'000'000, u'0'), b(20'000'000, u'0');
+    for (QChar& c : a) c = QChar(char16_t(u'1' + random() % 9));
+    for (QChar& c : b) c = QChar(char16_t(u'1' + random() % 9));
+    page.Memo7->setPlainText(a);
+    page.Memo8->setPlainText(b);
+    std::optional<Clock::time_point> cancelled;
+    QTimer poll;
+    poll.setInterval(20);
+    const Clock::time_point start = Clock::now();
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || cancelled || Clock::now() - start < std::chrono::seconds(1)) return;
+        cancelled = Clock::now();
+        dialog->cancel();
+    });
+    poll.start();
+    page.Button8->click();
+    const Clock::time_point idle = Clock::now();
+    poll.stop();
+    if (!cancelled) {
+        std::printf("calculator: the product of 20,000,000 digits ended before it could be cancelled (%.2f s)\n",
+                    std::chrono::duration<double>(idle - start).count());
+        return;
+    }
+    std::printf("calculator: %.3f s from Cancel to the window idle, a second into a product of 20,000,000 digits\n",
+                std::chrono::duration<double>(idle - *cancelled).count());
+    page.Memo7->clear();
+    page.Memo8->clear();
+}
+
 int Measure(int megabytes, int digits) {
     QTemporaryDir dir;
     const QString plain_path = dir.filePath(QStringLiteral("plain.bin"));
@@ -123,8 +193,12 @@ int Measure(int megabytes, int digits) {
     std::printf("peak memory: %ld MB before the clicks, %ld MB after encryption, %ld MB in all\n", before / 1024,
                 after_encryption / 1024, PeakKilobytes() / 1024);
 
-    // The calculator: operands of 2,000,000 and 1,000,000 digits.
     CalcPage& calc = *form.TabSheet4;
+    form.TPageControl->setCurrentWidget(&calc);
+    MeasurePaste(*calc.Memo1, random);
+    MeasureCancel(calc, random);
+
+    // The calculator: operands of 2,000,000 and 1,000,000 digits.
     QString a(2'000'000, u'0'), b(1'000'000, u'0');
     for (QChar& c : a) c = QChar(char16_t(u'0' + random() % 10));
     for (QChar& c : b) c = QChar(char16_t(u'1' + random() % 9));

@@ -33,6 +33,11 @@ TEST(Calculator, Results) {
         {Op::kDifference, "005", "7", "-2", ""},
         {Op::kDifference, "12", "1000", "-988", ""},
         {Op::kDifference, "5", "004", "1", ""},
+        {Op::kDifference, "05", "5", "0", ""},  // equal values with high zeros: 0, never the empty text
+        {Op::kDifference, "000", "0", "0", ""},
+        {Op::kDifference, "10", "010", "0", ""},
+        {Op::kDifference, "100", "0100", "0", ""},
+        {Op::kDifference, "", "", "0", ""},
         {Op::kProduct, "12", "34", "408", ""},
         {Op::kProduct, "0", "34", "0", ""},
         {Op::kDivision, "17", "5", "3", "2"},
@@ -112,6 +117,28 @@ TEST(Calculator, Refusals) {
         EXPECT_EQ(outcome.error, row.error);
         EXPECT_EQ(outcome.refused_operand, row.operand);
         EXPECT_EQ(outcome.result, "");
+    }
+}
+
+// A stop check is asked between the pieces of long products and divisions
+// and their conversions; answering true ends the work with arith::Stopped,
+// while one that never answers true changes nothing.
+TEST(Calculator, StopCheckEndsLongWork) {
+    const std::string a(300'000, '7'), b(100'000, '3');
+    for (const CalcOperation op : {CalcOperation::kProduct, CalcOperation::kDivision}) {
+        SCOPED_TRACE(static_cast<int>(op));
+        int asked = 0;
+        const arith::StopCheck never = [&asked] { return ++asked < 0; };
+        const CalcOutcome whole = Calculate(op, a, b, 1, &never);
+        EXPECT_EQ(whole.result, Calculate(op, a, b, 1).result);
+        EXPECT_GT(asked, 3);  // asked more than once per conversion
+
+        for (const int at : {1, 2, asked / 2}) {
+            int calls = 0;
+            const arith::StopCheck stop = [&calls, at] { return ++calls >= at; };
+            EXPECT_THROW(Calculate(op, a, b, 1, &stop), arith::Stopped) << at;
+            EXPECT_EQ(calls, at);
+        }
     }
 }
 

@@ -59,7 +59,7 @@ veltrim-cli decrypt -|--help --key -d -n -o
 veltrim-cli calc 12 |% + - / x
 veltrim-cli calc 12 - |
 veltrim-cli calc 12 + @k|@key.txt @kiwi
-veltrim-cli calc -|--help
+veltrim-cli calc -|--help --threads
 TABLE
 
 # --- every command and option of the help texts, in the completion and the

@@ -1,5 +1,10 @@
 // The calculator page through its boxes and "＝" buttons.
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QGroupBox>
+#include <QTest>
+#include <QTextCursor>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -10,6 +15,7 @@
 #include "tests/ui/window_fixture.h"
 #include "ui/Unit1.h"
 #include "ui/calc_page.h"
+#include "ui/number_box.h"
 
 namespace veltrim {
 namespace {
@@ -126,11 +132,22 @@ TEST_F(CalcPageTest, RefusedOperandsGetAMessageAndNoResult) {
     }
 }
 
-TEST_F(CalcPageTest, EmptyMinuendWithASubtrahendIsTheRangeError) {
+TEST_F(CalcPageTest, EqualValuesDifferToZero) {
+    for (const auto& [a, b] : {std::pair{"05", "5"}, {"000", "0"}, {"10", "010"}, {"100", "0100"}}) {
+        SCOPED_TRACE(std::string(a) + " - " + b);
+        Click(Difference(), a, b);
+        EXPECT_EQ(Difference().result->toPlainText(), QStringLiteral("0"));
+        EXPECT_EQ(Difference().result_count->text(), QStringLiteral("1 figures"));
+    }
+    EXPECT_THAT(platform.TakeEvents(), IsEmpty());
+}
+
+TEST_F(CalcPageTest, EmptyMinuendWithASubtrahendIsRefused) {
     const Group group = Difference();
     Click(group, "9", "3");
     Click(group, "", "5");
-    EXPECT_THAT(platform.TakeEvents(), ElementsAre(Error(QStringLiteral("範囲チェックエラー"))));
+    EXPECT_THAT(platform.TakeEvents(),
+                ElementsAre(Message(QStringLiteral("「Subtract」の上の欄に、引かれる数を入力してください。"))));
     EXPECT_EQ(group.result->toPlainText(), QString());
     EXPECT_EQ(group.a_count->text(), QStringLiteral("1 figures"));  // the previous click's
     // The window stays usable.
@@ -151,6 +168,70 @@ TEST_F(CalcPageTest, LongResultInLinesOf3000) {
     EXPECT_EQ(group.result_count->text(), QStringLiteral("4000 figures"));
 }
 
+// A number of a million digits on one line, pasted, is taken in lines of
+// 3000 that lay out one by one; the operand, its count and the result are
+// those of the digits themselves.
+TEST_F(CalcPageTest, PastedLongNumberIsTakenInLinesAndReadWhole) {
+    QString digits(7001, u'0');
+    for (qsizetype i = 0; i < digits.size(); ++i) digits[i] = QChar(char16_t(u'1' + i % 9));
+    const Group group = Sum();
+    QGuiApplication::clipboard()->setText(digits);
+    group.a->paste();
+    group.b->setPlainText(QStringLiteral("1"));
+    EXPECT_THAT(group.a->toPlainText().split(u'\n'), ElementsAre(digits.left(3000), digits.mid(3000, 3000), digits.mid(6000)));
+    group.button->click();
+    EXPECT_EQ(group.a_count->text(), QStringLiteral("7001 figures"));
+    EXPECT_TRUE(group.result->toPlainText().remove(u'\n') == digits.chopped(1) + QStringLiteral("9"));  // ...8 + 1
+
+    // Pasted into a line, with line breaks of its own: only lines over 3000 are cut.
+    group.b->setPlainText(QStringLiteral("12"));
+    QTextCursor cursor = group.b->textCursor();
+    cursor.setPosition(1);
+    group.b->setTextCursor(cursor);
+    QGuiApplication::clipboard()->setText(QStringLiteral("34\r\n56"));
+    group.b->paste();
+    EXPECT_EQ(group.b->toPlainText(), QStringLiteral("134\n562"));
+}
+
+// Copying gives the number without the line breaks it is shown in: the
+// context menu's "Copy number" and Ctrl+C on the whole text.  Part of a
+// text copies as it stands.
+TEST_F(CalcPageTest, CopyTheNumberWithoutLineBreaks) {
+    const Group group = Product();
+    const std::string nines(2000, '9');
+    Click(group, nines.c_str(), nines.c_str());
+    const QString product = group.result->toPlainText();
+    ASSERT_TRUE(product.contains(u'\n'));
+    auto& box = static_cast<NumberBox&>(*group.result);
+    box.CopyNumber();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString(product).remove(u'\n'));
+
+    QGuiApplication::clipboard()->clear();
+    box.selectAll();
+    QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString(product).remove(u'\n'));
+
+    QTextCursor part = box.textCursor();
+    part.setPosition(2998);
+    part.setPosition(3003, QTextCursor::KeepAnchor);
+    box.setTextCursor(part);
+    box.copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text().size(), 5);
+}
+
+// Tab leaves every box of the page instead of typing a tab into a number.
+TEST_F(CalcPageTest, TabMovesTheFocusOn) {
+    for (QPlainTextEdit* box : page.findChildren<QPlainTextEdit*>()) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        EXPECT_TRUE(box->tabChangesFocus());
+    }
+    form.show();
+    form.activateWindow();
+    page.Memo1->setFocus();
+    QTest::keyClick(page.Memo1, Qt::Key_Tab);
+    EXPECT_EQ(page.Memo1->toPlainText(), QString());
+}
+
 TEST_F(CalcPageTest, AClickLeavesTheOtherGroupsAlone) {
     Click(Difference(), "10", "4");
     Click(Product(), "3", "4");
@@ -160,6 +241,42 @@ TEST_F(CalcPageTest, AClickLeavesTheOtherGroupsAlone) {
     EXPECT_EQ(Product().result->toPlainText(), QStringLiteral("12"));
     EXPECT_EQ(Division().remainder->toPlainText(), QStringLiteral("1"));
     EXPECT_EQ(Sum().result->toPlainText(), QStringLiteral("2"));
+}
+
+// A count of up to 10^9 figures shows whole, inside its group, clear of the
+// sign, the button and the boxes.
+TEST_F(CalcPageTest, CountsUpToABillionFiguresShowWhole) {
+    for (const Group& group : {Sum(), Difference(), Product(), Division()}) {
+        QWidget* box = group.a->parentWidget();
+        SCOPED_TRACE(box->objectName().toStdString());
+        for (QLabel* count : {group.a_count, group.b_count, group.result_count, group.remainder_count}) {
+            if (count == nullptr) continue;
+            count->setText(QStringLiteral("1000000000 figures"));
+            EXPECT_LE(count->sizeHint().width(), count->width()) << count->objectName().toStdString();
+            EXPECT_TRUE(box->rect().contains(count->geometry())) << count->objectName().toStdString();
+            for (QWidget* other : box->findChildren<QWidget*>()) {
+                if (other == count || other->parentWidget() != box) continue;
+                // A pixel's touch of the box above, as the design has it, is no cover.
+                EXPECT_FALSE(count->geometry().adjusted(0, 2, 0, 0).intersects(other->geometry()))
+                    << count->objectName().toStdString() << " covers " << other->objectName().toStdString();
+            }
+        }
+    }
+}
+
+// A larger window gives its room to the result boxes.
+TEST_F(CalcPageTest, ResultBoxesTakeTheRoomOfALargerWindow) {
+    form.show();
+    form.TPageControl->setCurrentWidget(&page);
+    QCoreApplication::processEvents();
+    const QSize memo3 = page.Memo3->size(), memo1 = page.Memo1->size(), memo13 = page.Memo13->size();
+    form.resize(form.width() + 200, form.height() + 400);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page.Memo3->width(), memo3.width() + 200);
+    EXPECT_EQ(page.Memo3->height(), memo3.height() + 100);  // a quarter of the height for each group
+    EXPECT_EQ(page.Memo13->height(), memo13.height() + 50);  // half the Divide group's share
+    EXPECT_EQ(page.Memo1->size(), memo1);
+    EXPECT_EQ(page.Label21->geometry().right(), page.Memo3->geometry().right());
 }
 
 TEST_F(CalcPageTest, LayoutOfThePage) {
@@ -174,7 +291,7 @@ TEST_F(CalcPageTest, LayoutOfThePage) {
         {"Button7", {184, 56, 25, 25}},      {"Memo7", {8, 24, 169, 65}},
         {"Memo8", {8, 104, 169, 57}},        {"Memo9", {216, 24, 265, 137}},
         {"Button9", {184, 80, 25, 25}},      {"Memo12", {216, 24, 265, 65}},
-        {"Memo13", {216, 104, 265, 57}},     {"Label22", {72, 88, 16, 16}},
+        {"Memo13", {216, 104, 265, 57}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -10,6 +10,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gmock/gmock.h>
@@ -184,8 +185,7 @@ TEST_F(LongWorkTest, CancelledCalculationLeavesItsGroupAsItWas) {
     const QString quotient = calc.Memo12->toPlainText(), remainder = calc.Memo13->toPlainText();
     const QString count = calc.Label33->text();
 
-    // A division that cannot stop part-way: it runs on to its end on its
-    // own, its result unused.
+    // A long division, cancelled: it stops at its next stop check.
     calc.Memo10->setPlainText(QString(200'000, u'7'));
     calc.Memo11->setPlainText(QString(70'000, u'3'));
     platform.cancel_at = 0;
@@ -197,7 +197,7 @@ TEST_F(LongWorkTest, CancelledCalculationLeavesItsGroupAsItWas) {
     EXPECT_EQ(calc.Memo13->toPlainText(), remainder);
     EXPECT_EQ(calc.Label33->text(), count);
 
-    // The next click is not disturbed by the calculation still running.
+    // The next click works as ever.
     calc.Memo10->setPlainText(QStringLiteral("100"));
     calc.Memo11->setPlainText(QStringLiteral("8"));
     calc.Button9->click();
@@ -222,6 +222,7 @@ TEST_F(LongWorkTest, KeySecondsCoverTheFinalAttemptOnly) {
     ASSERT_EQ(platform.progress_runs.size(), 1u);
     EXPECT_EQ(platform.progress_runs[0].what, QStringLiteral("鍵を作成しています。"));
     EXPECT_EQ(platform.progress_runs[0].unit, WorkUnit::kCandidates);
+    EXPECT_THAT(platform.waits_said, ElementsAre(true));  // the dialog says it waits for the next second
 }
 
 TEST_F(LongWorkTest, CancelledKeyCreationShowsAndSavesNothing) {
@@ -254,6 +255,9 @@ TEST(ProgressText, SaysWhatAndHowFar) {
     LongWork candidates(QStringLiteral("鍵を作成しています。"), WorkUnit::kCandidates, [](Progress&) {});
     candidates.Report(1234, 0);
     EXPECT_EQ(ProgressText(candidates), QStringLiteral("鍵を作成しています。\n素数でなかった候補：1,234 個"));
+    candidates.SetWaitingForClock(true);
+    EXPECT_EQ(ProgressText(candidates),
+              QStringLiteral("鍵を作成しています。\n時計が次の1秒に進むのを待っています。\n素数でなかった候補：1,234 個"));
     LongWork none(QStringLiteral("計算しています。"), WorkUnit::kNone, [](Progress&) {});
     EXPECT_EQ(ProgressText(none), QStringLiteral("計算しています。"));
 }
@@ -295,6 +299,7 @@ TEST(ProgressDialog, CancelStopsTheWork) {
         {"the Cancel button", [](QProgressDialog& dialog) { dialog.findChild<QPushButton*>()->click(); }},
         {"the dialog closed", [](QProgressDialog& dialog) { dialog.close(); }},
         {"the dialog reset", [](QProgressDialog& dialog) { dialog.cancel(); }},
+        {"Escape", [](QProgressDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); }},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -310,6 +315,20 @@ TEST(ProgressDialog, CancelStopsTheWork) {
         EXPECT_TRUE(label.startsWith(QStringLiteral("暗号化しています。\n"))) << label.toStdString();
         EXPECT_TRUE(label.endsWith(QStringLiteral(" / 100,000 バイト"))) << label.toStdString();
     }
+}
+
+TEST(ProgressDialog, EnterDoesNotCancel) {
+    QtPlatform platform;
+    LongWorkRunner runner;
+    bool default_button = true;
+    WhenProgressShows([&default_button](QProgressDialog& dialog) {
+        const auto* cancel = dialog.findChild<QPushButton*>();
+        default_button = cancel->isDefault() || cancel->autoDefault();
+        QTest::keyClick(&dialog, Qt::Key_Return);
+        QTest::keyClick(&dialog, Qt::Key_Enter);
+    });
+    EXPECT_TRUE(runner.Run(platform, nullptr, QStringLiteral("復号化しています。"), WorkUnit::kBytes, Steps(200)));
+    EXPECT_FALSE(default_button);
 }
 
 TEST(ProgressDialog, ClosesItselfWhenTheWorkEnds) {

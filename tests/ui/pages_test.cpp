@@ -1,6 +1,12 @@
 // The key, encryption and decryption pages through their controls, with
 // scripted dialogs and a clock that stands still.
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -14,9 +20,11 @@
 #include <gtest/gtest.h>
 
 #include "cipher/messages.h"
+#include "keys/key_file.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/Unit1.h"
 #include "ui/cipher_pages.h"
+#include "ui/controls.h"
 #include "ui/display_text.h"
 #include "ui/key_page.h"
 
@@ -119,6 +127,23 @@ TEST_F(PagesTest, KeyCreationWithNoCountSelectedChangesNothing) {
     EXPECT_TRUE(keys.Edit10->text().isEmpty());
 }
 
+// A typed count is read like a picked one; outside 3..16, or no number, it
+// is refused before any work.
+TEST_F(PagesTest, TypedDigitCounts) {
+    for (const char* typed : {"20", "2", "x", "0"}) {
+        SCOPED_TRACE(typed);
+        keys.ComboBox1->setEditText(QString::fromLatin1(typed));
+        keys.Button1->click();
+        EXPECT_THAT(platform.TakeEvents(), ElementsAre(Message(QStringLiteral("桁数は3から16の間で選んでください。"))));
+        EXPECT_TRUE(platform.progress_runs.empty());
+        EXPECT_TRUE(keys.Edit1->text().isEmpty());
+    }
+    keys.ComboBox1->setEditText(QStringLiteral("5"));
+    platform.save_answers = {QString()};
+    keys.Button1->click();
+    EXPECT_THAT(keys.Edit4->text().size(), ::testing::AllOf(::testing::Ge(5), ::testing::Le(6)));
+}
+
 TEST_F(PagesTest, WorkedExampleBothWays) {
     const QString plain = Write("hi.txt", "Hi");
     ChooseForEncryption(plain);
@@ -213,8 +238,10 @@ TEST_F(PagesTest, DecryptionRefusalsAndErrors) {
         const char* d;
         QString error;
     } rows[] = {
-        {"a line end added", "574138\r\n", kD, QStringLiteral("'' は整数ではありません")},
-        {"not cipher text", "4ab", kD, QStringLiteral("'ab' は整数ではありません")},
+        {"a line end added", "574138\r\n", kD,
+         Q(messages::kExtraBytesAtEnd) + QStringLiteral("\n'' は整数ではありません")},
+        {"not cipher text", "4ab", kD, Q(messages::kNotCipherText) + QStringLiteral("\n'ab' は整数ではありません")},
+        {"a plain text", "Hi there", kD, Q(messages::kNotCipherText) + u'\n' + Q(messages::kCutOff)},
         {"wrong key", "574138", "13", Q(messages::kWrongKey)},
         {"cut off", "574138" "574", kD, Q(messages::kCutOff)},
     };
@@ -246,6 +273,162 @@ TEST_F(PagesTest, SavesCancelledKeepTheResultShown) {
     EXPECT_EQ(dec.RichEdit4->toPlainText(), QStringLiteral("Hi"));
     EXPECT_FALSE(dec.Edit12->text().isEmpty());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);  // the two chosen files only
+}
+
+// After a cancelled Save dialog, File's save items run the same save flow
+// again for the result the page holds; the key is not made anew.
+TEST_F(PagesTest, SaveAgainFromTheFileMenu) {
+    EXPECT_FALSE(form.SaveKey1->isEnabled());
+    EXPECT_FALSE(form.SaveCipher1->isEnabled());
+    EXPECT_FALSE(form.SaveDecrypted1->isEnabled());
+
+    platform.save_answers = {QString()};
+    keys.Button1->click();
+    const QString d = keys.Edit1->text();
+    ASSERT_TRUE(form.SaveKey1->isEnabled());
+    platform.TakeEvents();
+    platform.save_answers = {Path("key.txt")};
+    form.SaveKey1->trigger();
+    EXPECT_EQ(platform.TakeEvents(), Saved(QStringLiteral("鍵情報を保存します。"), QStringLiteral("鍵情報は"), Path("key.txt")));
+    EXPECT_EQ(keys.Edit1->text(), d);
+    EXPECT_TRUE(Read(Path("key.txt")).contains(d.toLatin1()));
+
+    ChooseForEncryption(Write("hi.txt", "Hi"));
+    Encrypt(kE, kN, QString());
+    ASSERT_TRUE(form.SaveCipher1->isEnabled());
+    EXPECT_FALSE(form.SaveDecrypted1->isEnabled());
+    platform.TakeEvents();
+    platform.save_answers = {Path("hi.cipher")};
+    form.SaveCipher1->trigger();
+    EXPECT_EQ(platform.TakeEvents(), Saved(QStringLiteral("暗号化されたデータを保存します。"),
+                                           QStringLiteral("暗号化されたデータは、"), Path("hi.cipher")));
+    EXPECT_EQ(Read(Path("hi.cipher")), QByteArray("574138"));
+
+    ChooseForDecryption(Path("hi.cipher"));
+    Decrypt(kD, kN, QString());
+    ASSERT_TRUE(form.SaveDecrypted1->isEnabled());
+    platform.TakeEvents();
+    platform.save_answers = {Path("hi.back")};
+    form.SaveDecrypted1->trigger();
+    EXPECT_EQ(Read(Path("hi.back")), QByteArray("Hi"));
+}
+
+// Key files as key creation writes them (CR LF) or as an editor keeps them
+// (LF) fill the pages' key boxes; anything else is refused with a message
+// and leaves the boxes as they were.
+TEST_F(PagesTest, ReadKeyFile) {
+    const QByteArray label_d = QByteArray::fromStdString(KeyFileBytes("732", "31", "766"));  // d 237, e 13, n 667
+    const QString crlf = Write("key.txt", label_d);
+    QByteArray lf = label_d;
+    lf.replace("\r\n", "\n");
+    const QString lf_path = Write("key-lf.txt", lf + "\n");
+
+    platform.open_answers = {crlf};
+    enc.ReadKeyButton->click();
+    EXPECT_EQ(enc.Edit8->text(), QStringLiteral("13"));
+    EXPECT_EQ(enc.Edit9->text(), QStringLiteral("667"));
+    platform.open_answers = {lf_path};
+    dec.ReadKeyButton->click();
+    EXPECT_EQ(dec.Edit6->text(), QStringLiteral("237"));
+    EXPECT_EQ(dec.Edit7->text(), QStringLiteral("667"));
+    EXPECT_THAT(platform.TakeEvents(), ElementsAre("open", "open"));
+
+    const QString plain = Write("plain.txt", "d=237\ne=13\nn=667");
+    platform.open_answers = {plain};
+    dec.ReadKeyButton->click();
+    const std::vector<std::string> events = platform.TakeEvents();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_TRUE(QString::fromStdString(events[1]).contains(plain)) << events[1];
+    EXPECT_EQ(dec.Edit6->text(), QStringLiteral("237"));
+
+    platform.open_answers = {QString()};
+    enc.ReadKeyButton->click();
+    EXPECT_THAT(platform.TakeEvents(), ElementsAre("open"));
+}
+
+// "Use this key" puts the key just made into both cipher pages, and the two
+// round-trip a file.
+TEST_F(PagesTest, UseThisKey) {
+    EXPECT_FALSE(keys.UseKeyButton->isEnabled());
+    platform.save_answers = {QString()};
+    keys.Button1->click();
+    ASSERT_TRUE(keys.UseKeyButton->isEnabled());
+    platform.TakeEvents();
+    keys.UseKeyButton->click();
+    EXPECT_EQ(enc.Edit8->text(), keys.Edit2->text());
+    EXPECT_EQ(enc.Edit9->text(), keys.Edit3->text());
+    EXPECT_EQ(dec.Edit6->text(), keys.Edit1->text());
+    EXPECT_EQ(dec.Edit7->text(), keys.Edit3->text());
+    EXPECT_THAT(platform.TakeEvents(), ElementsAre(Message(QStringLiteral("この鍵を暗号化と復号化のページに入力しました。"))));
+
+    ChooseForEncryption(Write("hi.txt", "Hi"));
+    platform.save_answers = {Path("hi.cipher")};
+    enc.Button3->click();
+    ChooseForDecryption(Path("hi.cipher"));
+    platform.save_answers = {Path("hi.back")};
+    dec.Button5->click();
+    EXPECT_EQ(Read(Path("hi.back")), QByteArray("Hi"));
+}
+
+// A file dropped on a cipher page, also on its boxes, is chosen as the Open
+// dialog chooses it; a drag of no local file is not taken.
+TEST_F(PagesTest, DropAFileToChooseIt) {
+    const QString path = Write("dropped.txt", "dropped");
+    const auto drop = [](QWidget& target, const QList<QUrl>& urls) {
+        QMimeData data;
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&target, &enter);
+        if (!enter.isAccepted()) return false;
+        QDropEvent event(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&target, &event);
+        return true;
+    };
+    EXPECT_FALSE(drop(enc, {QUrl(QStringLiteral("https://example.org/x.txt"))}));
+    EXPECT_TRUE(drop(enc, {QUrl::fromLocalFile(path)}));
+    EXPECT_EQ(enc.ChosenPath(), path);
+    EXPECT_EQ(enc.RichEdit1->toPlainText(), QStringLiteral("dropped"));
+    EXPECT_FALSE(enc.RichEdit1->acceptDrops());
+    EXPECT_TRUE(drop(dec, {QUrl::fromLocalFile(path)}));
+    EXPECT_EQ(dec.ChosenPath(), path);
+    EXPECT_THAT(platform.TakeEvents(), ::testing::Each(::testing::StartsWith("message: ")));
+}
+
+// Names and bytes are shown as text, never read as markup.
+TEST_F(PagesTest, PathsAndBytesAreShownAsText) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub<b>dir")));
+    const QString path = dir.filePath(QStringLiteral("sub<b>dir/a<i>.txt"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<b>bold</b>");
+    }
+    ChooseForEncryption(path);
+    EXPECT_EQ(enc.Label36->text(), path);
+    EXPECT_EQ(enc.Label36->property("path").toString(), path);
+    for (const QLabel* label : form.findChildren<QLabel*>()) {
+        SCOPED_TRACE(label->objectName().toStdString());
+        EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    }
+    EXPECT_EQ(enc.RichEdit1->toPlainText(), QStringLiteral("<b>bold</b>"));
+}
+
+// A long path is elided in its middle, whole in the tooltip.
+TEST_F(PagesTest, LongPathIsElidedInTheMiddle) {
+    const QString deep = dir.filePath(QString(60, u'd') + QStringLiteral("/") + QString(60, u'e'));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    const QString path = deep + QStringLiteral("/end.txt");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ChooseForDecryption(path);
+    const QString shown = dec.Label39->text();
+    EXPECT_LT(shown.size(), path.size());
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("end.txt")));
+    EXPECT_TRUE(shown.contains(QChar(0x2026)));
+    EXPECT_LE(dec.Label39->geometry().right(), dec.Bevel7->geometry().right());
+    EXPECT_TRUE(dec.Label39->toolTip().contains(path));
 }
 
 TEST_F(PagesTest, ChoosingAFile) {
@@ -282,9 +465,9 @@ TEST_F(PagesTest, LayoutOfThePages) {
         const char* name;
         QRect place;
     } rows[] = {
-        {&keys, "GroupBox3", {136, 48, 233, 105}},  {&keys, "ComboBox1", {112, 24, 49, 20}},
+        {&keys, "GroupBox3", {136, 48, 233, 105}},
         {&keys, "Button1", {184, 184, 129, 25}},    {&keys, "GroupBox2", {16, 224, 465, 97}},
-        {&keys, "Edit5", {104, 56, 337, 20}},       {&keys, "GroupBox1", {16, 352, 465, 169}},
+        {&keys, "GroupBox1", {16, 352, 465, 169}},
         {&keys, "Edit1", {104, 117, 337, 20}},      {&keys, "GroupBox4", {168, 536, 185, 41}},
         {&keys, "Edit10", {8, 16, 65, 20}},         {&enc, "Button2", {248, 16, 225, 25}},
         {&enc, "RichEdit1", {16, 72, 457, 177}},    {&enc, "Edit9", {8, 77, 433, 20}},
@@ -299,7 +482,18 @@ TEST_F(PagesTest, LayoutOfThePages) {
         EXPECT_EQ(widget->geometry(), row.place);
     }
     EXPECT_EQ(keys.GroupBox2->palette().color(QPalette::Window), QColor(166, 202, 240));
-    EXPECT_EQ(keys.Label42->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    // The lists start after their captions, which show whole.
+    EXPECT_GE(keys.ComboBox1->x(), 112);
+    EXPECT_GT(keys.ComboBox1->x(), keys.Label5->geometry().right());
+    EXPECT_GT(keys.ComboBox2->x(), keys.Label7->geometry().right());
+    EXPECT_EQ(keys.Label5->width(), keys.Label5->sizeHint().width());
+    EXPECT_GT(keys.Edit4->x(), keys.Label1->geometry().right());
+    EXPECT_GT(keys.Edit5->x(), keys.Label4->geometry().right());
+    EXPECT_EQ(keys.Edit5->geometry().right(), 104 + 337 - 1);
+    // Red, darkened to read on sky blue.
+    const QColor bits = keys.Label42->palette().color(QPalette::WindowText);
+    EXPECT_EQ(bits.hue(), 0);
+    EXPECT_GE(ContrastRatio(bits, keys.GroupBox1->palette().color(QPalette::Window)), kReadableContrast);
     EXPECT_EQ(enc.Label35->text(), QStringLiteral("File pas　："));
     EXPECT_TRUE(keys.Button1->font().bold());
     EXPECT_FALSE(dec.Edit12->isEnabled());

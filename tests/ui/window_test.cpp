@@ -1,16 +1,20 @@
 // The main window's frame, ending the program, the how-to window, and the
 // presentation rules every page shares.
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontInfo>
+#include <QRawFont>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -53,7 +57,10 @@ TEST(Frame, TitleSizePagesAndMenus) {
     ASSERT_EQ(form.TPageControl->count(), 4);
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(form.TPageControl->tabText(i), tabs[i]);
-        EXPECT_EQ(form.TPageControl->tabBar()->tabTextColor(i), colors::kGradientActiveCaption);
+        // The caption colour's hue, dark enough to read.
+        const QColor caption = form.TPageControl->tabBar()->tabTextColor(i);
+        EXPECT_EQ(caption.hue(), colors::kGradientActiveCaption.hue());
+        EXPECT_GE(ContrastRatio(caption, kButtonFaceShade), kReadableContrast);
         EXPECT_EQ(form.TPageControl->widget(i)->objectName(), QStringLiteral("TabSheet%1").arg(i + 1));
     }
     EXPECT_EQ(form.TPageControl->currentIndex(), 0);
@@ -61,6 +68,41 @@ TEST(Frame, TitleSizePagesAndMenus) {
     EXPECT_EQ(form.File1->title(), QStringLiteral("&File"));
     EXPECT_EQ(form.N1->text(), QStringLiteral("&End"));
     EXPECT_EQ(form.Tutorial1->shortcut(), QKeySequence(Qt::Key_F1));
+}
+
+// What a widget's text is drawn on: a button's face, else the nearest
+// filled background, else the window's face.
+QColor BackgroundOf(const QWidget& widget) {
+    if (qobject_cast<const QAbstractButton*>(&widget) != nullptr) return kButtonFaceShade;
+    for (const QWidget* w = widget.parentWidget(); w != nullptr; w = w->parentWidget())
+        if (w->autoFillBackground()) return w->palette().color(QPalette::Window);
+    return colors::kBtnFace;
+}
+
+// Every enabled text of the window reads with a contrast ratio of 4.5 or
+// more against what is behind it.
+TEST(Frame, EveryTextIsReadable) {
+    EXPECT_NEAR(ContrastRatio(Qt::black, Qt::white), 21.0, 1e-9);
+    EXPECT_NEAR(ContrastRatio(colors::kGradientActiveCaption, colors::kBtnFace), 1.4, 0.1);  // the unreadable one
+    ScriptedPlatform platform;
+    TForm1 form(platform);
+    for (const QWidget* widget : form.findChildren<QWidget*>()) {
+        if (!widget->isEnabled()) continue;
+        QColor text;
+        if (qobject_cast<const QLabel*>(widget) != nullptr || qobject_cast<const QGroupBox*>(widget) != nullptr) {
+            text = widget->palette().color(QPalette::WindowText);
+        } else if (qobject_cast<const QAbstractButton*>(widget) != nullptr) {
+            text = widget->palette().color(QPalette::ButtonText);
+        } else {
+            continue;
+        }
+        const QColor background = qobject_cast<const QGroupBox*>(widget) != nullptr && widget->parentWidget()
+                                      ? BackgroundOf(*widget->parentWidget())
+                                      : BackgroundOf(*widget);
+        EXPECT_GE(ContrastRatio(text, background), kReadableContrast) << widget->objectName().toStdString();
+    }
+    for (int i = 0; i < form.TPageControl->count(); ++i)
+        EXPECT_GE(ContrastRatio(form.TPageControl->tabBar()->tabTextColor(i), kButtonFaceShade), kReadableContrast);
 }
 
 TEST(Frame, WindowFaceMapsToAMetricCompatibleJapaneseFace) {
@@ -71,13 +113,24 @@ TEST(Frame, WindowFaceMapsToAMetricCompatibleJapaneseFace) {
     EXPECT_EQ(QFontInfo(form.font()).family(), QStringLiteral("IPAPGothic"));
 }
 
+// The pictures of control characters (U+2400 on) that the cipher pages show
+// come from a face the window falls back to: none of the Japanese faces has them.
+TEST(Frame, ControlPicturesHaveAFace) {
+    EXPECT_TRUE(QFont::substitutes(kWindowFace).contains(QStringLiteral("Symbola"), Qt::CaseInsensitive));
+    const QRawFont symbols = QRawFont::fromFont(QFont(QStringLiteral("Symbola")));
+    ASSERT_TRUE(symbols.isValid()) << "the Symbola font is missing: run scripts/install-deps.sh";
+    EXPECT_EQ(symbols.familyName(), QStringLiteral("Symbola"));
+    for (const char32_t picture : {U'\u2400', U'\u241B', U'\u2421'}) EXPECT_TRUE(symbols.supportsCharacter(picture));
+}
+
 TEST(Frame, DialogFileTypes) {
     ScriptedPlatform platform;
     QWidget window;
     const PageServices services(platform, window);  // as the window gives them to its pages
     EXPECT_THAT(services.OpenDialog1().Descriptions(),
                 ElementsAre(QStringLiteral("テキストファイル（*.txt）"), QStringLiteral("データファイル（*.dat）"),
-                            QStringLiteral("すべてのファイル（*.*）")));
+                            QStringLiteral("All files (*)"), QStringLiteral("すべてのファイル（*.*）")));
+    EXPECT_EQ(services.OpenDialog1().Patterns()[2], QStringLiteral("*"));
     EXPECT_THAT(services.SaveDialog1().Descriptions(),
                 ElementsAre(QStringLiteral("テキストファイル（*.txt）"), QStringLiteral("データファイル（*.dat）"),
                             QStringLiteral("すべてのファイル(*.*)")));
@@ -135,6 +188,32 @@ void WhenModalAppears(std::function<void(QWidget*)> answer) {
     });
     poll->start();
     guard->start(5000);
+}
+
+// Message and error boxes show their text as it is: a path with a tag
+// keeps the tag, and a line feed breaks the line.
+TEST(MessageBox, ShowsPlainText) {
+    QtPlatform platform;
+    QWidget window;
+    const QString text = QStringLiteral("鍵情報は/tmp/sub<b>dir/key.txt\nに保存されました。");
+    for (const bool error : {false, true}) {
+        Qt::TextFormat format = Qt::AutoText;
+        QString shown;
+        WhenModalAppears([&](QWidget* modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                format = box->textFormat();
+                shown = box->text();
+            }
+            modal->close();
+        });
+        if (error) {
+            platform.ShowError(&window, text);
+        } else {
+            platform.ShowMessage(&window, text);
+        }
+        EXPECT_EQ(format, Qt::PlainText);
+        EXPECT_EQ(shown, text);
+    }
 }
 
 TEST(HowTo, ShowsItsLinesModallyEveryTime) {

@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# Times `veltrim-cli crack` and `veltrim-cli factor` against PARI/GP's
+# factor, the FLINT quadratic sieve (flintqs) and coreutils' factor on the
+# same numbers, each as a whole process (start-up included), and prints
+# the medians and Veltrim's time divided by each tool's.  Every tool's
+# factors are checked against the primes the number was made from.
+#
+#   bench/factor-compare.sh         moduli of keygen at 3/3, 8/9, 12/12 and
+#                                   16/16 digits (the largest keys: 31 to 34
+#                                   digits), then balanced semiprimes of 40,
+#                                   50 and 60 digits, 3 of each
+#   bench/factor-compare.sh --big   also 70 and 80 digits (minutes)
+#
+# Semiprimes are p * q with p and q the next primes after random numbers of
+# half the digits each, drawn by PARI/GP from a fixed seed, so every run
+# times the same numbers.  coreutils' factor is timed on the key moduli
+# only (it takes seconds there and grows fast).  pari-gp and flintqs are
+# used by this benchmark only.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+big=0
+[[ "${1:-}" == "--big" ]] && big=1
+per_size=3
+keys_per_size=5
+
+missing=()
+command -v gp >/dev/null || missing+=(pari-gp)
+command -v QuadraticSieve >/dev/null || missing+=(flintqs)
+command -v factor >/dev/null || missing+=(coreutils)
+if ((${#missing[@]})); then
+  echo "installing ${missing[*]}" >&2
+  sudo_cmd=(); [[ $(id -u) -ne 0 ]] && sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" apt-get install -y "${missing[@]}" >&2
+fi
+
+build=build/release
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" --target veltrim-cli >/dev/null
+cli=$PWD/$build/cli/veltrim-cli
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Milliseconds of one whole command; its output goes to $work/out.
+ms() {
+  local t0 t1
+  t0=$(date +%s%N)
+  "$@" >"$work/out" 2>&1 </dev/null || true
+  t1=$(date +%s%N)
+  echo $(((t1 - t0) / 1000))
+}
+values() { tr ' ' '\n' <<<"$1" | { grep -v '^$\|^-$' || true; }; }
+median() { sort -g | awk '{v[NR]=$1} END {if (NR==0) print "-"; else if (NR%2) print v[(NR+1)/2]; else print (v[NR/2]+v[NR/2+1])/2}'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (a=="-"||b=="-"||b==0) print "-"; else printf "%.2f", a/b}'; }
+fmt() { awk -v u="$1" 'BEGIN {if (u=="-") print "-"; else printf "%.1f", u/1000}'; }
+
+# PARI's stack may grow to 1 GB (the default 8 MB overflows near 60 digits).
+gp_factor() { printf 'default(parisizemax, 2^30)\nprint(factor(%s)[,1]~)\n' "$1" | gp -q -f; }
+flint_qs() { (cd "$work" && echo "$1" | QuadraticSieve); }
+check() {  # the file holds both primes
+  grep -q "$1" "$work/out" && grep -q "$2" "$work/out" && echo ok || echo WRONG
+}
+
+# Numbers: "label p q n" lines.
+numbers=$work/numbers
+: >"$numbers"
+seed=1
+for digits in "3 3" "8 9" "12 12" "16 16"; do
+  for ((i = 0; i < keys_per_size; i++)); do
+    read -r p q n < <("$cli" keygen --digits $digits --seed $((seed++ * 86413)) |
+      awk '/^p =/ {p=$3} /^q =/ {q=$3} /^n =/ {n=$3} END {print p, q, n}')
+    echo "key${digits// //} $p $q $n" >>"$numbers"
+  done
+done
+sizes=(40 50 60)
+((big)) && sizes+=(70 80)
+for digits in "${sizes[@]}"; do
+  echo "setrand(20261217 + $digits); h = $digits \\ 2; \
+        for (i = 1, $per_size, p = nextprime(10^(h-1) + random(9 * 10^(h-1))); \
+          q = nextprime(10^($digits-h-1) + random(9 * 10^($digits-h-1))); \
+          print(\"semi$digits \", p, \" \", q, \" \", p * q))" | gp -q -f >>"$numbers"
+done
+
+printf '%-9s %6s %10s %10s %10s %10s %9s %9s %9s %s\n' \
+  number digits veltrim_ms pari_ms flintqs_ms coreutils veltrim/pari veltrim/qs veltrim/cu check
+declare -A v_all p_all f_all c_all
+while read -r label p q n; do
+  if [[ $label == key* ]]; then v=$(ms "$cli" crack -e 13 -n "$n"); else v=$(ms "$cli" factor "$n"); fi
+  vc=$(check "$p" "$q")
+  pt=$(ms gp_factor "$n"); pc=$(check "$p" "$q")
+  ft=-; fc=ok
+  if ((${#n} >= 40)); then ft=$(ms flint_qs "$n"); fc=$(check "$p" "$q"); fi
+  ct=-; cc=ok
+  if [[ $label == key16/16 ]]; then ct=$(ms factor "$n"); cc=$(check "$p" "$q"); fi
+  state=ok
+  [[ $vc == ok ]] || state="WRONG:veltrim"
+  [[ $pc == ok ]] || state="WRONG:pari"
+  [[ $fc == ok ]] || state="WRONG:flintqs"
+  [[ $cc == ok ]] || state="WRONG:coreutils"
+  printf '%-9s %6s %10s %10s %10s %10s %9s %9s %9s %s\n' "$label" "${#n}" "$(fmt "$v")" "$(fmt "$pt")" "$(fmt "$ft")" \
+    "$(fmt "$ct")" "$(ratio "$v" "$pt")" "$(ratio "$v" "$ft")" "$(ratio "$v" "$ct")" "$state"
+  v_all[$label]+="$v "; p_all[$label]+="$pt "; f_all[$label]+="$ft "; c_all[$label]+="$ct "
+done <"$numbers"
+
+echo
+echo "Medians per group (milliseconds, whole process) and Veltrim's time divided by each tool's:"
+printf '%-9s %10s %10s %10s %10s %9s %9s %9s\n' group veltrim pari flintqs coreutils v/pari v/qs v/cu
+for label in $(cut -d' ' -f1 "$numbers" | uniq); do
+  mv=$(values "${v_all[$label]}" | median)
+  mp=$(values "${p_all[$label]}" | median)
+  mf=$(values "${f_all[$label]}" | median)
+  mc=$(values "${c_all[$label]}" | median)
+  printf '%-9s %10s %10s %10s %10s %9s %9s %9s\n' "$label" "$(fmt "$mv")" "$(fmt "$mp")" "$(fmt "$mf")" "$(fmt "$mc")" \
+    "$(ratio "$mv" "$mp")" "$(ratio "$mv" "$mf")" "$(ratio "$mv" "$mc")"
+done

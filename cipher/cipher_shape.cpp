@@ -1,0 +1,32 @@
+#include "cipher/cipher_shape.h"
+
+#include <algorithm>
+
+#include "cipher/record.h"
+
+namespace veltrim {
+
+CipherShape JudgeShape(std::string_view cipher, const CipherKey& key) {
+    // With modulus 0 the values are unreduced, so any digit count may occur.
+    const std::size_t max_digits =
+        key.modulus() == "0" ? kMaxRecordDigits : std::min(kMaxRecordDigits, key.modulus().size());
+    const auto starts_record = [max_digits](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte > kLengthBase && byte - kLengthBase <= max_digits;
+    };
+    std::size_t pos = 0;
+    while (pos < cipher.size()) {
+        if (!starts_record(cipher[pos])) {
+            const bool only_tail = pos > 0 && std::none_of(cipher.begin() + std::ptrdiff_t(pos), cipher.end(), starts_record);
+            return only_tail ? CipherShape::kExtraBytesAtEnd : CipherShape::kNotCipherText;
+        }
+        const std::size_t size = static_cast<unsigned char>(cipher[pos]) - kLengthBase + 1;
+        const std::string_view group = cipher.substr(pos + 1, size - 1);
+        if (!std::all_of(group.begin(), group.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return CipherShape::kNotCipherText;
+        pos += size;
+    }
+    return CipherShape::kSound;
+}
+
+}  // namespace veltrim

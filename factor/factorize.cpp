@@ -1,0 +1,212 @@
+#include "factor/factorize.h"
+
+#include <algorithm>
+#include <cassert>
+#include <thread>
+#include <utility>
+
+#include "factor/ecm.h"
+#include "factor/prime_test.h"
+#include "factor/rho.h"
+#include "factor/siqs.h"
+#include "factor/wide.h"
+
+namespace veltrim::factor {
+namespace {
+
+// Trial division runs through the primes below this bound.  After it, any
+// cofactor below its square is prime, and every factor left has at least
+// five digits, so rho's walks start paying off.
+constexpr u64 kTrialBound = 10000;
+
+// Numbers of up to this many bits are split by rho alone: their smallest
+// factor has at most 31 bits, some 50000 steps at worst, about a
+// millisecond.  Above it the sieve is faster for balanced factors (at 80
+// bits rho needs about a million steps, the sieve a few milliseconds).
+constexpr int kRhoOnlyBits = 62;
+
+// Before the sieve on large numbers, elliptic curves look for a medium
+// factor, for about a twentieth of the sieve's expected time: from these
+// sizes on, `curves` curves with bound B1 (each level finds factors of
+// about `digits` digits with good chance).
+struct EcmLevel {
+    int from_bits;
+    std::uint64_t b1;
+    int curves;
+    int digits;
+};
+constexpr EcmLevel kEcmLevels[] = {
+    {180, 2000, 20, 15},    // from about 55 digits
+    {215, 11000, 40, 20},   // from about 65 digits
+    {250, 50000, 80, 25},   // from about 75 digits
+};
+
+// Before the sieve, a short rho walk takes factors of up to about seven
+// digits out of larger numbers, for a small fraction of the sieve's time.
+constexpr std::uint64_t kRhoPrepassSteps = 1 << 12;
+
+struct Found {
+    Wide prime;
+    FactorMethod method;
+};
+
+struct Pending {
+    Wide value;
+    FactorMethod method;  // how this piece came to be split off
+};
+
+std::vector<u64> PrimesBelow(u64 bound) {
+    std::vector<bool> composite(bound, false);
+    std::vector<u64> primes;
+    for (u64 i = 2; i < bound; ++i) {
+        if (composite[i]) continue;
+        primes.push_back(i);
+        for (u64 j = i * i; j < bound; j += i) composite[j] = true;
+    }
+    return primes;
+}
+
+bool IsCanonical(const DigitString& n) {
+    if (n.empty() || !HoldsOnlyDigits(n)) return false;
+    return n.size() == 1 || n.back() != '0';
+}
+
+// A root r with r^k = n for the largest such k, or n itself.  n has no prime
+// factor below kTrialBound, so k is below log(n) / log(kTrialBound).
+std::pair<Wide, int> PerfectPower(const Wide& n) {
+    const int max_k = n.Bits() / 13 + 1;  // 2^13 < kTrialBound
+    for (int k = max_k; k >= 2; --k) {
+        const Wide r = IntegerRoot(n, k);
+        Wide power(1);
+        for (int i = 0; i < k; ++i) power = Multiply(power, r);
+        if (power == n) return {r, k};
+    }
+    return {n, 1};
+}
+
+// One nontrivial factor of the odd composite n (no prime power) and the
+// method that found it; zero when the progress asked to stop.
+std::pair<Wide, FactorMethod> Split(const Wide& n, const FactorOptions& options, bool* stopped) {
+    if (n.Bits() <= kRhoOnlyBits) {
+        return {RhoFactor(n, ~std::uint64_t{0}, 0, options.progress, stopped), FactorMethod::kRho};
+    }
+    Wide d = RhoFactor(n, kRhoPrepassSteps, 0, options.progress, stopped);
+    if (*stopped || !d.IsZero()) return {d, FactorMethod::kRho};
+    for (const EcmLevel& level : kEcmLevels) {
+        if (n.Bits() < level.from_bits) break;
+        d = EcmFactor(n, level.b1, level.curves, options.progress, stopped);
+        if (*stopped || !d.IsZero()) return {d, FactorMethod::kEllipticCurve};
+    }
+    const int threads = options.threads > 0 ? options.threads
+                                            : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    d = SiqsFactor(n, threads, options.progress, stopped);
+    if (*stopped || !d.IsZero()) return {d, FactorMethod::kQuadraticSieve};
+    // Every dependency split trivially, which is very rare: rho never fails.
+    return {RhoFactor(n, ~std::uint64_t{0}, 1000, options.progress, stopped), FactorMethod::kRho};
+}
+
+}  // namespace
+
+std::optional<DigitString> ReadTypedNumber(std::string_view text) {
+    const auto is_space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; };
+    while (!text.empty() && is_space(text.front())) text.remove_prefix(1);
+    while (!text.empty() && is_space(text.back())) text.remove_suffix(1);
+    if (text.empty() || !HoldsOnlyDigits(text)) return std::nullopt;
+    while (text.size() > 1 && text.front() == '0') text.remove_prefix(1);
+    return ReverseText(text);
+}
+
+Factorization Factorize(const DigitString& n, const FactorOptions& options) {
+    Factorization result;
+    if (!IsCanonical(n)) {
+        result.status = FactorStatus::kNotNumber;
+        return result;
+    }
+    if (n.size() > static_cast<std::size_t>(kMaxFactorDigits)) {
+        result.status = FactorStatus::kTooLarge;
+        return result;
+    }
+    Wide rest = FromDigits(n);
+    if (rest.Bits() <= 1) return result;  // 0 and 1 have no prime factors
+
+    std::vector<Found> found;
+    for (u64 p : PrimesBelow(kTrialBound)) {
+        if (Compare(Wide(static_cast<u128>(p) * p), rest) > 0) break;
+        u64 remainder = 0;
+        for (;;) {
+            const Wide q = DivideSmall(rest, p, &remainder);
+            if (remainder != 0) break;
+            found.push_back({Wide(p), FactorMethod::kTrialDivision});
+            rest = q;
+        }
+    }
+    const FactorMethod origin = found.empty() ? FactorMethod::kPrimeInput : FactorMethod::kTrialDivision;
+    std::vector<Pending> pending;
+    if (!(rest == Wide(1))) pending.push_back({rest, origin});
+
+    while (!pending.empty()) {
+        const Pending piece = pending.back();
+        pending.pop_back();
+        const Wide& m = piece.value;
+        // Below kTrialBound^2 nothing is left but primes.
+        if (Compare(m, Wide(static_cast<u128>(kTrialBound) * kTrialBound)) < 0 || IsProbablePrime(m)) {
+            found.push_back({m, piece.method});
+            continue;
+        }
+        const auto [root, k] = PerfectPower(m);
+        if (k > 1) {
+            for (int i = 0; i < k; ++i) pending.push_back({root, FactorMethod::kPerfectPower});
+            continue;
+        }
+        bool stopped = false;
+        const auto [d, method] = Split(m, options, &stopped);
+        if (stopped) {
+            result.status = FactorStatus::kCancelled;
+            return result;
+        }
+        assert(!d.IsZero());
+        pending.push_back({d, method});
+        pending.push_back({DivRem(m, d).first, method});
+    }
+
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.prime < b.prime; });
+    for (const Found& f : found) {
+        result.factors.push_back({ToDigits(f.prime),
+                                  PrimalityIsProven(f.prime) ? Certainty::kProven : Certainty::kProbable,
+                                  f.method});
+    }
+    return result;
+}
+
+std::string Describe(FactorMethod method) {
+    switch (method) {
+        case FactorMethod::kTrialDivision: return "trial division";
+        case FactorMethod::kPrimeInput: return "prime";
+        case FactorMethod::kPerfectPower: return "perfect power";
+        case FactorMethod::kRho: return "Pollard-Brent rho";
+        case FactorMethod::kEllipticCurve: return "elliptic curves";
+        case FactorMethod::kQuadraticSieve: return "quadratic sieve";
+    }
+    return "unknown method";
+}
+
+std::string Describe(Certainty certainty) {
+    switch (certainty) {
+        case Certainty::kProven: return "proven prime";
+        case Certainty::kProbable: return "strong probable prime (Baillie-PSW)";
+    }
+    return "unknown certainty";
+}
+
+std::string Describe(FactorStatus status) {
+    switch (status) {
+        case FactorStatus::kFactored: return "factored";
+        case FactorStatus::kCancelled: return "factoring cancelled";
+        case FactorStatus::kNotNumber: return "not a whole number";
+        case FactorStatus::kTooLarge:
+            return "numbers of more than " + std::to_string(kMaxFactorDigits) + " digits are not factored";
+    }
+    return "unknown factoring status";
+}
+
+}  // namespace veltrim::factor

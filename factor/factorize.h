@@ -1,0 +1,82 @@
+// The prime factorisation of a whole number of up to 100 digits, each prime
+// with how it was found and how sure its primality is.
+//
+// Methods, each where it is fastest (the cutoffs are named in
+// factorize.cpp, measured with bench/factor-compare.sh):
+//   trial division by the primes below 10000;
+//   perfect powers, by integer roots;
+//   Pollard-Brent rho in Montgomery form, for every number of up to 62 bits
+//   and, in a short first walk, factors of up to about seven digits of
+//   larger ones;
+//   the elliptic-curve method for factors of up to about 25 digits of
+//   numbers from about 55 digits, before the sieve, for a small part of its
+//   time;
+//   the self-initialising quadratic sieve for the rest.
+// Primality: proven below 2^64, Baillie-PSW (a strong probable prime) above.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "arith/digit_string.h"
+#include "arith/progress.h"
+
+namespace veltrim::factor {
+
+inline constexpr int kMaxFactorDigits = 100;
+
+enum class FactorMethod {
+    kTrialDivision,
+    kPrimeInput,      // what remained of the number was prime
+    kPerfectPower,
+    kRho,
+    kEllipticCurve,
+    kQuadraticSieve,
+};
+
+enum class Certainty {
+    kProven,    // below 2^64: the deterministic strong probable-prime test
+    kProbable,  // from 2^64 up: a Baillie-PSW probable prime
+};
+
+struct PrimeFactor {
+    DigitString prime;  // stored form, units first
+    Certainty certainty = Certainty::kProven;
+    FactorMethod method = FactorMethod::kTrialDivision;  // the split that set it free
+};
+
+enum class FactorStatus {
+    kFactored,
+    kCancelled,   // the progress answered false
+    kNotNumber,   // empty, or a character other than a digit, or high zeros
+    kTooLarge,    // more than kMaxFactorDigits digits
+};
+
+struct Factorization {
+    FactorStatus status = FactorStatus::kFactored;
+    std::vector<PrimeFactor> factors;  // ascending, repeated as often as they divide; empty for 0 and 1
+};
+
+struct FactorOptions {
+    // Threads that sieve; 0 takes one per processor.
+    int threads = 0;
+    // Asked between pieces of a few milliseconds (done and total in units
+    // the current method chooses: steps, relations); false stops the work.
+    Progress* progress = nullptr;
+};
+
+// A number as a user types it: white space around it and high zeros are
+// allowed, nothing else but the digits.  The canonical stored form, or
+// nullopt (for an empty text too).
+std::optional<DigitString> ReadTypedNumber(std::string_view text);
+
+// Factors `n`, a canonical stored digit string.
+Factorization Factorize(const DigitString& n, const FactorOptions& options = {});
+
+std::string Describe(FactorMethod method);
+std::string Describe(Certainty certainty);
+std::string Describe(FactorStatus status);
+
+}  // namespace veltrim::factor

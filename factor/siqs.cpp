@@ -1,0 +1,625 @@
+#include "factor/siqs.h"
+
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <cassert>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "factor/gf2.h"
+#include "factor/montgomery.h"
+
+namespace veltrim::factor {
+namespace {
+
+using u32 = std::uint32_t;
+
+// One block of the sieve: the size of the L1 data cache of the machines we
+// measure on, so that the additions of the many small primes stay in it.
+constexpr int kBlockBytes = 32768;
+
+// Primes below this are not sieved: they hit almost every position, cost
+// the most and tell the least.  The threshold allows for their missing logs.
+constexpr u32 kSieveFrom = 32;
+
+// Bits of the threshold given up for the primes below kSieveFrom, which
+// divide the values but are not sieved.
+constexpr double kSmallPrimeSlack = 4.0;
+
+// Extra relations beyond the factor base: each brings one more dependency,
+// and each dependency splits n with probability at least 1/2.
+constexpr u32 kExtraRelations = 48;
+
+struct Parameters {
+    int bits;       // for numbers of this many bits (k n); interpolated between rows
+    u32 base_size;  // primes in the factor base
+    int blocks;     // blocks of the sieve interval [-M, M)
+    u32 large_prime_multiple;  // large primes below this many times the largest base prime
+};
+
+// Tuned by timing semiprimes of 30 to 55 digits; the rows above follow the
+// usual growth.  A larger factor base finds more relations per polynomial
+// but needs more of them and a larger matrix.
+constexpr Parameters kTable[] = {
+    {64, 120, 1, 50},      {100, 200, 1, 75},     {128, 440, 1, 100},    {150, 800, 1, 120},
+    {170, 1300, 2, 140},   {190, 2000, 2, 160},   {210, 3000, 2, 180},   {230, 4500, 4, 200},
+    {250, 7000, 4, 220},   {270, 10000, 6, 240},  {290, 14000, 8, 260},  {340, 30000, 10, 300},
+};
+
+Parameters ChooseParameters(int bits) {
+    if (bits <= kTable[0].bits) return kTable[0];
+    for (std::size_t i = 1; i < std::size(kTable); ++i) {
+        if (bits <= kTable[i].bits) {
+            const Parameters& a = kTable[i - 1];
+            const Parameters& b = kTable[i];
+            const double t = static_cast<double>(bits - a.bits) / (b.bits - a.bits);
+            Parameters p = b;
+            p.base_size = static_cast<u32>(a.base_size + t * (b.base_size - a.base_size));
+            p.large_prime_multiple = static_cast<u32>(a.large_prime_multiple + t * (b.large_prime_multiple - a.large_prime_multiple));
+            p.blocks = t < 0.5 ? a.blocks : b.blocks;
+            return p;
+        }
+    }
+    return kTable[std::size(kTable) - 1];
+}
+
+// a * b mod m for a, b < m < 2^32: the product fits one word.
+u64 MulMod(u64 a, u64 b, u64 m) {
+    assert((m >> 32) == 0 && a < m && b < m);
+    return a * b % m;
+}
+
+u64 PowMod(u64 a, u64 e, u64 m) {
+    u64 r = 1 % m;
+    for (a %= m; e != 0; e >>= 1, a = MulMod(a, a, m)) {
+        if (e & 1) r = MulMod(r, a, m);
+    }
+    return r;
+}
+
+// a^-1 mod p for p > 1 prime to a: the extended Euclidean algorithm, the
+// coefficient of a kept in [0, p) by tracking it with its sign folded in.
+u64 InverseModPrime(u64 a, u64 p) {
+    std::int64_t r0 = static_cast<std::int64_t>(p), r1 = static_cast<std::int64_t>(a % p);
+    std::int64_t t0 = 0, t1 = 1;
+    while (r1 != 0) {
+        const std::int64_t q = r0 / r1;
+        std::int64_t r2 = r0 - q * r1;
+        r0 = r1;
+        r1 = r2;
+        std::int64_t t2 = t0 - q * t1;
+        t0 = t1;
+        t1 = t2;
+    }
+    return static_cast<u64>(t0 < 0 ? t0 + static_cast<std::int64_t>(p) : t0);
+}
+
+// A square root of a quadratic residue a modulo an odd prime p
+// (Tonelli-Shanks).
+u64 SqrtModPrime(u64 a, u64 p) {
+    a %= p;
+    if (a == 0) return 0;
+    if (p % 4 == 3) return PowMod(a, (p + 1) / 4, p);
+    u64 q = p - 1;
+    int s = 0;
+    while (q % 2 == 0) {
+        q /= 2;
+        ++s;
+    }
+    u64 z = 2;
+    while (PowMod(z, (p - 1) / 2, p) != p - 1) ++z;
+    u64 c = PowMod(z, q, p), r = PowMod(a, (q + 1) / 2, p), t = PowMod(a, q, p);
+    int m = s;
+    while (t != 1) {
+        int i = 0;
+        u64 t2 = t;
+        while (t2 != 1) {
+            t2 = MulMod(t2, t2, p);
+            ++i;
+        }
+        u64 b = c;
+        for (int j = 0; j < m - i - 1; ++j) b = MulMod(b, b, p);
+        r = MulMod(r, b, p);
+        c = MulMod(b, b, p);
+        t = MulMod(t, c, p);
+        m = i;
+    }
+    return r;
+}
+
+std::vector<u32> OddPrimesBelow(u32 bound) {
+    std::vector<bool> composite(bound, false);
+    std::vector<u32> primes;
+    for (u32 i = 3; i < bound; i += 2) {
+        if (composite[i]) continue;
+        primes.push_back(i);
+        for (u64 j = static_cast<u64>(i) * i; j < bound; j += 2 * i) composite[j] = true;
+    }
+    return primes;
+}
+
+// The Knuth-Schroeppel multiplier: the odd squarefree k below 75 that
+// maximises the expected contribution of the small primes to k n's values,
+// less half of log k for the larger values.
+u32 ChooseMultiplier(const Wide& n, const std::vector<u32>& primes) {
+    static constexpr u32 kCandidates[] = {1,  3,  5,  7,  11, 13, 15, 17, 19, 21, 23, 29, 31,
+                                          33, 35, 37, 39, 41, 43, 47, 51, 53, 55, 57, 59, 61,
+                                          65, 67, 69, 71, 73};
+    u32 best = 1;
+    double best_score = -1e30;
+    for (u32 k : kCandidates) {
+        const Wide kn = MultiplySmall(n, k);
+        const u64 r8 = kn.w[0] & 7;
+        double score = -0.5 * std::log(static_cast<double>(k));
+        score += (r8 == 1 ? 2.0 : r8 == 5 ? 1.0 : 0.5) * std::log(2.0);
+        int counted = 0;
+        for (u32 p : primes) {
+            if (++counted > 100) break;
+            const u64 r = Remainder(kn, p);
+            if (r == 0) {
+                score += std::log(static_cast<double>(p)) / p;
+            } else if (PowMod(r, (p - 1) / 2, p) == 1) {
+                score += 2.0 * std::log(static_cast<double>(p)) / (p - 1);
+            }
+        }
+        if (score > best_score) {
+            best_score = score;
+            best = k;
+        }
+    }
+    return best;
+}
+
+// A whole number with a sign.
+struct Signed {
+    Wide magnitude;
+    bool negative = false;
+};
+
+Signed AddSigned(const Signed& a, const Signed& b) {
+    if (a.negative == b.negative) return {Add(a.magnitude, b.magnitude), a.negative};
+    if (Compare(a.magnitude, b.magnitude) >= 0) return {Subtract(a.magnitude, b.magnitude), a.negative};
+    return {Subtract(b.magnitude, a.magnitude), b.negative};
+}
+
+// A relation y^2 = (product of the primes) * (product of the large primes)^2
+// modulo n.  A full relation has one y and no large prime; two partial
+// relations with the same large prime L make one with two ys and L.
+struct Relation {
+    std::vector<Wide> ys;
+    std::vector<u32> factors;  // factor-base indices, repeated as often as they divide
+    std::vector<u64> larges;
+};
+
+struct FactorBase {
+    std::vector<u32> primes;  // [0] = 0 stands for -1, [1] = 2
+    std::vector<u32> roots;   // a square root of k n modulo each prime
+    std::vector<u64> reciprocals;  // ceil(2^40 / p): x mod p without a division
+    std::vector<std::uint8_t> logs;  // log2 p times the sieve's scale, rounded
+    std::vector<bool> sieved;  // false for -1, 2, the small primes and those dividing k
+};
+
+// What the threads share.
+class Collector {
+public:
+    explicit Collector(u32 needed) : needed_(needed) {}
+
+    // Adds the relations of one A: the full ones, and the partial ones
+    // paired with an earlier partial of the same large prime (or kept).
+    void Add(std::vector<Relation>& fulls, std::vector<std::pair<u64, Relation>>& partials) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (Relation& r : fulls) relations_.push_back(std::move(r));
+        for (auto& [large, r] : partials) {
+            auto it = partials_.find(large);
+            if (it == partials_.end()) {
+                partials_.emplace(large, std::move(r));
+                continue;
+            }
+            Relation pair = it->second;
+            pair.ys.push_back(r.ys[0]);
+            pair.factors.insert(pair.factors.end(), r.factors.begin(), r.factors.end());
+            pair.larges.push_back(large);
+            relations_.push_back(std::move(pair));
+        }
+        if (relations_.size() >= needed_) done_.store(true);
+    }
+    bool ClaimA(const Wide& a) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return used_a_.insert(a).second;
+    }
+    std::size_t count() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return relations_.size();
+    }
+    std::vector<Relation>& relations() { return relations_; }
+    std::atomic<bool>& done() { return done_; }
+
+private:
+    std::mutex mutex_;
+    u32 needed_;
+    std::vector<Relation> relations_;
+    std::unordered_map<u64, Relation> partials_;
+    std::set<Wide> used_a_;
+    std::atomic<bool> done_{false};
+};
+
+// The sieving of one thread: polynomials, sieve and trial division.
+class Sieve {
+public:
+    Sieve(const Wide& kn, const FactorBase& base, const Parameters& params, int s, double target_a_log2,
+          u32 q_low, u32 q_high, u64 large_bound, std::uint8_t threshold)
+        : kn_(kn), base_(base), s_(s), target_a_log2_(target_a_log2), q_low_(q_low), q_high_(q_high),
+          large_bound_(large_bound), start_(static_cast<std::uint8_t>(128 - threshold)) {
+        const std::size_t f = base.primes.size();
+        m_ = params.blocks * kBlockBytes / 2;
+        root1_.resize(f);
+        root2_.resize(f);
+        ainv2b_.assign(static_cast<std::size_t>(s) * f, 0);
+        is_q_.assign(f, false);
+        sieve_.resize(kBlockBytes);
+        next1_.resize(f);
+        next2_.resize(f);
+    }
+
+    // Sieves all polynomials of the A numbered `index`; relations go to
+    // `collector`.  Returns false when A was a repeat.
+    bool RunA(std::uint64_t index, Collector& collector) {
+        if (!ChooseA(index, collector)) return false;
+        std::vector<Relation> fulls;
+        std::vector<std::pair<u64, Relation>> partials;
+        const u32 polys = 1u << (s_ - 1);
+        for (u32 i = 0; i < polys; ++i) {
+            if (i > 0) NextB(i);
+            SievePolynomial(fulls, partials);
+            if (collector.done().load()) break;
+        }
+        collector.Add(fulls, partials);
+        return true;
+    }
+
+private:
+    // A = q_1 ... q_s from primes of the factor base in [q_low, q_high),
+    // the last picked to bring the product closest to the target.
+    bool ChooseA(std::uint64_t index, Collector& collector) {
+        std::uint64_t state = index * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull;
+        auto next = [&state] {
+            state += 0x9E3779B97F4A7C15ull;
+            std::uint64_t z = state;
+            z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+            z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+            return z ^ (z >> 31);
+        };
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            q_.clear();
+            double log2_a = 0;
+            while (static_cast<int>(q_.size()) < s_ - 1) {
+                const u32 i = q_low_ + static_cast<u32>(next() % (q_high_ - q_low_));
+                if (!base_.sieved[i] || std::find(q_.begin(), q_.end(), i) != q_.end()) continue;
+                q_.push_back(i);
+                log2_a += std::log2(static_cast<double>(base_.primes[i]));
+            }
+            // The last: the usable base prime nearest to target / product.
+            const double want = std::exp2(target_a_log2_ - log2_a);
+            u32 best = 0;
+            double best_distance = 1e300;
+            for (u32 i = 2; i < base_.primes.size(); ++i) {
+                if (!base_.sieved[i] || std::find(q_.begin(), q_.end(), i) != q_.end()) continue;
+                const double distance = std::abs(std::log(base_.primes[i] / want));
+                if (distance < best_distance) {
+                    best_distance = distance;
+                    best = i;
+                }
+            }
+            q_.push_back(best);
+            std::sort(q_.begin(), q_.end());
+            a_ = Wide(1);
+            for (u32 i : q_) a_ = MultiplySmall(a_, base_.primes[i]);
+            if (collector.ClaimA(a_)) {
+                InitialiseA();
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // B_l = (A / q_l) * gamma_l with gamma_l = t_l (A / q_l)^-1 mod q_l, the
+    // smaller of its two values; B = sum of the B_l satisfies B^2 = k n
+    // mod A.  Then A^-1 and 2 B_l A^-1 modulo every sieved prime, and the
+    // roots of the first polynomial.
+    void InitialiseA() {
+        const std::size_t f = base_.primes.size();
+        std::fill(is_q_.begin(), is_q_.end(), false);
+        for (u32 i : q_) is_q_[i] = true;
+        b_parts_.clear();
+        b_ = Signed{};
+        for (u32 i : q_) {
+            const u64 q = base_.primes[i];
+            const Wide a_over_q = DivideSmall(a_, q);
+            u64 gamma = MulMod(base_.roots[i], InverseModPrime(Remainder(a_over_q, q), q), q);
+            if (gamma > q / 2) gamma = q - gamma;
+            const Wide part = MultiplySmall(a_over_q, gamma);
+            b_parts_.push_back(part);
+            b_ = AddSigned(b_, Signed{part, false});
+        }
+        const u64 m = static_cast<u64>(m_);
+        for (std::size_t i = 0; i < f; ++i) {
+            if (!base_.sieved[i] || is_q_[i]) continue;
+            const u64 p = base_.primes[i];
+            const u64 ainv = InverseModPrime(Remainder(a_, p), p);
+            for (int l = 0; l < s_; ++l) {
+                ainv2b_[static_cast<std::size_t>(l) * f + i] =
+                    static_cast<u32>(MulMod(2 * Remainder(b_parts_[l], p) % p, ainv, p));
+            }
+            const u64 b_mod = Remainder(b_.magnitude, p);
+            const u64 b_signed = b_.negative ? (p - b_mod) % p : b_mod;
+            const u64 t = base_.roots[i];
+            root1_[i] = static_cast<u32>((MulMod((t + p - b_signed) % p, ainv, p) + m) % p);
+            root2_[i] = static_cast<u32>((MulMod((2 * p - t - b_signed) % p, ainv, p) + m) % p);
+        }
+    }
+
+    // Gray-code step i: B += 2 e B_v with 2^v the highest power of 2
+    // dividing 2i and e = (-1)^ceil(i / 2^v); every root moves by
+    // -e 2 B_v A^-1.
+    void NextB(u32 i) {
+        const int v = std::countr_zero(i) + 1;  // 1-based index of B_v
+        const u32 odd = i >> (v - 1);
+        const bool plus = (odd & 3) == 3;       // e = +1
+        const Wide twice = Add(b_parts_[v - 1], b_parts_[v - 1]);
+        b_ = AddSigned(b_, Signed{twice, !plus});
+        const std::size_t f = base_.primes.size();
+        const u32* delta = &ainv2b_[static_cast<std::size_t>(v - 1) * f];
+        for (std::size_t k = 0; k < f; ++k) {
+            if (!base_.sieved[k] || is_q_[k]) continue;
+            const u32 p = base_.primes[k];
+            if (plus) {
+                root1_[k] = root1_[k] >= delta[k] ? root1_[k] - delta[k] : root1_[k] + p - delta[k];
+                root2_[k] = root2_[k] >= delta[k] ? root2_[k] - delta[k] : root2_[k] + p - delta[k];
+            } else {
+                root1_[k] += delta[k];
+                if (root1_[k] >= p) root1_[k] -= p;
+                root2_[k] += delta[k];
+                if (root2_[k] >= p) root2_[k] -= p;
+            }
+        }
+    }
+
+    void SievePolynomial(std::vector<Relation>& fulls, std::vector<std::pair<u64, Relation>>& partials) {
+        const std::size_t f = base_.primes.size();
+        for (std::size_t k = 0; k < f; ++k) {
+            next1_[k] = root1_[k];
+            next2_[k] = root2_[k];
+        }
+        const int blocks = 2 * m_ / kBlockBytes;
+        for (int block = 0; block < blocks; ++block) {
+            std::memset(sieve_.data(), start_, kBlockBytes);
+            std::uint8_t* sieve = sieve_.data();
+            for (std::size_t k = 0; k < f; ++k) {
+                if (!base_.sieved[k] || is_q_[k]) continue;
+                const u32 p = base_.primes[k];
+                const std::uint8_t log = base_.logs[k];
+                u32 a = std::min(next1_[k], next2_[k]), b = std::max(next1_[k], next2_[k]);
+                // Both roots in one loop while the farther one is inside the
+                // block, then the nearer one alone.
+                while (b < static_cast<u32>(kBlockBytes)) {
+                    sieve[a] += log;
+                    sieve[b] += log;
+                    a += p;
+                    b += p;
+                }
+                if (a < static_cast<u32>(kBlockBytes)) {
+                    sieve[a] += log;
+                    a += p;
+                }
+                next1_[k] = a - kBlockBytes;
+                next2_[k] = b - kBlockBytes;
+            }
+            // Eight positions at a time: only words with a top bit set hold
+            // candidates.
+            for (int j = 0; j < kBlockBytes; j += 8) {
+                u64 word;
+                std::memcpy(&word, sieve + j, 8);
+                if ((word & 0x8080808080808080ull) == 0) continue;
+                for (int i = j; i < j + 8; ++i) {
+                    if (sieve[i] & 0x80) TrialDivide(block * kBlockBytes + i, fulls, partials);
+                }
+            }
+        }
+    }
+
+    // Factors g(x) for x = position - M over the factor base.
+    void TrialDivide(int position, std::vector<Relation>& fulls, std::vector<std::pair<u64, Relation>>& partials) {
+        const std::int64_t x = static_cast<std::int64_t>(position) - m_;
+        // y = A x + B, Q = y^2 - k n = A g(x).
+        const Signed ax{MultiplySmall(a_, static_cast<u64>(x < 0 ? -x : x)), x < 0};
+        const Signed y = AddSigned(ax, b_);
+        const Wide y2 = Multiply(y.magnitude, y.magnitude);
+        const bool negative = Compare(y2, kn_) < 0;
+        const Wide q_abs = negative ? Subtract(kn_, y2) : Subtract(y2, kn_);
+        Wide g = DivRem(q_abs, a_).first;
+        if (g.IsZero()) return;
+        Relation r;
+        if (negative) r.factors.push_back(0);
+        for (u32 i : q_) r.factors.push_back(i);
+        const std::size_t f = base_.primes.size();
+        for (std::size_t k = 1; k < f; ++k) {
+            const u32 p = base_.primes[k];
+            bool divides;
+            if (base_.sieved[k] && !is_q_[k]) {
+                // Exact for positions below 2^20 and primes below 2^23.
+                const u64 pos = static_cast<u64>(position);
+                const u32 at = static_cast<u32>(pos - p * ((pos * base_.reciprocals[k]) >> 40));
+                divides = at == root1_[k] || at == root2_[k];
+            } else {
+                divides = Remainder(g, p) == 0;
+            }
+            if (!divides) continue;
+            u64 rest = 0;
+            for (;;) {
+                const Wide quotient = DivideSmall(g, p, &rest);
+                if (rest != 0) break;
+                g = quotient;
+                r.factors.push_back(static_cast<u32>(k));
+            }
+        }
+        r.ys.push_back(y.magnitude);
+        if (g == Wide(1)) {
+            fulls.push_back(std::move(r));
+        } else if (g.Size() == 1 && g.w[0] < large_bound_) {
+            partials.emplace_back(g.w[0], std::move(r));
+        }
+    }
+
+    const Wide kn_;
+    const FactorBase& base_;
+    const int s_;
+    const double target_a_log2_;
+    const u32 q_low_, q_high_;
+    int m_ = 0;
+    const u64 large_bound_;
+    // Every position starts at 128 - threshold, so that a position has
+    // reached the threshold exactly when its top bit is set.
+    const std::uint8_t start_;
+    std::vector<u32> q_;
+    Wide a_;
+    Signed b_;
+    std::vector<Wide> b_parts_;
+    std::vector<u32> root1_, root2_, next1_, next2_;
+    std::vector<u32> ainv2b_;  // [l * f + k] = 2 B_l A^-1 mod p_k
+    std::vector<bool> is_q_;
+    std::vector<std::uint8_t> sieve_;
+};
+
+// The factor base without its logs, which depend on the threshold.
+FactorBase BuildFactorBase(const Wide& kn, u32 k, u32 size) {
+    FactorBase base;
+    base.primes = {0, 2};
+    base.roots = {0, 1};
+    base.reciprocals = {0, 0};
+    base.sieved = {false, false};
+    for (u32 bound = 4096;; bound *= 2) {
+        base.primes.resize(2);
+        base.roots.resize(2);
+        base.reciprocals.resize(2);
+        base.sieved.resize(2);
+        for (u32 p : OddPrimesBelow(bound)) {
+            if (base.primes.size() >= size) break;
+            const u64 r = Remainder(kn, p);
+            const bool divides_k = k % p == 0;
+            if (!divides_k && PowMod(r, (p - 1) / 2, p) != 1) continue;
+            base.primes.push_back(p);
+            base.roots.push_back(divides_k ? 0 : static_cast<u32>(SqrtModPrime(r, p)));
+            base.reciprocals.push_back(((u64{1} << 40) + p - 1) / p);
+            base.sieved.push_back(!divides_k && p >= kSieveFrom);
+        }
+        if (base.primes.size() >= size) return base;
+    }
+}
+
+// Tries the dependencies: X = product of the ys, Y = square root of the
+// product of the values, gcd(X - Y, n).
+Wide SquareRoots(const Wide& n, const FactorBase& base, const std::vector<Relation>& relations) {
+    std::vector<std::vector<u32>> odd(relations.size());
+    for (std::size_t i = 0; i < relations.size(); ++i) {
+        std::map<u32, int> count;
+        for (u32 p : relations[i].factors) ++count[p];
+        for (const auto& [p, c] : count) {
+            if (c % 2 == 1) odd[i].push_back(p);
+        }
+    }
+    const auto dependencies = FindDependencies(odd, static_cast<u32>(base.primes.size()), 64);
+    return WithMontgomery(n, [&](const auto& m) {
+        for (const auto& subset : dependencies) {
+            auto x = m.One(), y = m.One();
+            std::vector<u32> exponent(base.primes.size(), 0);
+            for (u32 i : subset) {
+                for (const Wide& v : relations[i].ys) x = m.Mul(x, m.FromWide(v));
+                for (u32 p : relations[i].factors) ++exponent[p];
+                for (u64 large : relations[i].larges) y = m.Mul(y, m.FromWord(large));
+            }
+            for (std::size_t p = 1; p < exponent.size(); ++p) {
+                assert(exponent[p] % 2 == 0);
+                if (exponent[p] != 0) {
+                    y = m.Mul(y, PowerMont(m, m.FromWord(base.primes[p]), Wide(exponent[p] / 2)));
+                }
+            }
+            const Wide g = Gcd(m.ToWide(m.Sub(x, y)), n);
+            if (!(g == Wide(1)) && !(g == n) && !g.IsZero()) return g;
+        }
+        return Wide();
+    });
+}
+
+}  // namespace
+
+Wide SiqsFactor(const Wide& n, int threads, Progress* progress, bool* stopped) {
+    *stopped = false;
+    const std::vector<u32> small_primes = OddPrimesBelow(2000);
+    const u32 k = ChooseMultiplier(n, small_primes);
+    const Wide kn = MultiplySmall(n, k);
+    const Parameters params = ChooseParameters(kn.Bits());
+    // Values of g on the interval are at most M (k n / 2)^(1/2); a value is
+    // a candidate when its sieved logs leave at most a large prime and some
+    // slack for the small primes that are not sieved.  Logs are scaled so
+    // that the threshold is at most 100 and every sum stays below 256.
+    const int m = params.blocks * kBlockBytes / 2;
+    FactorBase base = BuildFactorBase(kn, k, params.base_size);
+    const u64 large_bound = static_cast<u64>(base.primes.back()) * params.large_prime_multiple;
+    const double g_log2 = std::log2(static_cast<double>(m)) + kn.Bits() / 2.0 - 0.5;
+    const double threshold_log2 =
+        std::max(8.0, g_log2 - std::log2(static_cast<double>(large_bound)) - kSmallPrimeSlack);
+    const double log_scale = std::min(1.0, 100.0 / threshold_log2);
+    const auto threshold = static_cast<std::uint8_t>(std::lround(log_scale * threshold_log2));
+    base.logs.assign(base.primes.size(), 0);
+    for (std::size_t i = 1; i < base.primes.size(); ++i) {
+        base.logs[i] = static_cast<std::uint8_t>(std::lround(log_scale * std::log2(static_cast<double>(base.primes[i]))));
+    }
+    const u32 f = static_cast<u32>(base.primes.size());
+
+    // A near (2 k n)^(1/2) / M, from s primes of about 2^11 where the base
+    // reaches that far, no larger than its upper primes otherwise; they are
+    // drawn from a window of at least kQWindow base primes around that size,
+    // enough for many distinct A.
+    const double target_log2 = (kn.Bits() + 1) / 2.0 - std::log2(static_cast<double>(m));
+    const double upper_log2 = std::log2(static_cast<double>(base.primes[f * 4 / 5]));
+    const double q_log2 = std::min(11.0, upper_log2);
+    const int s = std::max(1, static_cast<int>(std::ceil(target_log2 / q_log2 - 0.3)));
+    const double q_size = std::exp2(target_log2 / s);
+    u32 q_center = 2;
+    while (q_center + 1 < f && base.primes[q_center] < q_size) ++q_center;
+    constexpr u32 kQWindow = 40;
+    u32 q_low = q_center > kQWindow / 2 + 2 ? q_center - kQWindow / 2 : 2;
+    u32 q_high = std::min(f, q_low + kQWindow);
+    q_low = q_high > kQWindow + 2 ? q_high - kQWindow : 2;
+
+    Collector collector(f + kExtraRelations);
+    std::atomic<std::uint64_t> next_index{0};
+    std::atomic<bool> stop{false};
+    auto work = [&](bool reporting) {
+        Sieve sieve(kn, base, params, s, target_log2, q_low, q_high, large_bound, threshold);
+        int repeats = 0;  // As in a row that were all taken: the window is exhausted
+        while (!collector.done().load() && !stop.load() && repeats < 1000) {
+            repeats = sieve.RunA(next_index.fetch_add(1), collector) ? 0 : repeats + 1;
+            if (reporting && !KeepGoing(progress, collector.count(), f + kExtraRelations)) stop.store(true);
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (int i = 1; i < threads; ++i) helpers.emplace_back(work, false);
+    work(true);
+    for (std::thread& t : helpers) t.join();
+    if (stop.load()) {
+        *stopped = true;
+        return Wide();
+    }
+    if (!collector.done().load()) return Wide();
+    return SquareRoots(n, base, collector.relations());
+}
+
+}  // namespace veltrim::factor

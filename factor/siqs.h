@@ -1,0 +1,38 @@
+// The self-initialising quadratic sieve: a factor of an odd composite n of
+// 20 to 100 digits that is no prime power and has no factor below 10^4.
+//
+// Plan:
+// 1. Choose a multiplier k (Knuth-Schroeppel) so that k n has many small
+//    primes as quadratic residues; the factor base is -1, 2, and the odd
+//    primes p with (k n / p) = 1, up to a size taken from a table by the
+//    number's bits.
+// 2. Polynomials g(x) = ((A x + B)^2 - k n) / A, with A the product of s
+//    factor-base primes near (2 k n)^(1/2) / M and B^2 = k n mod A.  Each A
+//    gives 2^(s-1) values of B, visited in Gray-code order, so that each
+//    switch moves every root by one addition (the self-initialisation).
+// 3. Sieve x in [-M, M) block by block (each block the size of the L1 data
+//    cache), adding the rounded log2 p at both roots of every prime from 32
+//    up; the small primes are left out of the sieve (the small-prime
+//    variation) and allowed for in the threshold.
+// 4. Divide the candidates by the factor base, only by the primes whose
+//    roots they sit on; a cofactor of 1 is a relation, a prime cofactor
+//    below the large-prime bound a partial one, kept until a second partial
+//    with the same large prime pairs with it (the large-prime variation).
+// 5. Once the relations outnumber the factor base, find dependencies over
+//    GF(2) (gf2.h) and try each: X = product of (A x + B), Y = the square
+//    root of the product of the values, gcd(X - Y, n).
+//
+// Threads: every thread sieves its own A values; relations are gathered
+// under a lock.  Only the calling thread asks `progress`.
+#pragma once
+
+#include "arith/progress.h"
+#include "factor/wide.h"
+
+namespace veltrim::factor {
+
+// A nontrivial factor of n, or zero when stopped (*stopped set) or, rarely,
+// when every dependency gave a trivial split.  `threads` >= 1.
+Wide SiqsFactor(const Wide& n, int threads, Progress* progress, bool* stopped);
+
+}  // namespace veltrim::factor

@@ -1,0 +1,120 @@
+// factor and crack in-process: coreutils' output format, refused input,
+// and keys made by keygen cracked back to the same d and the same key file.
+#include <string>
+#include <vector>
+
+#include "cli/commands.h"
+#include "cli_fixture.h"
+
+namespace veltrim::cli {
+namespace {
+
+struct Row {
+    std::vector<std::string> args;
+    std::string input;
+    int status;
+    std::string out;
+    std::string err;
+};
+
+class FactorCommandsTest : public CliTest {
+protected:
+    void Check(const std::vector<Row>& rows) const {
+        for (const Row& row : rows) {
+            std::string joined;
+            for (const std::string& arg : row.args) joined += "[" + arg + "]";
+            SCOPED_TRACE(joined + " < " + row.input);
+            const Outcome outcome = Cli(row.args, row.input);
+            EXPECT_EQ(outcome.status, row.status);
+            EXPECT_EQ(outcome.out, row.out);
+            EXPECT_EQ(outcome.err, row.err);
+        }
+    }
+
+    // The lines "name = value" of keygen's or crack's output, by name.
+    static std::string Field(const std::string& out, const std::string& name) {
+        const std::size_t at = out.find(name + " = ");
+        if (at == std::string::npos) return "";
+        const std::size_t start = at + name.size() + 3;
+        return out.substr(start, out.find('\n', start) - start);
+    }
+};
+
+TEST_F(FactorCommandsTest, PrintsWhatCoreutilsFactorPrints) {
+    Check({
+        {{"factor", "0", "1", "2", "12"}, "", 0, "0:\n1:\n2: 2\n12: 2 2 3\n", ""},
+        {{"factor", "007", "+12", " 9"}, "", 0, "7: 7\n12: 2 2 3\n9: 3 3\n", ""},  // read by value
+        {{"factor", "4294967297"}, "", 0, "4294967297: 641 6700417\n", ""},
+        {{"factor", "18446744073709551617"}, "", 0, "18446744073709551617: 274177 67280421310721\n", ""},
+        {{"factor"}, "6\n  35 \t 97\n", 0, "6: 2 3\n35: 5 7\n97: 97\n", ""},  // numbers on standard input
+        {{"factor"}, "", 0, "", ""},
+        // A refused number is named; the others are still factored.
+        {{"factor", "12a", "15"}, "", 1, "15: 3 5\n", "veltrim-cli: factor: '12a' is not a whole number\n"},
+        {{"factor"}, "-4 8", 1, "8: 2 2 2\n", "veltrim-cli: factor: '-4' is not a whole number\n"},
+        {{"factor", "1" + std::string(100, '0')},
+         "",
+         1,
+         "",
+         "veltrim-cli: factor: '1" + std::string(100, '0') + "': numbers of more than 100 digits are not factored\n"},
+        {{"factor", "--explain", "6"},
+         "",
+         0,
+         "6: 2 3\n  2: proven prime, by trial division\n  3: proven prime, by trial division\n",
+         ""},
+        {{"factor", "--threads", "0", "6"},
+         "",
+         2,
+         "",
+         "veltrim-cli: factor: the thread count must be a whole number from 1 to 256 (see 'veltrim-cli factor "
+         "--help')\n"},
+    });
+}
+
+TEST_F(FactorCommandsTest, CrackRefusals) {
+    const std::string see = " (see 'veltrim-cli crack --help')\n";
+    Check({
+        {{"crack"}, "", 2, "", "veltrim-cli: crack: the key is missing: give -e and -n, or --key" + see},
+        {{"crack", "-e", "13"}, "", 2, "", "veltrim-cli: crack: -e and -n go together" + see},
+        {{"crack", "-e", "13", "-n", "x"}, "", 1, "", "veltrim-cli: crack: the key is refused (-n): 'x' is not a whole number\n"},
+        {{"crack", "-e", "13", "-n", "10201"},
+         "",
+         1,
+         "",
+         "veltrim-cli: crack: n = 10201 is not the product of two distinct primes (n = 101 x 101)\n"},
+        {{"crack", "-e", "13", "-n", "13231"},
+         "",
+         1,
+         "",
+         "veltrim-cli: crack: e = 13 has no inverse modulo phi = (p - 1)(q - 1) = 13000: both are divisible by 13\n"},
+        {{"crack", "--key", "{dir}/none"}, "", 1, "", "veltrim-cli: crack: cannot read '" + Path("none") + "': No such file or directory\n"},
+    });
+}
+
+// Keys from keygen at small, middle and full size: crack finds p, q and d
+// from e and n, and writes the key file keygen wrote, byte for byte.
+TEST_F(FactorCommandsTest, CracksKeysThatKeygenMakes) {
+    const std::vector<std::vector<std::string>> digit_counts = {{"3", "3"}, {"8", "9"}, {"16", "16"}};
+    for (const auto& digits : digit_counts) {
+        for (const std::string seed : {"1", "86400", "1700000000"}) {
+            SCOPED_TRACE(digits[0] + "/" + digits[1] + " seed " + seed);
+            const Outcome made = Cli({"keygen", "--digits", digits[0], digits[1], "--seed", seed, "--key-file",
+                                      "{dir}/made.key"});
+            ASSERT_EQ(made.status, 0) << made.err;
+            const std::string n = Field(made.out, "n").substr(0, Field(made.out, "n").find(' '));
+            const Outcome cracked = Cli({"crack", "-e", "13", "-n", n, "--key-file", "{dir}/cracked.key"});
+            ASSERT_EQ(cracked.status, 0) << cracked.err;
+            EXPECT_EQ(Field(cracked.out, "d"), Field(made.out, "d"));
+            const std::string p = Field(made.out, "p"), q = Field(made.out, "q");
+            const bool p_first = p.size() < q.size() || (p.size() == q.size() && p < q);
+            EXPECT_EQ(Field(cracked.out, "p"), p_first ? p : q);
+            EXPECT_EQ(Field(cracked.out, "q"), p_first ? q : p);
+            EXPECT_EQ(ReadFile("cracked.key"), ReadFile("made.key"));
+            // The same from the key file itself.
+            const Outcome from_file = Cli({"crack", "--key", "{dir}/made.key"});
+            EXPECT_EQ(Field(from_file.out, "d"), Field(made.out, "d"));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace veltrim::cli

@@ -1,0 +1,123 @@
+#include "factor/factorize.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace veltrim::factor {
+namespace {
+
+// The primes of a factorisation in written form, joined by spaces.
+std::string Primes(const Factorization& f) {
+    std::string out;
+    for (const PrimeFactor& factor : f.factors) {
+        if (!out.empty()) out += ' ';
+        out += ReverseText(factor.prime);
+    }
+    return out;
+}
+
+std::string Repeat(const std::string& prime, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) {
+        if (i != 0) out += ' ';
+        out += prime;
+    }
+    return out;
+}
+
+struct Row {
+    std::string n;
+    std::string primes;
+};
+
+TEST(FactorizeTest, KnownFactorisations) {
+    const Row rows[] = {
+        {"0", ""},  // no prime factors, as coreutils prints them
+        {"1", ""},
+        {"2", "2"},
+        {"4", "2 2"},
+        {"97", "97"},
+        {"1000000", "2 2 2 2 2 2 5 5 5 5 5 5"},
+        {"561", "3 11 17"},  // Carmichael numbers
+        {"41041", "7 11 13 41"},
+        {"825265", "5 7 17 19 73"},
+        {"600851475143", "71 839 1471 6857"},
+        {"1000036000099", "1000003 1000033"},  // two primes just above the trial bound
+        {"999949000866995087", "999983 999983 999983"},  // a cube of a prime
+        {"4294967297", "641 6700417"},
+        {"18446744073709551615", "3 5 17 257 641 65537 6700417"},  // 2^64 - 1
+        {"18446744073709551617", "274177 67280421310721"},  // 2^64 + 1
+        {"18446744073709551557", "18446744073709551557"},  // prime, 2^64 - 59
+        {"618970019642690137449562111", "618970019642690137449562111"},  // prime, 2^89 - 1
+        {"3713820117856140824697372666", "2 3 618970019642690137449562111"},
+        {"2301794778964660296820687400992060921", "998244353 1000000007 2305843009213693951"},
+        {"15950735949418990461010626668081971203", "3 2305843009213693951 2305843009213693951"},
+        {"1329228004470541819422737893511117261783091719",
+         "1000000007 2147483647 618970019642690137449562111"},
+        {"8749002899132047697490008908470485461412677723572849745703082425639811996797503692894052708092215296",
+         Repeat("2", 332)},  // 100 digits
+        {"265613988875874769338781322035779626829233452653394495974574961739092490901302182994384699044001",
+         Repeat("3", 200)},
+    };
+    for (const Row& row : rows) {
+        const Factorization f = Factorize(ReverseText(row.n));
+        EXPECT_EQ(f.status, FactorStatus::kFactored) << row.n;
+        EXPECT_EQ(Primes(f), row.primes) << row.n;
+    }
+}
+
+TEST(FactorizeTest, RecordsMethodAndCertainty) {
+    // 3 by trial division, then (2^61 - 1)^2 as a perfect square; the
+    // primes below 2^64 are proven.
+    Factorization f = Factorize(ReverseText("15950735949418990461010626668081971203"));
+    ASSERT_EQ(f.factors.size(), 3u);
+    EXPECT_EQ(f.factors[0].method, FactorMethod::kTrialDivision);
+    EXPECT_EQ(f.factors[1].method, FactorMethod::kPerfectPower);
+    EXPECT_EQ(f.factors[2].certainty, Certainty::kProven);
+
+    // A prime above 2^64 is a strong probable prime, found as the input.
+    f = Factorize(ReverseText("618970019642690137449562111"));
+    ASSERT_EQ(f.factors.size(), 1u);
+    EXPECT_EQ(f.factors[0].method, FactorMethod::kPrimeInput);
+    EXPECT_EQ(f.factors[0].certainty, Certainty::kProbable);
+
+    f = Factorize(ReverseText("18446744073709551617"));
+    ASSERT_EQ(f.factors.size(), 2u);
+    EXPECT_EQ(f.factors[1].method, FactorMethod::kRho);
+}
+
+TEST(FactorizeTest, RefusesWhatIsNoCanonicalNumber) {
+    const std::pair<std::string, FactorStatus> rows[] = {
+        {"", FactorStatus::kNotNumber},
+        {"12a", FactorStatus::kNotNumber},
+        {"-5", FactorStatus::kNotNumber},
+        {"007", FactorStatus::kNotNumber},  // high zeros
+        {"1" + std::string(100, '0'), FactorStatus::kTooLarge},  // 101 digits
+    };
+    for (const auto& [written, status] : rows) {
+        const Factorization f = Factorize(ReverseText(written));
+        EXPECT_EQ(f.status, status) << written;
+        EXPECT_TRUE(f.factors.empty()) << written;
+    }
+}
+
+// Stops at the first question: factoring must end as cancelled.
+class StopAtOnce final : public Progress {
+public:
+    bool Report(std::uint64_t, std::uint64_t) override { return false; }
+};
+
+TEST(FactorizeTest, StopsWhenTheProgressSaysSo) {
+    StopAtOnce stop;
+    FactorOptions options;
+    options.progress = &stop;
+    // Two 19-digit primes: far more rho steps than one report interval.
+    const Factorization f =
+        Factorize(ReverseText("21000000000000000298000000000000000481"), options);
+    EXPECT_EQ(f.status, FactorStatus::kCancelled);
+    EXPECT_TRUE(f.factors.empty());
+}
+
+}  // namespace
+}  // namespace veltrim::factor

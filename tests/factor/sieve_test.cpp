@@ -1,0 +1,148 @@
+// The quadratic sieve on balanced semiprimes, and its linear algebra over
+// GF(2) on matrices with a known null space.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "factor/factorize.h"
+#include "factor/ecm.h"
+#include "factor/gf2.h"
+#include "factor/siqs.h"
+#include "factor/wide.h"
+
+namespace veltrim::factor {
+namespace {
+
+Wide Parse(const std::string& written) { return FromDigits(ReverseText(written)); }
+
+// Whether the relations of `subset` have every prime an even number of times.
+bool CancelsOut(const std::vector<std::vector<std::uint32_t>>& relations, const std::vector<std::uint32_t>& subset) {
+    std::vector<int> count(64, 0);
+    for (std::uint32_t r : subset) {
+        for (std::uint32_t p : relations[r]) ++count[p];
+    }
+    return std::all_of(count.begin(), count.end(), [](int c) { return c % 2 == 0; });
+}
+
+TEST(Gf2Test, SmallMatrixWithAKnownNullSpace) {
+    // r2 = r0 + r1 and r5 = r3; r4 is independent; r6 alone holds prime 4,
+    // so it can be in no dependency.  The null space has dimension 2.
+    const std::vector<std::vector<std::uint32_t>> relations = {
+        {0, 1}, {1, 2}, {0, 2}, {3}, {0, 1, 2, 3}, {3}, {4, 0},
+    };
+    const auto dependencies = FindDependencies(relations, 5, 10);
+    ASSERT_EQ(dependencies.size(), 2u);
+    std::set<std::vector<std::uint32_t>> seen;
+    for (auto subset : dependencies) {
+        EXPECT_FALSE(subset.empty());
+        EXPECT_TRUE(CancelsOut(relations, subset));
+        EXPECT_EQ(std::count(subset.begin(), subset.end(), 6u), 0);
+        std::sort(subset.begin(), subset.end());
+        seen.insert(subset);
+    }
+    EXPECT_EQ(seen.size(), 2u);
+    // Both basis vectors lie in the span of {r0, r1, r2} and {r3, r5}.
+    const std::set<std::vector<std::uint32_t>> span = {{0, 1, 2}, {3, 5}, {0, 1, 2, 3, 5}};
+    for (const auto& subset : seen) EXPECT_TRUE(span.count(subset)) << subset.size();
+}
+
+TEST(Gf2Test, RandomSparseMatrixGivesAtLeastTheSurplusOfDependencies) {
+    std::mt19937 random(7);
+    std::vector<std::vector<std::uint32_t>> relations(80);
+    for (auto& r : relations) {
+        std::set<std::uint32_t> primes;
+        while (primes.size() < 4) primes.insert(random() % 60);
+        r.assign(primes.begin(), primes.end());
+    }
+    const auto dependencies = FindDependencies(relations, 60, 100);
+    EXPECT_GE(dependencies.size(), 20u);  // 80 relations over at most 60 primes
+    for (const auto& subset : dependencies) EXPECT_TRUE(CancelsOut(relations, subset));
+}
+
+// Random balanced semiprimes (primes drawn with a fixed seed), 30 to 54
+// digits: the sieve splits each, with one and with two threads.  Larger
+// ones are left to bench/factor-compare.sh, to keep the tests quick.
+TEST(SiqsTest, SplitsBalancedSemiprimes) {
+    struct Row {
+        std::string p, q;
+    };
+    const Row rows[] = {
+        {"542713760346917", "735011271905857"},                            // 30 digits
+        {"161617962730461119", "534155653661135419"},                      // 35 digits
+        {"142840419600142538539", "150682795829567307377"},                // 41 digits
+        {"707400959767797817572511", "710631320431242453018367"},          // 48 digits
+        {"658127149329404330076972643", "986529144763005571802617183"},    // 54 digits
+    };
+    int threads = 1;
+    for (const Row& row : rows) {
+        const Wide p = Parse(row.p), q = Parse(row.q), n = Multiply(p, q);
+        SCOPED_TRACE(row.p + " * " + row.q);
+        bool stopped = true;
+        const Wide d = SiqsFactor(n, threads, nullptr, &stopped);
+        EXPECT_FALSE(stopped);
+        EXPECT_TRUE(d == p || d == q);
+        threads = 3 - threads;
+    }
+}
+
+TEST(SiqsTest, FactorizeUsesTheSieveForLargeFactors) {
+    // Two 21-digit primes: rho's short walk misses them, the sieve splits
+    // the product; both are above 2^64, so strong probable primes.
+    const Factorization f = Factorize(ReverseText("21523593782818002377742837206195681502203"));
+    ASSERT_EQ(f.factors.size(), 2u);
+    EXPECT_EQ(ReverseText(f.factors[0].prime), "142840419600142538539");
+    EXPECT_EQ(f.factors[0].method, FactorMethod::kQuadraticSieve);
+    EXPECT_EQ(f.factors[1].certainty, Certainty::kProbable);
+}
+
+TEST(EcmTest, FindsMediumFactorsOfLargeNumbers) {
+    struct Row {
+        std::string p, cofactor;
+        std::uint64_t b1;
+        int curves;
+    };
+    const Row rows[] = {
+        {"100000000003", "100000000000000000000000000000000000000000000000151", 2000, 30},
+        {"300000000000089", "7000000000000000000000000000000000000000000000000000000000057", 2000, 60},
+    };
+    for (const Row& row : rows) {
+        bool stopped = true;
+        const Wide d = EcmFactor(Multiply(Parse(row.p), Parse(row.cofactor)), row.b1, row.curves, nullptr, &stopped);
+        EXPECT_FALSE(stopped);
+        EXPECT_EQ(ReverseText(ToDigits(d)), row.p);
+    }
+}
+
+TEST(FactorizeTest, TakesAMediumFactorByEllipticCurves) {
+    // A 12-digit prime times a 51-digit one: too large a factor for rho's
+    // first walk, too large a number for the sieve to be quick.
+    const Factorization f =
+        Factorize(ReverseText("10000000000300000000000000000000000000000000000015100000000453"));
+    ASSERT_EQ(f.factors.size(), 2u);
+    EXPECT_EQ(ReverseText(f.factors[0].prime), "100000000003");
+    EXPECT_EQ(f.factors[0].method, FactorMethod::kEllipticCurve);
+}
+
+class StopAfter final : public Progress {
+public:
+    explicit StopAfter(int answers) : answers_(answers) {}
+    bool Report(std::uint64_t, std::uint64_t) override { return --answers_ > 0; }
+
+private:
+    int answers_;
+};
+
+TEST(SiqsTest, StopsWhenTheProgressSaysSo) {
+    StopAfter stop(3);
+    bool stopped = false;
+    const Wide n = Multiply(Parse("658127149329404330076972643"), Parse("986529144763005571802617183"));
+    EXPECT_TRUE(SiqsFactor(n, 2, &stop, &stopped).IsZero());
+    EXPECT_TRUE(stopped);
+}
+
+}  // namespace
+}  // namespace veltrim::factor
