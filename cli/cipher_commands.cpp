@@ -14,6 +14,7 @@
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/files.h"
+#include "cli/key_files.h"
 #include "cli/progress_line.h"
 #include "keys/key_file.h"
 
@@ -48,7 +49,6 @@ namespace {
 
 constexpr std::size_t kChunk = 64 * 1024;              // bytes read at a time: memory stays bounded
 constexpr std::size_t kPowersPerStep = 16;             // decryption reports between short steps
-constexpr std::uint64_t kKeyFileLimit = 64 * 1024;     // far above any key file keygen writes
 
 // What one run of encrypt or decrypt works with, once its arguments are read.
 struct Job {
@@ -84,14 +84,10 @@ std::optional<int> Prepare(std::span<const std::string> args, const Console& con
         where = check.error.field == KeyField::kModulus ? "-n" : std::string(exponent);
     } else {
         const std::string& name = parsed->Value("--key");
-        const std::optional<std::string> bytes = ReadWholeFile(name, kKeyFileLimit, error);
-        if (!bytes) return console.Fail(kExitFailure, error);
-        const KeyFileContents contents = ParseKeyFile(*bytes);
-        if (!contents.error.empty()) {
-            return console.Fail(kExitFailure, Quoted(name, false) + " is not a key file: " + contents.error);
-        }
-        const DigitString& power = direction == Direction::kEncrypt ? contents.e : contents.d;
-        check = CheckKey(ReverseText(power), ReverseText(contents.n), direction);
+        const std::optional<KeyFileContents> contents = ReadKeyFile(name, error);
+        if (!contents) return console.Fail(kExitFailure, error);
+        const DigitString& power = direction == Direction::kEncrypt ? contents->e : contents->d;
+        check = CheckKey(ReverseText(power), ReverseText(contents->n), direction);
         where = "key file " + Quoted(name, false);
     }
     if (!check.key) {

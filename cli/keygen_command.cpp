@@ -8,6 +8,7 @@
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/files.h"
+#include "cli/key_files.h"
 #include "cli/progress_line.h"
 #include "clock/system_key_clock.h"
 #include "keys/key_file.h"
@@ -71,13 +72,9 @@ int RunKeygen(std::span<const std::string> args, const Console& console) {
     }
 
     // A key file that cannot be written is refused before the key is made.
-    std::optional<Destination> file;
-    if (!key_file.empty()) {
-        std::optional<Destination> opened =
-            Destination::Open(key_file, console.out, fileio::kOwnerOnlyFile, error, console.options.seams);
-        if (!opened) return console.Fail(kExitFailure, error);
-        file.emplace(std::move(*opened));
-    }
+    std::optional<Destination> file =
+        key_file.empty() ? std::nullopt : OpenKeyFileTarget(key_file, console, error);
+    if (!key_file.empty() && !file) return console.Fail(kExitFailure, error);
 
     SteppingClock stepping_clock(seed.value_or(0));
     SystemKeyClock system_clock;
@@ -91,13 +88,7 @@ int RunKeygen(std::span<const std::string> args, const Console& console) {
     const KeyPair& key = creation.key;
 
     if (file) {
-        file->Write(KeyFileBytes(key));
-        switch (file->Commit(error, console.options.interrupted)) {
-            case fileio::CommitStatus::kDone: break;
-            case fileio::CommitStatus::kStopped:
-                return console.Fail(kExitFailure, "interrupted; " + Quoted(key_file, true) + " left as it was");
-            case fileio::CommitStatus::kFailed: return console.Fail(kExitFailure, error);
-        }
+        if (const int status = CommitKeyFile(*file, key_file, KeyFileBytes(key), console)) return status;
     }
     console.out << "p = " << ReverseText(key.p) << "\n"
                 << "q = " << ReverseText(key.q) << "\n"
