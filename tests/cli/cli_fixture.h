@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "cli/run.h"
+#include "tests/support/folder_test.h"
 
 namespace veltrim::cli {
 
@@ -41,18 +42,8 @@ struct CliRow {
     std::string err;
 };
 
-class CliTest : public ::testing::Test {
+class CliTest : public test::FolderTest {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "veltrim-cli-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
-    // The path of `name` inside the test's folder.
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-
     // Runs the arguments; "{dir}" in an argument stands for the test's folder.
     Outcome Cli(std::vector<std::string> args, const std::string& input = "", const RunOptions& options = {}) const {
         for (std::string& arg : args) {
@@ -77,27 +68,11 @@ protected:
         }
     }
 
-    void WriteFile(const std::string& name, const std::string& bytes) const {
-        std::ofstream(Path(name), std::ios::binary) << bytes;
-    }
-    std::string ReadFile(const std::string& name) const {
-        std::ifstream file(Path(name), std::ios::binary);
-        return {std::istreambuf_iterator<char>(file), {}};
-    }
-    // The names in the test's folder, sorted: shows any file left behind.
-    std::vector<std::string> Files() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(dir_)) names.push_back(entry.path().filename());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
     mode_t Mode(const std::string& name) const {
         struct stat info {};
         stat(Path(name).c_str(), &info);
         return info.st_mode & 0777;
     }
-
-    std::filesystem::path dir_;
 };
 
 }  // namespace veltrim::cli

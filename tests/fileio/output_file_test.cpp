@@ -17,38 +17,22 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/folder_test.h"
+
 namespace veltrim::fileio {
 namespace {
 
-class OutputFileTest : public ::testing::Test {
+class OutputFileTest : public test::FolderTest {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "veltrim-fileio-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        FolderTest::SetUp();
         umask_ = umask(022);
     }
     void TearDown() override {
         umask(umask_);
-        std::filesystem::permissions(dir_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
-        std::filesystem::remove_all(dir_);
+        FolderTest::TearDown();
     }
 
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-    void WriteFile(const std::string& name, const std::string& bytes) const {
-        std::ofstream(Path(name), std::ios::binary) << bytes;
-    }
-    std::string ReadFile(const std::string& name) const {
-        std::ifstream file(Path(name), std::ios::binary);
-        return {std::istreambuf_iterator<char>(file), {}};
-    }
-    // The names in the test's folder, sorted: shows any temporary file left.
-    std::vector<std::string> Files() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(dir_)) names.push_back(entry.path().filename());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
     struct stat Stat(const std::string& name) const {
         struct stat info {};
         EXPECT_EQ(lstat(Path(name).c_str(), &info), 0) << name;
@@ -63,7 +47,6 @@ protected:
         return file->Commit();
     }
 
-    std::filesystem::path dir_;
     mode_t umask_ = 0;
 };
 
