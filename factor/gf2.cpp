@@ -22,10 +22,10 @@ using Dependencies = std::vector<std::vector<u32>>;
 constexpr std::size_t kSurplus = 96;
 
 // Below this many relations (after the filtering) the dense elimination is
-// used: it is exact and, measured in bench/factor/gf2_bench.cpp, faster than
+// used: it is exact and, measured in bench/factor/gf2_bench.cpp, as fast as
 // Lanczos there, whose fixed cost per iteration (the 64 x 64 products and
 // the byte tables) dominates small matrices.
-constexpr std::size_t kDenseCutoff = 1500;
+constexpr std::size_t kDenseCutoff = 350;
 
 // The heaviest prime rows of the matrix kept as one bit mask per relation
 // (-1, 2 and the small primes, which most relations hold); the products

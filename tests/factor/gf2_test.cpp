@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "factor/gf2.h"
+#include "tests/factor/sieve_matrix.h"
 
 namespace veltrim::factor {
 namespace {
@@ -54,25 +55,6 @@ void ExpectIndependentDependencies(const Relations& relations, std::uint32_t pri
         EXPECT_TRUE(CancelsOut(relations, subset, primes));
     }
     EXPECT_EQ(Rank(dependencies, relations.size()), dependencies.size());
-}
-
-// `count` relations over `primes` primes shaped like the sieve's: 15 to 30
-// odd primes each, the index drawn as primes * u^3 for uniform u, so that
-// the density falls as index^(-2/3) and the first few (-1, 2, 3, ...) are
-// in about half the relations.
-Relations SieveLikeRelations(std::uint32_t primes, std::size_t count, std::mt19937& random) {
-    Relations relations(count);
-    std::uniform_real_distribution<double> u(0.0, 1.0);
-    for (auto& r : relations) {
-        const auto weight = 15 + random() % 16;
-        std::set<std::uint32_t> held;
-        while (held.size() < weight) {
-            const double x = u(random);
-            held.insert(std::min(primes - 1, static_cast<std::uint32_t>(primes * x * x * x)));
-        }
-        r.assign(held.begin(), held.end());
-    }
-    return relations;
 }
 
 // Relations that are the sum (symmetric difference) of three earlier ones:
@@ -135,7 +117,7 @@ TEST(Gf2Test, NothingAskedOrNothingGiven) {
 TEST(Gf2Test, BothMethodsFindThePlantedNullSpace) {
     std::mt19937 random(15);
     constexpr std::uint32_t kPrimes = 2000;
-    Relations relations = SieveLikeRelations(kPrimes, kPrimes - 40, random);
+    Relations relations = SieveLikeRelations(kPrimes, kPrimes - 40, 15);
     PlantDependencies(relations, 60, random);
     for (Gf2Method method : {Gf2Method::kDense, Gf2Method::kLanczos}) {
         SCOPED_TRACE(static_cast<int>(method));
@@ -148,9 +130,8 @@ TEST(Gf2Test, BothMethodsFindThePlantedNullSpace) {
 // The sieve's shape: a few dozen more relations than primes, large enough
 // for Lanczos, with a surplus that the filtering trims.
 TEST(Gf2Test, SieveSizedMatrixTakesLanczos) {
-    std::mt19937 random(60);
     constexpr std::uint32_t kPrimes = 6000;
-    const Relations relations = SieveLikeRelations(kPrimes, kPrimes + 48, random);
+    const Relations relations = SieveLikeRelations(kPrimes, kPrimes + 48, 60);
     const auto dependencies = FindDependencies(relations, kPrimes, 64);
     EXPECT_GE(dependencies.size(), 32u);
     ExpectIndependentDependencies(relations, kPrimes, dependencies);
