@@ -22,9 +22,9 @@ using Dependencies = std::vector<std::vector<u32>>;
 constexpr std::size_t kSurplus = 96;
 
 // Below this many relations (after the filtering) the dense elimination is
-// used: it is exact and, measured in bench/factor/gf2_bench.cpp, as fast as
-// Lanczos there, whose fixed cost per iteration (the 64 x 64 products and
-// the byte tables) dominates small matrices.
+// used: it is exact, and faster there than Lanczos, whose fixed cost per
+// step (the 64 x 64 products and the byte tables) dominates small matrices.
+// The two take the same time at about 350 (bench/factor/gf2_bench.cpp).
 constexpr std::size_t kDenseCutoff = 350;
 
 // The heaviest prime rows of the matrix kept as one bit mask per relation
@@ -225,7 +225,7 @@ class ByteTables {
 };
 
 // Accumulates x^T y over rows (x_j, y_j): each y_j is added to the entry of
-// each byte of x_j, and Finish() spreads the entries over the bits.
+// each byte of x_j, and Finish() (once) spreads the entries over the bits.
 class TransposeProduct {
   public:
     TransposeProduct() {
@@ -234,13 +234,19 @@ class TransposeProduct {
     void Add(u64 x, u64 y) {
         for (int b = 0; b < 8; ++b) table_[b][(x >> (8 * b)) & 0xFF] ^= y;
     }
-    Square Finish() const {
+    // Row 8 b + t is the sum of the entries [b][x] with bit t of x set:
+    // taking t from the top, the sum of the upper half, which then folds
+    // onto the lower half (an entry x < 2^t stands for itself and x + 2^t).
+    Square Finish() {
         Square r{};
         for (int b = 0; b < 8; ++b) {
-            for (int t = 0; t < 8; ++t) {
+            auto& table = table_[b];
+            for (int t = 7; t >= 0; --t) {
+                const int half = 1 << t;
                 u64 sum = 0;
-                for (int x = 0; x < 256; ++x) {
-                    if ((x >> t) & 1) sum ^= table_[b][x];
+                for (int x = 0; x < half; ++x) {
+                    sum ^= table[half + x];
+                    table[x] ^= table[half + x];
                 }
                 r[8 * b + t] = sum;
             }

@@ -5,6 +5,7 @@
 // Lanczos alone at the sizes around kDenseCutoff, where they take the same
 // time.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <cstdint>
 #include <vector>
@@ -27,6 +28,11 @@ void Dependencies(benchmark::State& state, Gf2Method method) {
         benchmark::DoNotOptimize(dependencies.data());
     }
     state.counters["dependencies"] = static_cast<double>(found);
+    // The process's peak so far: with the sizes in increasing order, that
+    // of the largest matrix yet, relations included.
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
 void BM_FindDependencies(benchmark::State& s) { Dependencies(s, Gf2Method::kAuto); }
