@@ -60,8 +60,7 @@ class Random {
 // Indices of the relations kept: every prime they hold is held by at least
 // one other kept relation, and there are at most kSurplus more of them than
 // primes held.  Relations with a prime held by no other can be in no square
-// (singletons), repeatedly; of the surplus, the heaviest relations go first,
-// which leaves the lightest matrix.
+// (singletons), repeatedly; then the surplus goes, by cliques.
 std::vector<u32> Filter(const Relations& relations, u32 primes) {
     const std::size_t n = relations.size();
     std::vector<u32> count(primes, 0);
@@ -111,15 +110,45 @@ std::vector<u32> Filter(const Relations& relations, u32 primes) {
     // Each removal lowers rows - columns by at most one, so removing the
     // excess at once never goes below kSurplus; singletons removed after it
     // lower the columns at least as much as the rows.
+    // The surplus goes by cliques: relations joined by primes that only two
+    // of them hold.  Removing a clique of k relations removes at least its
+    // k - 1 joining primes too, so that the matrix loses k rows for each one
+    // of surplus spent; the largest cliques go first, then the heaviest.
+    std::vector<u32> parent(n);
     while (rows > columns + kSurplus) {
-        std::vector<u32> order;
-        for (std::size_t i = 0; i < n; ++i) {
-            if (alive[i]) order.push_back(static_cast<u32>(i));
+        std::iota(parent.begin(), parent.end(), 0u);
+        auto find = [&](u32 i) {
+            while (parent[i] != i) i = parent[i] = parent[parent[i]];
+            return i;
+        };
+        for (u32 p = 0; p < primes; ++p) {
+            if (count[p] != 2) continue;
+            u32 pair[2], k = 0;
+            for (u32 h = start[p]; h < start[p + 1]; ++h) {
+                if (alive[holders[h]]) pair[k++] = holders[h];
+            }
+            parent[find(pair[0])] = find(pair[1]);
         }
-        const std::size_t excess = rows - columns - kSurplus;
-        std::stable_sort(order.begin(), order.end(),
-                         [&](u32 a, u32 b) { return relations[a].size() > relations[b].size(); });
-        for (std::size_t k = 0; k < excess; ++k) remove(order[k]);
+        std::vector<u32> size(n, 0), weight(n, 0);
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!alive[i]) continue;
+            const u32 root = find(static_cast<u32>(i));
+            ++size[root];
+            weight[root] += static_cast<u32>(relations[i].size());
+        }
+        std::vector<u32> cliques;
+        for (u32 i = 0; i < n; ++i) {
+            if (size[i] > 0) cliques.push_back(i);
+        }
+        std::stable_sort(cliques.begin(), cliques.end(), [&](u32 a, u32 b) {
+            return size[a] != size[b] ? size[a] > size[b] : weight[a] > weight[b];
+        });
+        cliques.resize(std::min(cliques.size(), rows - columns - kSurplus));
+        std::vector<bool> doomed(n, false);
+        for (u32 root : cliques) doomed[root] = true;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (alive[i] && doomed[find(static_cast<u32>(i))]) remove(i);
+        }
         prune_singletons();
     }
     std::vector<u32> kept;
