@@ -158,27 +158,114 @@ std::vector<u32> Filter(const Relations& relations, u32 primes) {
     return kept;
 }
 
+// The matrix columns: each a group of relations that go together, and the
+// primes their product holds an odd number of times.
+struct Groups {
+    Relations primes;
+    std::vector<std::vector<u32>> members;
+};
+
+// Only the groups at the indices `kept`.
+void Keep(Groups& groups, const std::vector<u32>& kept) {
+    Groups rest;
+    rest.primes.reserve(kept.size());
+    rest.members.reserve(kept.size());
+    for (u32 i : kept) {
+        rest.primes.push_back(std::move(groups.primes[i]));
+        rest.members.push_back(std::move(groups.members[i]));
+    }
+    groups = std::move(rest);
+}
+
+// Merges the groups joined by primes that only two of them hold: a square
+// that holds one of the two holds the other, so they become one column,
+// and the matrix loses a row and a column for each such prime.  False
+// when there was none.
+bool MergePairs(Groups& groups, u32 primes) {
+    constexpr u32 kNone = ~u32{0};
+    const std::size_t n = groups.primes.size();
+    std::vector<u32> count(primes, 0), first(primes, kNone), second(primes, kNone);
+    for (u32 j = 0; j < n; ++j) {
+        for (u32 p : groups.primes[j]) {
+            ++count[p];
+            (first[p] == kNone ? first[p] : second[p]) = j;
+        }
+    }
+    std::vector<u32> parent(n);
+    std::iota(parent.begin(), parent.end(), 0u);
+    auto find = [&](u32 i) {
+        while (parent[i] != i) i = parent[i] = parent[parent[i]];
+        return i;
+    };
+    bool merged = false;
+    for (u32 p = 0; p < primes; ++p) {
+        if (count[p] == 2 && find(first[p]) != find(second[p])) {
+            parent[find(first[p])] = find(second[p]);
+            merged = true;
+        }
+    }
+    if (!merged) return false;
+    std::vector<u32> size(n, 0), slot(n, kNone);
+    for (u32 j = 0; j < n; ++j) ++size[find(j)];
+    Groups joined;
+    std::vector<u32> merged_slots;
+    for (u32 j = 0; j < n; ++j) {
+        const u32 root = find(j);
+        if (size[root] == 1) {
+            joined.primes.push_back(std::move(groups.primes[j]));
+            joined.members.push_back(std::move(groups.members[j]));
+            continue;
+        }
+        if (slot[root] == kNone) {
+            slot[root] = static_cast<u32>(joined.primes.size());
+            merged_slots.push_back(slot[root]);
+            joined.primes.emplace_back();
+            joined.members.emplace_back();
+        }
+        auto& members = joined.members[slot[root]];
+        members.insert(members.end(), groups.members[j].begin(), groups.members[j].end());
+        auto& held = joined.primes[slot[root]];
+        held.insert(held.end(), groups.primes[j].begin(), groups.primes[j].end());
+    }
+    // The primes of each product: those its relations hold an odd number of
+    // times.
+    for (u32 merged_slot : merged_slots) {
+        auto& held = joined.primes[merged_slot];
+        std::sort(held.begin(), held.end());
+        std::size_t kept = 0;
+        for (std::size_t k = 0; k < held.size();) {
+            std::size_t end = k;
+            while (end < held.size() && held[end] == held[k]) ++end;
+            if ((end - k) % 2 == 1) held[kept++] = held[k];
+            k = end;
+        }
+        held.resize(kept);
+    }
+    groups = std::move(joined);
+    return true;
+}
+
 // ---------------------------------------------------------------------------
 // Dense elimination
 
-Dependencies DenseDependencies(const Relations& relations, const std::vector<u32>& kept, u32 primes,
-                               std::size_t max_dependencies) {
+// Dependencies among the columns (as indices) by dense elimination.
+Dependencies DenseDependencies(const Relations& columns, u32 primes, std::size_t max_dependencies) {
     // Renumber the primes still in use, so that the rows are only as wide as
     // they need to be.
     std::vector<std::int64_t> column(primes, -1);
     std::size_t used = 0;
-    for (u32 i : kept) {
-        for (u32 p : relations[i]) {
+    for (const auto& r : columns) {
+        for (u32 p : r) {
             if (column[p] < 0) column[p] = static_cast<std::int64_t>(used++);
         }
     }
-    const std::size_t rows = kept.size();
+    const std::size_t rows = columns.size();
     const std::size_t prime_words = (used + 63) / 64, history_words = (rows + 63) / 64;
     const std::size_t width = prime_words + history_words;
     std::vector<u64> m(rows * width, 0);
     auto row = [&](std::size_t i) { return m.data() + i * width; };
     for (std::size_t i = 0; i < rows; ++i) {
-        for (u32 p : relations[kept[i]]) {
+        for (u32 p : columns[i]) {
             const auto c = static_cast<std::size_t>(column[p]);
             row(i)[c / 64] ^= u64{1} << (c % 64);
         }
@@ -214,7 +301,7 @@ Dependencies DenseDependencies(const Relations& relations, const std::vector<u32
         const u64* history = row(i) + prime_words;
         for (std::size_t w = 0; w < history_words; ++w) {
             for (u64 bits = history[w]; bits != 0; bits &= bits - 1) {
-                subset.push_back(kept[w * 64 + static_cast<std::size_t>(std::countr_zero(bits))]);
+                subset.push_back(static_cast<u32>(w * 64 + static_cast<std::size_t>(std::countr_zero(bits))));
             }
         }
         dependencies.push_back(std::move(subset));
@@ -332,10 +419,10 @@ struct SparseMatrix {
     std::vector<u32> index;        // sparse row numbers, from dense_rows on
 };
 
-SparseMatrix BuildMatrix(const Relations& relations, const std::vector<u32>& kept, u32 primes) {
+SparseMatrix BuildMatrix(const Relations& columns, u32 primes) {
     std::vector<u32> weight(primes, 0);
-    for (u32 i : kept) {
-        for (u32 p : relations[i]) ++weight[p];
+    for (const auto& r : columns) {
+        for (u32 p : r) ++weight[p];
     }
     std::vector<u32> order;
     for (u32 p = 0; p < primes; ++p) {
@@ -346,13 +433,13 @@ SparseMatrix BuildMatrix(const Relations& relations, const std::vector<u32>& kep
     for (std::size_t k = 0; k < order.size(); ++k) row[order[k]] = static_cast<u32>(k);
 
     SparseMatrix b;
-    b.columns = kept.size();
+    b.columns = columns.size();
     b.rows = order.size();
     b.dense_rows = static_cast<u32>(std::min<std::size_t>(kDenseRows, b.rows));
     b.dense.assign(b.columns, 0);
     b.start.assign(b.columns + 1, 0);
-    for (std::size_t j = 0; j < kept.size(); ++j) {
-        for (u32 p : relations[kept[j]]) {
+    for (std::size_t j = 0; j < columns.size(); ++j) {
+        for (u32 p : columns[j]) {
             if (row[p] < b.dense_rows) {
                 b.dense[j] |= u64{1} << row[p];
             } else {
@@ -467,7 +554,7 @@ bool SelectColumns(const Square& t, u64 previous, u64* selected, Square* w) {
 // as [B z_c | z_c], by lowest set bit, with the B part first; a reduced
 // vector whose lowest bit lies in the z part has B z = 0.
 Dependencies NullCombinations(const SparseMatrix& b, const std::vector<const u64*>& z,
-                              const std::vector<u32>& kept, std::size_t max_dependencies) {
+                              std::size_t max_dependencies) {
     const std::size_t n = b.columns;
     const std::size_t b_words = (b.rows + 63) / 64, words = b_words + (n + 63) / 64;
     const std::size_t count = 64 * z.size();
@@ -521,7 +608,7 @@ Dependencies NullCombinations(const SparseMatrix& b, const std::vector<const u64
         std::vector<u32> subset;
         for (std::size_t w = 0; w < (n + 63) / 64; ++w) {
             for (u64 bits = v[w]; bits != 0; bits &= bits - 1) {
-                subset.push_back(kept[64 * w + static_cast<std::size_t>(std::countr_zero(bits))]);
+                subset.push_back(static_cast<u32>(64 * w + static_cast<std::size_t>(std::countr_zero(bits))));
             }
         }
         dependencies.push_back(std::move(subset));
@@ -531,7 +618,7 @@ Dependencies NullCombinations(const SparseMatrix& b, const std::vector<const u64
 
 // One run of block Lanczos from the random start drawn from `random`; empty
 // when it broke down.
-Dependencies Lanczos(const SparseMatrix& b, const std::vector<u32>& kept, std::size_t max_dependencies,
+Dependencies Lanczos(const SparseMatrix& b, std::size_t max_dependencies,
                      Random& random) {
     const std::size_t n = b.columns;
     std::vector<u64> y(n), bv(b.rows);
@@ -582,7 +669,7 @@ Dependencies Lanczos(const SparseMatrix& b, const std::vector<u32>& kept, std::s
         s1 = s;
     }
     for (std::size_t j = 0; j < n; ++j) x[j] ^= y[j];
-    return NullCombinations(b, {x.data(), v.data()}, kept, max_dependencies);
+    return NullCombinations(b, {x.data(), v.data()}, max_dependencies);
 }
 
 }  // namespace
@@ -592,19 +679,34 @@ std::vector<std::vector<std::uint32_t>> FindDependencies(const std::vector<std::
                                                          Gf2Method method) {
     if (max_dependencies <= 0 || relations.empty()) return {};
     const auto wanted = static_cast<std::size_t>(max_dependencies);
-    const std::vector<u32> kept = Filter(relations, primes);
-    if (method == Gf2Method::kDense || (method == Gf2Method::kAuto && kept.size() < kDenseCutoff)) {
-        return DenseDependencies(relations, kept, primes, wanted);
+    // Filtering and merging, until no two groups are joined any more (a
+    // merge can leave a prime held by one group only).
+    Groups groups{relations, {}};
+    for (u32 i = 0; i < relations.size(); ++i) groups.members.push_back({i});
+    do {
+        Keep(groups, Filter(groups.primes, primes));
+    } while (MergePairs(groups, primes));
+
+    Dependencies found;
+    if (method == Gf2Method::kDense || (method == Gf2Method::kAuto && groups.primes.size() < kDenseCutoff)) {
+        found = DenseDependencies(groups.primes, primes, wanted);
+    } else {
+        const SparseMatrix b = BuildMatrix(groups.primes, primes);
+        Random random(0x5EED5EED5EED5EEDull);
+        for (int attempt = 0; attempt < kAttempts; ++attempt) {
+            Dependencies run = Lanczos(b, wanted, random);
+            if (run.size() > found.size()) found = std::move(run);
+            if (found.size() >= std::min(wanted, kEnoughDependencies)) break;
+        }
     }
-    const SparseMatrix b = BuildMatrix(relations, kept, primes);
-    Random random(0x5EED5EED5EED5EEDull);
-    Dependencies best;
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        Dependencies found = Lanczos(b, kept, wanted, random);
-        if (found.size() > best.size()) best = std::move(found);
-        if (best.size() >= std::min(wanted, kEnoughDependencies)) break;
+    // Each column stands for its group of relations.
+    for (auto& subset : found) {
+        std::vector<u32> members;
+        for (u32 c : subset) members.insert(members.end(), groups.members[c].begin(), groups.members[c].end());
+        std::sort(members.begin(), members.end());
+        subset = std::move(members);
     }
-    return best;
+    return found;
 }
 
 }  // namespace veltrim::factor
