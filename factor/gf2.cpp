@@ -21,11 +21,12 @@ using Dependencies = std::vector<std::vector<u32>>;
 // run can return, so that a run is never short of dependencies.
 constexpr std::size_t kSurplus = 96;
 
-// Below this many relations (after the filtering) the dense elimination is
+// Below this many columns (after the filtering) the dense elimination is
 // used: it is exact, and faster there than Lanczos, whose fixed cost per
 // step (the 64 x 64 products and the byte tables) dominates small matrices.
-// The two take the same time at about 350 (bench/factor/gf2_bench.cpp).
-constexpr std::size_t kDenseCutoff = 350;
+// The two take the same time at about 250 (bench/factor/gf2_bench.cpp: 200
+// primes leave about 250 columns).
+constexpr std::size_t kDenseCutoff = 250;
 
 // The heaviest prime rows of the matrix kept as one bit mask per relation
 // (-1, 2 and the small primes, which most relations hold); the products
