@@ -28,9 +28,10 @@ constexpr std::size_t kSurplus = 96;
 // primes leave about 250 columns).
 constexpr std::size_t kDenseCutoff = 250;
 
-// The heaviest prime rows of the matrix kept as one bit mask per relation
-// (-1, 2 and the small primes, which most relations hold); the products
-// take them by byte tables in place of one scattered word per entry.
+// The heaviest prime rows of the matrix kept as one bit mask per column
+// (-1, the small primes and the factors of the sieve's A values: over half
+// the entries of its matrices); the products take them by byte tables, 8
+// lookups in place of one scattered word per entry.
 constexpr u32 kDenseRows = 64;
 
 // Lanczos runs tried, each from another random start, before giving up.
