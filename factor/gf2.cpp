@@ -34,7 +34,9 @@ constexpr std::size_t kDenseCutoff = 250;
 // lookups in place of one scattered word per entry.
 constexpr u32 kDenseRows = 64;
 
-// Lanczos runs tried, each from another random start, before giving up.
+// Lanczos runs tried, each from another random start, before giving up: a
+// run breaks down rarely (none in the tests and benchmarks), and for reasons
+// of its start, so that a few independent starts are plenty.
 constexpr int kAttempts = 4;
 
 // A run that returns at least this many dependencies (or as many as were
@@ -109,13 +111,13 @@ std::vector<u32> Filter(const Relations& relations, u32 primes) {
         }
     };
     prune_singletons();
-    // Each removal lowers rows - columns by at most one, so removing the
-    // excess at once never goes below kSurplus; singletons removed after it
-    // lower the columns at least as much as the rows.
     // The surplus goes by cliques: relations joined by primes that only two
     // of them hold.  Removing a clique of k relations removes at least its
     // k - 1 joining primes too, so that the matrix loses k rows for each one
     // of surplus spent; the largest cliques go first, then the heaviest.
+    // As each clique lowers rows - columns by at most one, removing as many
+    // as the excess at once never goes below kSurplus; singletons removed
+    // after them lower the columns at least as much as the rows.
     std::vector<u32> parent(n);
     while (rows > columns + kSurplus) {
         std::iota(parent.begin(), parent.end(), 0u);
@@ -250,24 +252,25 @@ bool MergePairs(Groups& groups, u32 primes) {
 // ---------------------------------------------------------------------------
 // Dense elimination
 
-// Dependencies among the columns (as indices) by dense elimination.
-Dependencies DenseDependencies(const Relations& columns, u32 primes, std::size_t max_dependencies) {
+// Dependencies among `relations` (as indices; each relation one row here)
+// by dense elimination.
+Dependencies DenseDependencies(const Relations& relations, u32 primes, std::size_t max_dependencies) {
     // Renumber the primes still in use, so that the rows are only as wide as
     // they need to be.
     std::vector<std::int64_t> column(primes, -1);
     std::size_t used = 0;
-    for (const auto& r : columns) {
+    for (const auto& r : relations) {
         for (u32 p : r) {
             if (column[p] < 0) column[p] = static_cast<std::int64_t>(used++);
         }
     }
-    const std::size_t rows = columns.size();
+    const std::size_t rows = relations.size();
     const std::size_t prime_words = (used + 63) / 64, history_words = (rows + 63) / 64;
     const std::size_t width = prime_words + history_words;
     std::vector<u64> m(rows * width, 0);
     auto row = [&](std::size_t i) { return m.data() + i * width; };
     for (std::size_t i = 0; i < rows; ++i) {
-        for (u32 p : columns[i]) {
+        for (u32 p : relations[i]) {
             const auto c = static_cast<std::size_t>(column[p]);
             row(i)[c / 64] ^= u64{1} << (c % 64);
         }
@@ -408,22 +411,22 @@ bool IsZero(const Square& m) {
 }
 
 // ---------------------------------------------------------------------------
-// The matrix B: one column per kept relation, one row per prime held.  The
-// first kDenseRows rows (the heaviest primes) are one mask word per relation,
-// the others index lists.
+// The matrix B: one column per relation (or merged group) left after the
+// filtering, one row per prime held, heaviest first.  The first kDenseRows
+// rows are one mask word per column, the others index lists.
 
 struct SparseMatrix {
     std::size_t columns = 0;  // relations
     std::size_t rows = 0;     // primes held; rows [0, dense_rows) are dense
     u32 dense_rows = 0;
-    std::vector<u64> dense;        // per relation: its bits among the dense rows
-    std::vector<u32> start;        // relation j's sparse rows: index[start[j] .. start[j + 1])
-    std::vector<u32> index;        // sparse row numbers, from dense_rows on
+    std::vector<u64> dense;  // per column: its bits among the dense rows
+    std::vector<u32> start;  // column j's sparse rows: index[start[j] .. start[j + 1])
+    std::vector<u32> index;  // sparse row numbers, from dense_rows on
 };
 
-SparseMatrix BuildMatrix(const Relations& columns, u32 primes) {
+SparseMatrix BuildMatrix(const Relations& relations, u32 primes) {
     std::vector<u32> weight(primes, 0);
-    for (const auto& r : columns) {
+    for (const auto& r : relations) {
         for (u32 p : r) ++weight[p];
     }
     std::vector<u32> order;
@@ -435,13 +438,13 @@ SparseMatrix BuildMatrix(const Relations& columns, u32 primes) {
     for (std::size_t k = 0; k < order.size(); ++k) row[order[k]] = static_cast<u32>(k);
 
     SparseMatrix b;
-    b.columns = columns.size();
+    b.columns = relations.size();
     b.rows = order.size();
     b.dense_rows = static_cast<u32>(std::min<std::size_t>(kDenseRows, b.rows));
     b.dense.assign(b.columns, 0);
     b.start.assign(b.columns + 1, 0);
-    for (std::size_t j = 0; j < columns.size(); ++j) {
-        for (u32 p : columns[j]) {
+    for (std::size_t j = 0; j < relations.size(); ++j) {
+        for (u32 p : relations[j]) {
             if (row[p] < b.dense_rows) {
                 b.dense[j] |= u64{1} << row[p];
             } else {
