@@ -28,11 +28,13 @@ void Dependencies(benchmark::State& state, Gf2Method method) {
         benchmark::DoNotOptimize(dependencies.data());
     }
     state.counters["dependencies"] = static_cast<double>(found);
-    // The process's peak so far: with the sizes in increasing order, that
-    // of the largest matrix yet, relations included.
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    if (method == Gf2Method::kAuto) {
+        // The process's peak so far: these run first, sizes in increasing
+        // order, so it is that of this matrix, relations included.
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    }
 }
 
 void BM_FindDependencies(benchmark::State& s) { Dependencies(s, Gf2Method::kAuto); }
@@ -40,7 +42,9 @@ void BM_Dense(benchmark::State& s) { Dependencies(s, Gf2Method::kDense); }
 void BM_Lanczos(benchmark::State& s) { Dependencies(s, Gf2Method::kLanczos); }
 
 BENCHMARK(BM_FindDependencies)->Arg(5000)->Arg(20000)->Arg(60000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Dense)->Arg(200)->Arg(300)->Arg(400)->Arg(600)->Arg(800)->Unit(benchmark::kMillisecond);
+// 5,000 beside FindDependencies (Lanczos) at that size; from 20,000 the
+// dense elimination takes too long for a benchmark run.
+BENCHMARK(BM_Dense)->Arg(200)->Arg(300)->Arg(400)->Arg(600)->Arg(800)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Lanczos)->Arg(200)->Arg(300)->Arg(400)->Arg(600)->Arg(800)->Unit(benchmark::kMillisecond);
 
 }  // namespace
