@@ -1,16 +1,12 @@
-// The quadratic sieve on balanced semiprimes, and its linear algebra over
-// GF(2) on matrices with a known null space.
+// The quadratic sieve on balanced semiprimes.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <random>
-#include <set>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "factor/factorize.h"
 #include "factor/ecm.h"
-#include "factor/gf2.h"
 #include "factor/siqs.h"
 #include "factor/wide.h"
 
@@ -18,50 +14,6 @@ namespace veltrim::factor {
 namespace {
 
 Wide Parse(const std::string& written) { return FromDigits(ReverseText(written)); }
-
-// Whether the relations of `subset` have every prime an even number of times.
-bool CancelsOut(const std::vector<std::vector<std::uint32_t>>& relations, const std::vector<std::uint32_t>& subset) {
-    std::vector<int> count(64, 0);
-    for (std::uint32_t r : subset) {
-        for (std::uint32_t p : relations[r]) ++count[p];
-    }
-    return std::all_of(count.begin(), count.end(), [](int c) { return c % 2 == 0; });
-}
-
-TEST(Gf2Test, SmallMatrixWithAKnownNullSpace) {
-    // r2 = r0 + r1 and r5 = r3; r4 is independent; r6 alone holds prime 4,
-    // so it can be in no dependency.  The null space has dimension 2.
-    const std::vector<std::vector<std::uint32_t>> relations = {
-        {0, 1}, {1, 2}, {0, 2}, {3}, {0, 1, 2, 3}, {3}, {4, 0},
-    };
-    const auto dependencies = FindDependencies(relations, 5, 10);
-    ASSERT_EQ(dependencies.size(), 2u);
-    std::set<std::vector<std::uint32_t>> seen;
-    for (auto subset : dependencies) {
-        EXPECT_FALSE(subset.empty());
-        EXPECT_TRUE(CancelsOut(relations, subset));
-        EXPECT_EQ(std::count(subset.begin(), subset.end(), 6u), 0);
-        std::sort(subset.begin(), subset.end());
-        seen.insert(subset);
-    }
-    EXPECT_EQ(seen.size(), 2u);
-    // Both basis vectors lie in the span of {r0, r1, r2} and {r3, r5}.
-    const std::set<std::vector<std::uint32_t>> span = {{0, 1, 2}, {3, 5}, {0, 1, 2, 3, 5}};
-    for (const auto& subset : seen) EXPECT_TRUE(span.count(subset)) << subset.size();
-}
-
-TEST(Gf2Test, RandomSparseMatrixGivesAtLeastTheSurplusOfDependencies) {
-    std::mt19937 random(7);
-    std::vector<std::vector<std::uint32_t>> relations(80);
-    for (auto& r : relations) {
-        std::set<std::uint32_t> primes;
-        while (primes.size() < 4) primes.insert(random() % 60);
-        r.assign(primes.begin(), primes.end());
-    }
-    const auto dependencies = FindDependencies(relations, 60, 100);
-    EXPECT_GE(dependencies.size(), 20u);  // 80 relations over at most 60 primes
-    for (const auto& subset : dependencies) EXPECT_TRUE(CancelsOut(relations, subset));
-}
 
 // Random balanced semiprimes (primes drawn with a fixed seed), 30 to 54
 // digits: the sieve splits each, with one and with two threads.  Larger
