@@ -319,6 +319,9 @@ CommitResult OutputFile::Commit(const std::function<bool()>& stop_requested) {
 }
 
 void OutputFile::Discard() {
+    // Standard output cannot be taken back: what was made before a failure
+    // goes out, as a stream's buffer would at the end of the process.
+    if (!synced_ && fd_ >= 0) Flush();
     behind_.reset();  // the writing thread ends before its file is closed and removed
     if (fd_ >= 0) ::close(std::exchange(fd_, -1));
     if (!temp_name_.empty()) ::unlink(temp_name_.c_str());

@@ -71,7 +71,8 @@ public:
 
     // Writes the open descriptor `fd` (standard output), which it takes
     // over and closes: directly, and with no flush to the disk, as a shell's
-    // redirection would.
+    // redirection would.  Dropped without Commit, it still writes out what
+    // it was given.
     static OutputFile Adopt(int fd, Seams seams = {});
 
     OutputFile(OutputFile&& other) noexcept;

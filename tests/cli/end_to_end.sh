@@ -68,7 +68,10 @@ printf '1234\n5678\n' >operand.txt
 check_calc 12345679 @operand.txt + 1
 expect 1 "$cli" calc 7 / 0
 
-# --- errors leave no output file and do not touch an existing one.
+# --- errors leave no output file and do not touch an existing one; on
+# standard output the bytes before the failing record are written.
+printf '5741385' >cut.ct
+[[ $("$cli" decrypt -d 237 -n 667 cut.ct 2>/dev/null) == Hi ]] || fail "a cut-off decryption to standard output lost 'Hi'"
 printf '5741381' >bad.ct
 expect 1 "$cli" decrypt -d 237 -n 667 -o out.bin bad.ct
 [[ -e out.bin ]] && fail "a failed decryption left out.bin"
