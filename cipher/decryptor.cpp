@@ -70,13 +70,15 @@ std::size_t Decryptor::DecryptCached(std::string_view cipher, std::size_t pos, s
     char made[1024];  // bytes gathered here, appended in runs
     std::size_t count = 0;
     std::uint64_t records = 0;
+    const group_detail::ShortTable table = cache_.Short();
+    const char* const bytes = cipher.data();
     while (pos <= last) {
         // A length character of 50 or less wraps round to a huge size.
-        const std::size_t size = static_cast<std::size_t>(static_cast<unsigned char>(cipher[pos])) - kLengthBase;
+        const std::size_t size = static_cast<std::size_t>(static_cast<unsigned char>(bytes[pos])) - kLengthBase;
         if (size - 1 >= kWords) break;
-        const std::optional<unsigned char> value = cache_.FindShort(cipher.data() + pos + 1, size);
-        if (!value) break;
-        made[count++] = static_cast<char>(*value);
+        const int value = table.Find(bytes + pos + 1, size);
+        if (value < 0) break;
+        made[count++] = static_cast<char>(value);
         pos += 1 + size;
         if (count == sizeof made) {
             out.append(made, count);

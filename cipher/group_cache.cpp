@@ -5,7 +5,8 @@
 
 namespace veltrim {
 
-GroupCache::GroupCache() : slots_(kSlots, 0), short_(kShortSlots, group_detail::ShortWords{}), short_values_(kShortSlots, ShortValue{}) {
+GroupCache::GroupCache() : slots_(kSlots, 0), short_(group_detail::kShortSlots, group_detail::ShortWords{}),
+      short_values_(group_detail::kShortSlots, group_detail::ShortValue{}) {
     entries_.reserve(kCapacity);
 }
 
@@ -15,7 +16,7 @@ void GroupCache::Insert(std::string_view group, std::uint64_t hash, unsigned cha
         entries_.clear();
         std::fill(slots_.begin(), slots_.end(), 0);
         std::fill(short_.begin(), short_.end(), group_detail::ShortWords{});
-        std::fill(short_values_.begin(), short_values_.end(), ShortValue{});
+        std::fill(short_values_.begin(), short_values_.end(), group_detail::ShortValue{});
     }
     Entry& e = entries_.emplace_back();
     e.hash = hash;
@@ -34,10 +35,10 @@ void GroupCache::InsertShort(std::string_view group, unsigned char value) {
     char padded[group_detail::kShortGroup] = {};
     std::memcpy(padded, group.data(), group.size());
     group_detail::ShortWords w = group_detail::ReadShort(padded, group.size());
-    ShortValue entry{static_cast<std::uint8_t>(group.size()), value};
+    group_detail::ShortValue entry{static_cast<std::uint8_t>(group.size()), value};
     std::uint64_t hash = group_detail::HashShort(w);
-    std::size_t slot = FirstSlot(hash);
-    if (short_values_[slot].size != 0) slot = SecondSlot(hash);
+    std::size_t slot = group_detail::FirstSlot(hash);
+    if (short_values_[slot].size != 0) slot = group_detail::SecondSlot(hash);
     // A group put in a taken slot moves the one there to that one's other
     // slot, and so on, a few times at most; a group left over at the end is
     // found through the main table only.
@@ -46,7 +47,7 @@ void GroupCache::InsertShort(std::string_view group, unsigned char value) {
         std::swap(short_values_[slot], entry);
         if (entry.size == 0) return;  // the slot was free
         hash = group_detail::HashShort(w);
-        slot = slot == FirstSlot(hash) ? SecondSlot(hash) : FirstSlot(hash);
+        slot = slot == group_detail::FirstSlot(hash) ? group_detail::SecondSlot(hash) : group_detail::FirstSlot(hash);
     }
 }
 

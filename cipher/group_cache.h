@@ -108,9 +108,47 @@ inline std::uint64_t HashShort(const ShortWords& w) {
     return Mix(h, 0);
 }
 
-inline bool SameWords(const ShortWords& a, const ShortWords& b) {
-    return ((a.word[0] ^ b.word[0]) | (a.word[1] ^ b.word[1]) | (a.word[2] ^ b.word[2]) | (a.word[3] ^ b.word[3])) == 0;
+// Zero when the words are equal.
+inline std::uint64_t Differ(const ShortWords& a, const ShortWords& b) {
+    return (a.word[0] ^ b.word[0]) | (a.word[1] ^ b.word[1]) | (a.word[2] ^ b.word[2]) | (a.word[3] ^ b.word[3]);
 }
+
+// The table of short groups has 2^kShortBits slots; each group has two
+// possible ones (cuckoo hashing), taken from the hash's top bits.
+inline constexpr int kShortBits = 10;
+inline constexpr std::size_t kShortSlots = std::size_t{1} << kShortBits;
+inline std::size_t FirstSlot(std::uint64_t hash) { return static_cast<std::size_t>(hash >> (64 - kShortBits)); }
+inline std::size_t SecondSlot(std::uint64_t hash) {
+    return static_cast<std::size_t>(hash >> (64 - 2 * kShortBits)) % kShortSlots;
+}
+
+struct ShortValue {
+    std::uint8_t size;  // 0 for a free slot
+    unsigned char value;
+};
+
+// The table as two plain arrays, so that a loop keeps them in registers
+// instead of reloading them after each byte it stores.
+struct ShortTable {
+    const ShortWords* words;  // the digits, zero past the size
+    const ShortValue* values;
+
+    // The byte cached for the group of `size` (1 to kShortGroup) digits at
+    // `digits`, whose first kShortGroup bytes may be read; -1 when absent.
+    int Find(const char* digits, std::size_t size) const {
+        const ShortWords w = ReadShort(digits, size);
+        const std::uint64_t hash = HashShort(w);
+        const std::size_t first = FirstSlot(hash), second = SecondSlot(hash);
+        // The sizes are compared too: a group that is no cipher text may
+        // hold zero bytes and so look like a shorter group of digits.
+        const std::uint64_t miss_first = Differ(words[first], w) | (values[first].size ^ size);
+        const std::uint64_t miss_second = Differ(words[second], w) | (values[second].size ^ size);
+        // Which of its two slots holds a group is as good as random: the
+        // slot is chosen by arithmetic, not by a branch.
+        const std::size_t slot = second ^ ((first ^ second) & (std::size_t{0} - std::size_t{miss_first == 0}));
+        return (miss_first != 0) & (miss_second != 0) ? -1 : values[slot].value;
+    }
+};
 
 }  // namespace group_detail
 
@@ -149,19 +187,13 @@ public:
     // the records after it), if it is in the short groups' table.  A miss
     // may still be cached: ask Find.
     std::optional<unsigned char> FindShort(const char* digits, std::size_t size) const {
-        const group_detail::ShortWords w = group_detail::ReadShort(digits, size);
-        const std::uint64_t hash = group_detail::HashShort(w);
-        const std::size_t first = FirstSlot(hash), second = SecondSlot(hash);
-        // Both places are compared and one chosen without a branch: which of
-        // the two holds a group is as good as random.
-        // The sizes are compared too: a group that is no cipher text may hold
-        // zero bytes and so look like a shorter group of digits.
-        const bool in_first = group_detail::SameWords(short_[first], w) & (short_values_[first].size == size);
-        const bool in_second = group_detail::SameWords(short_[second], w) & (short_values_[second].size == size);
-        const std::size_t slot = in_first ? first : second;
-        if (!(in_first || in_second)) return std::nullopt;
-        return short_values_[slot].value;
+        const int value = Short().Find(digits, size);
+        if (value < 0) return std::nullopt;
+        return static_cast<unsigned char>(value);
     }
+
+    // The same table for a loop that looks up a group per record.
+    group_detail::ShortTable Short() const { return {short_.data(), short_values_.data()}; }
 
     // Caches `value` for `group`, which must not be cached yet.
     void Insert(std::string_view group, std::uint64_t hash, unsigned char value);
@@ -186,20 +218,10 @@ private:
     // possible slots (cuckoo hashing), so a lookup reads two slots and never
     // walks a chain; a group that finds no place is left to the table above.
     // A free slot has size 0.
-    static constexpr int kShortBits = 10;
-    static constexpr std::size_t kShortSlots = std::size_t{1} << kShortBits;
-    static std::size_t FirstSlot(std::uint64_t hash) { return static_cast<std::size_t>(hash >> (64 - kShortBits)); }
-    static std::size_t SecondSlot(std::uint64_t hash) {
-        return static_cast<std::size_t>(hash >> (64 - 2 * kShortBits)) % kShortSlots;
-    }
     void InsertShort(std::string_view group, unsigned char value);
 
-    struct ShortValue {
-        std::uint8_t size;
-        unsigned char value;
-    };
     std::vector<group_detail::ShortWords> short_;  // the digits, zero past the size
-    std::vector<ShortValue> short_values_;
+    std::vector<group_detail::ShortValue> short_values_;
 };
 
 }  // namespace veltrim
