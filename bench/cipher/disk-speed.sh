@@ -95,13 +95,13 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 echo "plain $plain_bytes bytes, cipher text $cipher_bytes bytes; $rounds rounds, medians"
 echo "folder $work: $(findmnt -n -o FSTYPE,SOURCE -T "$work" | tr -s ' '); $(uptime | sed 's/.*load/load/')"
-printf '%-26s %9s %13s %10s %12s\n' case seconds "output MB/s" "/ dd" "cipher GB/s"
+printf '%-30s %9s %13s %10s %12s\n' case seconds "output MB/s" "/ dd" "cipher GB/s"
 row() {  # row NAME CASE OUTPUT_BYTES [DD_CASE]; a row without DD_CASE that is not dd's own is a pipe
     local s=${median_of[$2]} rate dd_rate="" gbps=""
     rate=$(mbps "$3" "$s")
     [[ -n ${4:-} ]] && dd_rate=$(ratio "$rate" "$(mbps "$3" "${median_of[$4]}")")
     [[ $2 != dd_* ]] && gbps=$(awk -v bytes="$cipher_bytes" -v s="$s" 'BEGIN { printf "%.2f", bytes / s / 1e9 }')
-    printf '%-26s %9s %13s %10s %12s\n' "$1" "$s" "$rate" "$dd_rate" "$gbps"
+    printf '%-30s %9s %13s %10s %12s\n' "$1" "$s" "$rate" "$dd_rate" "$gbps"
 }
 row "dd, cipher text size" dd_cipher "$cipher_bytes"
 row "encrypt -o" encrypt_file "$cipher_bytes" dd_cipher
@@ -114,5 +114,5 @@ if [[ -n $beside ]]; then
     row "beside: encrypt -o" encrypt_file_beside "$cipher_bytes" dd_cipher
     row "beside: decrypt -o" decrypt_file_beside "$plain_bytes" dd_plain
     row "beside: encrypt | reader" encrypt_pipe_beside "$cipher_bytes"
-    row "beside: pipe | decrypt | rdr" decrypt_pipe_beside "$plain_bytes"
+    row "beside: pipe | decrypt | reader" decrypt_pipe_beside "$plain_bytes"
 fi
