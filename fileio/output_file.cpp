@@ -1,7 +1,5 @@
 #include "fileio/output_file.h"
 
-#include "fileio/write_behind.h"
-
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
@@ -14,6 +12,8 @@
 #include <cstring>
 #include <random>
 #include <utility>
+
+#include "fileio/write_behind.h"
 
 namespace veltrim::fileio {
 namespace {
@@ -243,14 +243,16 @@ WriteBehind& OutputFile::Behind() {
         // do.  A direct write is not flushed and is left to the system.
         const int fd = fd_;
         const bool early = !direct_;
-        behind_ = std::make_unique<WriteBehind>([fd, early, seams = seams_, at = off_t{0}](std::string_view bytes) mutable {
+        auto write = [fd, early, seams = seams_, at = off_t{0}](std::string_view bytes) mutable {
             const int error = WriteAll(fd, bytes, seams);
+            const auto size = static_cast<off_t>(bytes.size());
 #ifdef SYNC_FILE_RANGE_WRITE
-            if (error == 0 && early) (void)::sync_file_range(fd, at, static_cast<off_t>(bytes.size()), SYNC_FILE_RANGE_WRITE);
+            if (error == 0 && early) (void)::sync_file_range(fd, at, size, SYNC_FILE_RANGE_WRITE);
 #endif
-            at += static_cast<off_t>(bytes.size());
+            at += size;
             return error;
-        });
+        };
+        behind_ = std::make_unique<WriteBehind>(std::move(write));
     }
     return *behind_;
 }

@@ -19,6 +19,10 @@
 // - A target that can be seen to fail (a folder, a missing or unwritable
 //   folder, a file that may not be written) is refused by Open, before any
 //   work.
+// - Large output is written on a thread of its own (WriteBehind) while the
+//   caller makes more; a temporary file's pieces are sent on their way to
+//   the disk as soon as they are written, so that the flush before the
+//   rename finds little left to do.
 #pragma once
 
 #include <sys/types.h>

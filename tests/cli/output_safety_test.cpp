@@ -156,7 +156,8 @@ TEST_F(OutputSafetyTest, AFullDiskStopsTheWorkAndLeavesTheFormerFile) {
         const std::string value = command == "encrypt" ? "13" : "237";
         const Outcome outcome = RunWith({command, exponent, value, "-n", "667", "-o", "{dir}/out"}, input, options);
         EXPECT_EQ(outcome.status, 1);
-        EXPECT_EQ(outcome.err, "veltrim-cli: " + command + ": cannot write '" + Path("out") + "': No space left on device\n");
+        EXPECT_EQ(outcome.err,
+                  "veltrim-cli: " + command + ": cannot write '" + Path("out") + "': No space left on device\n");
         EXPECT_EQ(ReadFile("out"), "OLD");
         EXPECT_EQ(Files(), std::vector<std::string>{"out"});
         EXPECT_FALSE(input.eof()) << "the input was read to its end";
