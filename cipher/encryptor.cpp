@@ -50,16 +50,20 @@ char* Encryptor::CopyRecords(std::string_view plain, char* out) const {
     return out;
 }
 
-void Encryptor::Update(std::string_view plain, std::string& out) {
+void Encryptor::Update(std::string_view plain, std::string& out) { Put(plain, out, out.size()); }
+
+void Encryptor::Overwrite(std::string_view plain, std::string& out) { Put(plain, out, 0); }
+
+void Encryptor::Put(std::string_view plain, std::string& out, std::size_t start) {
     std::size_t total = 0;
     for (char c : plain) {
         const auto byte = static_cast<unsigned char>(c);
         if (size_[byte] == 0) Record(byte);
         total += size_[byte];
     }
-    // Room for the records and for the last block's overhang, cut off after.
-    const std::size_t start = out.size();
-    out.resize(start + total + width_);
+    // Room for the records and for the last block's overhang, cut off after;
+    // only room beyond what `out` holds already is filled first.
+    if (out.size() < start + total + width_) out.resize(start + total + width_);
     char* const at = out.data() + start;
     char* end = nullptr;
     switch (width_) {

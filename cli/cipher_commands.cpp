@@ -167,8 +167,8 @@ int RunEncrypt(std::span<const std::string> args, const Console& console) {
         const std::optional<std::size_t> got = source.Read(plain, error);
         if (!got) return Stop(console, progress, error);
         if (*got == 0) break;
-        encryptor.Update(std::string_view(plain).substr(0, *got), cipher);
-        destination.Give(cipher);
+        encryptor.Overwrite(std::string_view(plain).substr(0, *got), cipher);
+        destination.Give(cipher);  // `cipher` comes back as a written piece to write over
         done += *got;
         if (!progress.Report(done, source.size())) return Stop(console, progress, Interrupted(destination));
     }

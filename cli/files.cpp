@@ -177,7 +177,6 @@ void Destination::Give(std::string& bytes) {
         file_->Give(bytes);
     } else {
         Write(bytes);
-        bytes.clear();
     }
 }
 

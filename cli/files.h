@@ -67,7 +67,7 @@ public:
     void Write(std::string_view bytes);
 
     // Appends `bytes` without copying them (fileio::OutputFile::Give):
-    // `bytes` comes back empty, with storage to fill again.
+    // `bytes` comes back holding bytes already written, to be written over.
     void Give(std::string& bytes);
 
     // Whether a write has failed already; Commit() reports it.

@@ -263,12 +263,18 @@ void OutputFile::Write(std::string_view bytes) {
         const std::size_t part = std::min(bytes.size(), kWriteBuffer - buffer_.size());
         buffer_.append(bytes.substr(0, part));
         bytes.remove_prefix(part);
-        if (buffer_.size() == kWriteBuffer) Behind().Hand(buffer_);
+        if (buffer_.size() == kWriteBuffer) {
+            Behind().Hand(buffer_);
+            buffer_.clear();
+        }
     }
 }
 
 void OutputFile::Give(std::string& bytes) {
-    if (!buffer_.empty()) Behind().Hand(buffer_);  // what came before goes first
+    if (!buffer_.empty()) {  // what came before goes first
+        Behind().Hand(buffer_);
+        buffer_.clear();
+    }
     Behind().Hand(bytes);
 }
 

@@ -87,9 +87,10 @@ public:
     void Write(std::string_view bytes);
 
     // Appends `bytes` without copying them: they are written on a thread of
-    // their own while the caller makes the next piece, and `bytes` comes
-    // back empty, holding storage to fill again.  Meant for pieces of a
-    // megabyte or more.
+    // their own while the caller makes the next piece.  `bytes` comes back
+    // holding an earlier piece, written already, whose storage and bytes are
+    // there to be written over, with no need to clear and fill it first.
+    // Meant for pieces of a megabyte or more.
     void Give(std::string& bytes);
 
     // Whether a write has failed already (Commit then reports it): a caller

@@ -35,7 +35,6 @@ void WriteBehind::Hand(std::string& piece) {
     }
     if (inline_) {
         if (error_ == 0) error_ = write_all_(piece);
-        piece.clear();
         return;
     }
     std::unique_lock lock(mutex_);
@@ -59,7 +58,6 @@ void WriteBehind::Run() {
         const bool write = error_ == 0;
         lock.unlock();
         const int error = write ? write_all_(piece) : 0;
-        piece.clear();
         lock.lock();
         if (error_ == 0) error_ = error;
         spare_.push_back(std::move(piece));

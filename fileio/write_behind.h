@@ -31,9 +31,10 @@ public:
     WriteBehind& operator=(const WriteBehind&) = delete;
     ~WriteBehind();  // waits for the piece being written; the rest is dropped
 
-    // Queues `piece` for writing; `piece` comes back empty, holding the
-    // storage of an earlier piece to fill again.  Waits while kDepth pieces
-    // are queued.  Where no thread can be started, writes at once.
+    // Queues `piece` for writing; `piece` comes back holding an earlier
+    // piece, written already: its storage and bytes are there to be written
+    // over (a caller that appends clears it first).  Waits while kDepth
+    // pieces are queued.  Where no thread can be started, writes at once.
     void Hand(std::string& piece);
 
     // Waits until every piece handed over is written and ends the thread.
@@ -55,7 +56,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<std::string> queue_;
-    std::vector<std::string> spare_;  // written pieces, emptied, for reuse
+    std::vector<std::string> spare_;  // written pieces, for reuse
     bool closing_ = false;
     bool drop_ = false;  // closing without writing what is queued
     int error_ = 0;

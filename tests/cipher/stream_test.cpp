@@ -58,7 +58,8 @@ TEST_F(StreamTest, EncryptionInChunksEqualsWholeBuffer) {
 CipherError DecryptInChunks(const std::vector<std::string_view>& chunks, const CipherKey& key, std::string& out);
 
 // Records are copied as fixed-width blocks chosen by the modulus's length:
-// each width must give exactly the records made one by one.
+// each width must give exactly the records made one by one, appended or
+// written over a buffer used again.
 TEST_F(StreamTest, EncryptionOfEveryRecordWidthEqualsItsRecordsOneByOne) {
     for (const std::size_t digits : {3, 15, 16, 31, 32, 63, 64, 127, 128, 205}) {
         SCOPED_TRACE(testing::Message() << digits << "-digit modulus");
@@ -71,8 +72,14 @@ TEST_F(StreamTest, EncryptionOfEveryRecordWidthEqualsItsRecordsOneByOne) {
         std::string expected;
         for (char c : plain) expected += reference.Record(static_cast<unsigned char>(c));
         std::string out = "kept";
-        for (std::string_view chunk : RandomChunks(plain)) encryptor.Update(chunk, out);
+        std::string piece(5000, 'j'), pieces;  // Overwrite writes over whatever the piece holds
+        for (std::string_view chunk : RandomChunks(plain)) {
+            encryptor.Update(chunk, out);
+            encryptor.Overwrite(chunk, piece);
+            pieces += piece;
+        }
         EXPECT_EQ(out, "kept" + expected);
+        EXPECT_EQ(pieces, expected);
     }
 }
 

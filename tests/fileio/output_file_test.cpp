@@ -134,7 +134,6 @@ TEST_F(OutputFileTest, PiecesGivenAndBytesWrittenArriveInOrder) {
         file->Write(label);
         if (i % 2 == 0) {
             file->Give(piece);
-            EXPECT_TRUE(piece.empty());
         } else {
             file->Write(piece);
         }
