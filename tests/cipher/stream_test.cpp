@@ -109,6 +109,12 @@ TEST_F(StreamTest, DecryptionOfEveryGroupLengthMatchesAcrossChunkCuts) {
     std::string chunked;
     EXPECT_TRUE(DecryptInChunks(RandomChunks(cipher), key, chunked).ok());
     EXPECT_EQ(chunked, plain);
+    // A bad record after them is counted and placed past every one of them.
+    std::string before_error;
+    const CipherError error = Decryptor(key).Update(cipher + "3x", before_error);
+    EXPECT_EQ(error.problem, CipherProblem::kNotAnInteger);
+    EXPECT_EQ(error.record, plain.size() + 1);
+    EXPECT_EQ(error.offset, cipher.size());
 }
 
 // Decrypts in random chunks; returns the error and the bytes made before it.
