@@ -146,7 +146,8 @@ struct ShortTable {
         // Which of its two slots holds a group is as good as random: the
         // slot is chosen by arithmetic, not by a branch.
         const std::size_t slot = second ^ ((first ^ second) & (std::size_t{0} - std::size_t{miss_first == 0}));
-        return (miss_first != 0) & (miss_second != 0) ? -1 : values[slot].value;
+        const bool absent = (miss_first != 0) & (miss_second != 0);
+        return absent ? -1 : values[slot].value;
     }
 };
 
