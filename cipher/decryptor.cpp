@@ -61,6 +61,37 @@ bool Decryptor::DecryptRecord(std::string_view record, std::string& out) {
     return true;
 }
 
+std::size_t Decryptor::DecryptCached(std::string_view cipher, std::size_t pos, std::string& out) {
+    constexpr std::size_t kWords = group_detail::kShortGroup;
+    if (cipher.size() < pos + 1 + kWords) return pos;
+    // A record from here on has kWords readable bytes after its length character.
+    const std::size_t last = cipher.size() - 1 - kWords;
+    const std::size_t from = pos;
+    char made[1024];  // bytes gathered here, appended in runs
+    std::size_t count = 0;
+    std::uint64_t records = 0;
+    const group_detail::ShortTable table = cache_.Short();
+    const char* const bytes = cipher.data();
+    while (pos <= last) {
+        // A length character of 50 or less wraps round to a huge size.
+        const std::size_t size = static_cast<std::size_t>(static_cast<unsigned char>(bytes[pos])) - kLengthBase;
+        if (size - 1 >= kWords) break;
+        const int value = table.Find(bytes + pos + 1, size);
+        if (value < 0) break;
+        made[count++] = static_cast<char>(value);
+        pos += 1 + size;
+        if (count == sizeof made) {
+            out.append(made, count);
+            records += count;
+            count = 0;
+        }
+    }
+    out.append(made, count);
+    records_ += records + count;
+    offset_ += pos - from;
+    return pos;
+}
+
 std::size_t Decryptor::Consume(std::string_view cipher, std::string& out, std::size_t max_powers) {
     if (!error_.ok()) return 0;
     const std::uint64_t start = powers_;
@@ -76,6 +107,8 @@ std::size_t Decryptor::Consume(std::string_view cipher, std::string& out, std::s
         pending_.clear();
     }
     while (pos < cipher.size() && powers_ - start < budget) {
+        pos = DecryptCached(cipher, pos, out);
+        if (pos == cipher.size()) break;
         const auto length_character = static_cast<unsigned char>(cipher[pos]);
         if (length_character <= kLengthBase) {
             // A record of no digits (a line end, or a byte below '3'): its

@@ -42,6 +42,10 @@ public:
 private:
     // Decrypts one complete record (length character and digit group).
     bool DecryptRecord(std::string_view record, std::string& out);
+    // Decrypts the records from `pos` on whose groups are short and cached,
+    // while the bytes after them allow reading a short group's words; returns
+    // the offset of the first record left to DecryptRecord.
+    std::size_t DecryptCached(std::string_view cipher, std::size_t pos, std::string& out);
     void Fail(CipherProblem problem, std::string text = {});
 
     CipherKey key_;

@@ -2,6 +2,7 @@
 // into a file renamed into place only when the whole of it is done.  The key
 // rules, the records and the errors are the core's; this file reads, writes
 // and reports.
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <ostream>
@@ -47,8 +48,11 @@ const std::string_view kDecryptHelp =
 
 namespace {
 
-constexpr std::size_t kChunk = 64 * 1024;              // bytes read at a time: memory stays bounded
-constexpr std::size_t kPowersPerStep = 16;             // decryption reports between short steps
+// Memory stays bounded: cipher text is read, and made, a few megabytes at a
+// time.  Pieces this large keep the system calls few, and each one written
+// while the next is made.
+constexpr std::size_t kCipherPiece = 2 << 20;
+constexpr std::size_t kPowersPerStep = 16;  // decryption reports between short steps
 
 // What one run of encrypt or decrypt works with, once its arguments are read.
 struct Job {
@@ -151,18 +155,20 @@ int RunEncrypt(std::span<const std::string> args, const Console& console) {
     if (const std::optional<int> status = Prepare(args, console, Direction::kEncrypt, job)) return *status;
     Source& source = *job.source;
     Destination& destination = *job.destination;
+    // As many plain bytes as make about one piece of cipher text at the
+    // longest record this key can give.
+    const std::size_t plain_piece = std::max<std::size_t>(kCipherPiece / (job.key->modulus().size() + 1), 4096);
     Encryptor encryptor(std::move(*job.key));
     ProgressLine progress = MakeProgress(console);
-    std::string plain(kChunk, '\0'), cipher, error;
+    std::string plain(plain_piece, '\0'), cipher, error;
     std::uint64_t done = 0;
     if (!progress.Report(0, source.size())) return Stop(console, progress, Interrupted(destination));
-    while (true) {
+    while (!destination.failed()) {  // a failed write is reported by Complete
         const std::optional<std::size_t> got = source.Read(plain, error);
         if (!got) return Stop(console, progress, error);
         if (*got == 0) break;
-        cipher.clear();
-        encryptor.Update(std::string_view(plain).substr(0, *got), cipher);
-        destination.Write(cipher);
+        encryptor.Overwrite(std::string_view(plain).substr(0, *got), cipher);
+        destination.Give(cipher);  // `cipher` comes back as a written piece to write over
         done += *got;
         if (!progress.Report(done, source.size())) return Stop(console, progress, Interrupted(destination));
     }
@@ -176,14 +182,14 @@ int RunDecrypt(std::span<const std::string> args, const Console& console) {
     Destination& destination = *job.destination;
     Decryptor decryptor(std::move(*job.key));
     ProgressLine progress = MakeProgress(console);
-    std::string cipher(kChunk, '\0'), plain, error;
+    std::string cipher(kCipherPiece, '\0'), plain, error;
     std::uint64_t done = 0;
     const auto failed = [&](const CipherError& e) {
         return Quoted(source.name(), false) + ": record " + std::to_string(e.record) + " at byte offset " +
                std::to_string(e.offset) + ": " + std::string(EnglishText(e.problem)) + " (" + e.message + ")";
     };
     if (!progress.Report(0, source.size())) return Stop(console, progress, Interrupted(destination));
-    while (true) {
+    while (!destination.failed()) {
         const std::optional<std::size_t> got = source.Read(cipher, error);
         if (!got) return Stop(console, progress, error);
         if (*got == 0) break;
@@ -200,7 +206,9 @@ int RunDecrypt(std::span<const std::string> args, const Console& console) {
             if (!progress.Report(done, source.size())) return Stop(console, progress, Interrupted(destination));
         }
     }
-    if (const CipherError end = decryptor.Finish(); !end.ok()) return Stop(console, progress, failed(end));
+    // After a failed write the input was left unread: the write is the error.
+    const CipherError end = decryptor.Finish();
+    if (!end.ok() && !destination.failed()) return Stop(console, progress, failed(end));
     return Complete(console, progress, destination, done, source.size());
 }
 

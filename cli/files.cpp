@@ -13,6 +13,18 @@
 namespace veltrim::cli {
 namespace {
 
+// A pipe holds 64 KiB by default: each side then waits on the other every
+// 64 KiB.  A wider one lets large pieces through in one go; where the system
+// refuses, the pipe stays as it is.
+void WidenPipe(int fd) {
+#ifdef F_SETPIPE_SZ
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISFIFO(info.st_mode)) (void)::fcntl(fd, F_SETPIPE_SZ, 1 << 20);
+#else
+    (void)fd;
+#endif
+}
+
 std::string Reason(const std::string& verb, const std::string& name, bool output, int error_number) {
     return "cannot " + verb + " " + Quoted(name, output) + ": " + std::strerror(error_number);
 }
@@ -53,6 +65,8 @@ std::optional<Source> Source::Open(const std::string& name, std::istream& in, st
         }
         struct stat info {};
         const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+        WidenPipe(fd);
+        if (regular) (void)::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
         return Source(name, fd, nullptr, regular ? static_cast<std::uint64_t>(info.st_size) : 0, stop);
     }
     if (name == "-") return Source(name, -1, &in, 0, stop);
@@ -68,6 +82,8 @@ std::optional<Source> Source::Open(const std::string& name, std::istream& in, st
         error = Reason("read", name, false, error_number);
         return std::nullopt;
     }
+    WidenPipe(fd);
+    if (S_ISREG(info.st_mode)) (void)::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     return Source(name, fd, nullptr, S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 0, stop);
 }
 
@@ -128,6 +144,16 @@ Destination::Destination(std::string name, std::optional<fileio::OutputFile> fil
 
 std::optional<Destination> Destination::Open(const std::string& name, std::ostream& out, fileio::FileModes modes,
                                              std::string& error, const fileio::Seams& seams) {
+    if (name == "-" && &out == &std::cout) {
+        out.flush();
+        const int fd = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+        if (fd < 0) {
+            error = Reason("write", name, true, errno);
+            return std::nullopt;
+        }
+        WidenPipe(fd);
+        return Destination(name, fileio::OutputFile::Adopt(fd, seams), nullptr);
+    }
     if (name == "-") return Destination(name, std::nullopt, &out);
     int error_number = 0;
     std::optional<fileio::OutputFile> file = fileio::OutputFile::Open(name, modes, error_number, seams);
@@ -145,6 +171,16 @@ void Destination::Write(std::string_view bytes) {
         out_->write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
 }
+
+void Destination::Give(std::string& bytes) {
+    if (file_) {
+        file_->Give(bytes);
+    } else {
+        Write(bytes);
+    }
+}
+
+bool Destination::failed() const { return file_ ? file_->failed() : !*out_; }
 
 fileio::CommitStatus Destination::Commit(std::string& error, const std::atomic<bool>* stop) {
     if (!file_) {

@@ -54,7 +54,8 @@ std::optional<std::string> ReadWholeFile(const std::string& name, std::uint64_t 
 
 // Bytes written to a named file by the rules of fileio::OutputFile (through
 // a temporary file renamed into place by Commit, or directly for devices and
-// FIFOs), or, for the name "-", to `out`.
+// FIFOs), or, for the name "-", to `out`: the process's own standard output
+// is written through its descriptor, in large pieces.
 class Destination {
 public:
     // Refuses, before any work, a target that cannot be written (a folder, a
@@ -64,6 +65,13 @@ public:
 
     // Appends bytes.  A failure is kept and reported by Commit().
     void Write(std::string_view bytes);
+
+    // Appends `bytes` without copying them (fileio::OutputFile::Give):
+    // `bytes` comes back holding bytes already written, to be written over.
+    void Give(std::string& bytes);
+
+    // Whether a write has failed already; Commit() reports it.
+    bool failed() const;
 
     // Writes out what is buffered, flushes the file to disk and renames it
     // into place (or flushes `out`).  A stop asked for through `stop` by then

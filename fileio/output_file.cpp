@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -12,10 +13,14 @@
 #include <random>
 #include <utility>
 
+#include "fileio/write_behind.h"
+
 namespace veltrim::fileio {
 namespace {
 
-constexpr std::size_t kWriteBuffer = 1 << 16;
+// Small writes gather up to this size; a full buffer goes to the writing
+// thread as one piece.
+constexpr std::size_t kWriteBuffer = 1 << 20;
 constexpr int kMaxLinks = 40;  // as many symbolic links as the kernel follows in one path
 
 // ---------------------------------------------- temporary files in progress
@@ -115,6 +120,19 @@ void TakeOver(int fd, const struct stat& former, mode_t most) {
     (void)::fchmod(fd, former.st_mode & most & 0777);
 }
 
+// Writes all of `bytes` at the descriptor's position; 0 or the errno.
+int WriteAll(int fd, std::string_view bytes, const Seams& seams) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t wrote = seams.write ? seams.write(fd, bytes.data() + done, bytes.size() - done)
+                                          : ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote < 0) return errno;
+        done += static_cast<std::size_t>(wrote);
+    }
+    return 0;
+}
+
 }  // namespace
 
 std::string TemporaryName(const std::string& target, unsigned long long number, std::size_t name_max) {
@@ -193,8 +211,13 @@ OutputFile::OutputFile(std::string target, std::string temp_name, int fd, Seams 
       fd_(fd),
       direct_(temp_name_.empty()),
       seams_(std::move(seams)) {
-    buffer_.reserve(kWriteBuffer);
     if (!temp_name_.empty()) slot_ = Remember(temp_name_);
+}
+
+OutputFile OutputFile::Adopt(int fd, Seams seams) {
+    OutputFile file("", "", fd, std::move(seams));
+    file.synced_ = false;
+    return file;
 }
 
 OutputFile::OutputFile(OutputFile&& other) noexcept
@@ -202,8 +225,10 @@ OutputFile::OutputFile(OutputFile&& other) noexcept
       temp_name_(std::exchange(other.temp_name_, {})),
       fd_(std::exchange(other.fd_, -1)),
       direct_(other.direct_),
+      synced_(other.synced_),
       seams_(std::move(other.seams_)),
       buffer_(std::move(other.buffer_)),
+      behind_(std::move(other.behind_)),
       write_errno_(other.write_errno_),
       slot_(std::exchange(other.slot_, -1)) {}
 
@@ -211,28 +236,58 @@ OutputFile::~OutputFile() { Discard(); }
 
 int OutputFile::Sync(int fd) const { return seams_.sync ? seams_.sync(fd) : ::fsync(fd); }
 
-void OutputFile::Write(std::string_view bytes) {
-    if (buffer_.size() + bytes.size() > kWriteBuffer) Flush();
-    if (bytes.size() >= kWriteBuffer) {
-        WriteAll(bytes);  // a large piece goes out at once, not through the buffer
-        return;
+WriteBehind& OutputFile::Behind() {
+    if (!behind_) {
+        // A temporary file's finished pieces start on their way to the disk
+        // at once, so that the flush before the rename finds little left to
+        // do.  A direct write is not flushed and is left to the system.
+        const int fd = fd_;
+        const bool early = !direct_;
+        auto write = [fd, early, seams = seams_, at = off_t{0}](std::string_view bytes) mutable {
+            const int error = WriteAll(fd, bytes, seams);
+            const auto size = static_cast<off_t>(bytes.size());
+#ifdef SYNC_FILE_RANGE_WRITE
+            if (error == 0 && early) (void)::sync_file_range(fd, at, size, SYNC_FILE_RANGE_WRITE);
+#endif
+            at += size;
+            return error;
+        };
+        behind_ = std::make_unique<WriteBehind>(std::move(write));
     }
-    buffer_ += bytes;
+    return *behind_;
 }
+
+void OutputFile::Write(std::string_view bytes) {
+    // A large piece goes through in buffer-sized parts: memory stays bounded.
+    while (!bytes.empty()) {
+        const std::size_t part = std::min(bytes.size(), kWriteBuffer - buffer_.size());
+        buffer_.append(bytes.substr(0, part));
+        bytes.remove_prefix(part);
+        if (buffer_.size() == kWriteBuffer) {
+            Behind().Hand(buffer_);
+            buffer_.clear();
+        }
+    }
+}
+
+void OutputFile::Give(std::string& bytes) {
+    if (!buffer_.empty()) {  // what came before goes first
+        Behind().Hand(buffer_);
+        buffer_.clear();
+    }
+    Behind().Hand(bytes);
+}
+
+bool OutputFile::failed() const { return write_errno_ != 0 || (behind_ && behind_->error() != 0); }
 
 void OutputFile::Flush() {
-    WriteAll(buffer_);
-    buffer_.clear();
-}
-
-void OutputFile::WriteAll(std::string_view bytes) {
-    std::size_t done = 0;
-    while (write_errno_ == 0 && done < bytes.size()) {
-        const ssize_t wrote = ::write(fd_, bytes.data() + done, bytes.size() - done);
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote < 0) write_errno_ = errno;
-        else done += static_cast<std::size_t>(wrote);
+    if (behind_) {
+        behind_->Hand(buffer_);
+        if (const int error = behind_->Finish(); write_errno_ == 0) write_errno_ = error;
+    } else if (write_errno_ == 0) {
+        write_errno_ = WriteAll(fd_, buffer_, seams_);
     }
+    buffer_.clear();
 }
 
 CommitResult OutputFile::Commit(const std::function<bool()>& stop_requested) {
@@ -240,7 +295,7 @@ CommitResult OutputFile::Commit(const std::function<bool()>& stop_requested) {
     // The data reaches the disk before the rename, so that a crash leaves
     // either the former file or the whole new one.  Pipes, terminals and
     // most devices cannot be flushed and say so: that is no failure.
-    if (write_errno_ == 0 && Sync(fd_) != 0 && (!direct_ || (errno != EINVAL && errno != EROFS))) {
+    if (write_errno_ == 0 && synced_ && Sync(fd_) != 0 && (!direct_ || (errno != EINVAL && errno != EROFS))) {
         write_errno_ = errno;
     }
     if (::close(std::exchange(fd_, -1)) != 0 && write_errno_ == 0) write_errno_ = errno;
@@ -272,6 +327,10 @@ CommitResult OutputFile::Commit(const std::function<bool()>& stop_requested) {
 }
 
 void OutputFile::Discard() {
+    // Standard output cannot be taken back: what was made before a failure
+    // goes out, as a stream's buffer would at the end of the process.
+    if (!synced_ && fd_ >= 0) Flush();
+    behind_.reset();  // the writing thread ends before its file is closed and removed
     if (fd_ >= 0) ::close(std::exchange(fd_, -1));
     if (!temp_name_.empty()) ::unlink(temp_name_.c_str());
     temp_name_.clear();

@@ -19,11 +19,16 @@
 // - A target that can be seen to fail (a folder, a missing or unwritable
 //   folder, a file that may not be written) is refused by Open, before any
 //   work.
+// - Large output is written on a thread of its own (WriteBehind) while the
+//   caller makes more; a temporary file's pieces are sent on their way to
+//   the disk as soon as they are written, so that the flush before the
+//   rename finds little left to do.
 #pragma once
 
 #include <sys/types.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,7 +53,10 @@ inline constexpr FileModes kOwnerOnlyFile{0600, 0600};
 // that tests can act exactly there.
 struct Seams {
     std::function<int(int fd)> sync;  // flushes a file or a folder to the disk; ::fsync when empty
+    std::function<ssize_t(int fd, const char* bytes, std::size_t size)> write;  // ::write when empty
 };
+
+class WriteBehind;
 
 enum class CommitStatus { kDone, kFailed, kStopped };
 
@@ -65,12 +73,29 @@ public:
     static std::optional<OutputFile> Open(const std::string& name, FileModes modes, int& error_number,
                                           Seams seams = {});
 
+    // Writes the open descriptor `fd` (standard output), which it takes
+    // over and closes: directly, and with no flush to the disk, as a shell's
+    // redirection would.  Dropped without Commit, it still writes out what
+    // it was given.
+    static OutputFile Adopt(int fd, Seams seams = {});
+
     OutputFile(OutputFile&& other) noexcept;
     OutputFile& operator=(OutputFile&&) = delete;
     ~OutputFile();  // without a successful Commit: the temporary file is removed
 
     // Appends bytes (buffered).  The first failure is kept for Commit.
     void Write(std::string_view bytes);
+
+    // Appends `bytes` without copying them: they are written on a thread of
+    // their own while the caller makes the next piece.  `bytes` comes back
+    // holding an earlier piece, written already, whose storage and bytes are
+    // there to be written over, with no need to clear and fill it first.
+    // Meant for pieces of a megabyte or more.
+    void Give(std::string& bytes);
+
+    // Whether a write has failed already (Commit then reports it): a caller
+    // may stop making output early.
+    bool failed() const;
 
     // Writes out the buffer and flushes the file to the disk; then, unless
     // `stop_requested` answers true, renames it into place and flushes the
@@ -85,16 +110,18 @@ public:
 private:
     OutputFile(std::string target, std::string temp_name, int fd, Seams seams);
     int Sync(int fd) const;
+    WriteBehind& Behind();
     void Flush();
-    void WriteAll(std::string_view bytes);
     void Discard();
 
     std::string target_;     // the file renamed over: a symbolic link's final target
     std::string temp_name_;  // empty for a direct write
     int fd_ = -1;
     bool direct_ = false;
+    bool synced_ = true;  // Commit flushes the file to the disk
     Seams seams_;
     std::string buffer_;
+    std::unique_ptr<WriteBehind> behind_;  // started by the first large piece
     int write_errno_ = 0;
     int slot_ = -1;  // where a signal handler finds the temporary file's name
 };

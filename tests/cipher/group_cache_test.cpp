@@ -43,5 +43,34 @@ TEST(GroupCacheTest, GivesWhatWasCachedAndForgetsWhenFull) {
     }
 }
 
+// Short groups are read as whole words from a buffer that goes on past them:
+// the bytes after a group must never count, and groups one digit apart, or
+// one a prefix of the other, must stay apart.
+TEST(GroupCacheTest, ShortGroupsAreToldApartByTheirLastDigitAndTheirLength) {
+    GroupCache cache;
+    const std::string digits = "3141592653589793238462643383279502884197";
+    for (std::size_t size = 1; size <= group_detail::kShortGroup; ++size) {
+        const std::string group = digits.substr(0, size);
+        std::string other = group;
+        other.back() = other.back() == '9' ? '0' : static_cast<char>(other.back() + 1);
+        cache.Insert(group, HashGroup(group), static_cast<unsigned char>(size));
+        cache.Insert(other, HashGroup(other), static_cast<unsigned char>(100 + size));
+    }
+    for (std::size_t size = 1; size <= group_detail::kShortGroup; ++size) {
+        SCOPED_TRACE(size);
+        // The group followed by the digits that come after it in `digits`.
+        EXPECT_EQ(cache.FindShort(digits.data(), size), static_cast<unsigned char>(size));
+        std::string other = digits;
+        other[size - 1] = other[size - 1] == '9' ? '0' : static_cast<char>(other[size - 1] + 1);
+        EXPECT_EQ(cache.FindShort(other.data(), size), static_cast<unsigned char>(100 + size));
+        // Not digits: a letter, or a zero byte that would make the group
+        // look like the one a digit shorter.
+        for (const char wrong : {'x', '\0'}) {
+            other[size - 1] = wrong;
+            EXPECT_EQ(cache.FindShort(other.data(), size), std::nullopt);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace veltrim

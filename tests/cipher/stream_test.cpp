@@ -8,6 +8,7 @@
 #include "cipher/cipher.h"
 #include "cipher/decryptor.h"
 #include "cipher/encryptor.h"
+#include "cipher/record.h"
 #include "test_keys.h"
 #include "tests/support/test_support.h"
 
@@ -52,6 +53,68 @@ TEST_F(StreamTest, EncryptionInChunksEqualsWholeBuffer) {
         for (std::string_view chunk : RandomChunks(plain)) encryptor.Update(chunk, out);
         EXPECT_EQ(out, Encrypt(plain, k).bytes);
     }
+}
+
+CipherError DecryptInChunks(const std::vector<std::string_view>& chunks, const CipherKey& key, std::string& out);
+
+// Records are copied as fixed-width blocks chosen by the modulus's length:
+// each width must give exactly the records made one by one, appended or
+// written over a buffer used again.
+TEST_F(StreamTest, EncryptionOfEveryRecordWidthEqualsItsRecordsOneByOne) {
+    for (const std::size_t digits : {3, 15, 16, 31, 32, 63, 64, 127, 128, 205}) {
+        SCOPED_TRACE(testing::Message() << digits << "-digit modulus");
+        std::string modulus = "9";
+        std::uniform_int_distribution<int> digit('0', '9');
+        while (modulus.size() < digits) modulus += static_cast<char>(digit(random_));
+        Encryptor encryptor(Key("13", modulus, Direction::kEncrypt));
+        Encryptor reference(Key("13", modulus, Direction::kEncrypt));
+        const std::string plain = RandomBytes(2000);
+        std::string expected;
+        for (char c : plain) expected += reference.Record(static_cast<unsigned char>(c));
+        std::string out = "kept";
+        std::string piece(5000, 'j'), pieces;  // Overwrite writes over whatever the piece holds
+        for (std::string_view chunk : RandomChunks(plain)) {
+            encryptor.Update(chunk, out);
+            encryptor.Overwrite(chunk, piece);
+            pieces += piece;
+        }
+        EXPECT_EQ(out, "kept" + expected);
+        EXPECT_EQ(pieces, expected);
+    }
+}
+
+// Groups of up to 32 digits are looked up as four words, longer ones one by
+// one.  With d = 1 a group of any length decrypts to its own value, high
+// zeros and all, so one cipher text can hold groups of every length from 1
+// to 205, each length with its own groups: far more distinct groups than the
+// cache holds.
+TEST_F(StreamTest, DecryptionOfEveryGroupLengthMatchesAcrossChunkCuts) {
+    std::string cipher, plain;
+    std::uniform_int_distribution<int> length(1, 205);
+    for (int i = 0; i < 20000; ++i) {
+        const std::size_t size = i < 205 ? static_cast<std::size_t>(i + 1) : static_cast<std::size_t>(length(random_));
+        const unsigned value = static_cast<unsigned char>(RandomBytes(1)[0]) % (size == 1 ? 10 : size == 2 ? 100 : 256);
+        std::string group = ReverseText(std::to_string(value));
+        group.resize(size, '0');
+        cipher += static_cast<char>(kLengthBase + size);
+        cipher += group;
+        plain += static_cast<char>(value);
+    }
+    const CipherKey key = Key("1", std::string(205, '9'), Direction::kDecrypt);
+    std::string whole;
+    Decryptor decryptor(key);
+    EXPECT_TRUE(decryptor.Update(cipher, whole).ok());
+    EXPECT_TRUE(decryptor.Finish().ok());
+    EXPECT_EQ(whole, plain);
+    std::string chunked;
+    EXPECT_TRUE(DecryptInChunks(RandomChunks(cipher), key, chunked).ok());
+    EXPECT_EQ(chunked, plain);
+    // A bad record after them is counted and placed past every one of them.
+    std::string before_error;
+    const CipherError error = Decryptor(key).Update(cipher + "3x", before_error);
+    EXPECT_EQ(error.problem, CipherProblem::kNotAnInteger);
+    EXPECT_EQ(error.record, plain.size() + 1);
+    EXPECT_EQ(error.offset, cipher.size());
 }
 
 // Decrypts in random chunks; returns the error and the bytes made before it.

@@ -139,12 +139,12 @@ TEST_F(CipherCommandsTest, AFailedRunLeavesTheOutputAsItWas) {
               "veltrim-cli: encrypt: interrupted; '" + Path("kept") + "' left as it was\n");
 }
 
-// Files larger than one read (64 KiB): every byte value, record boundaries cut
-// at every place by the reads, and the result equal to the whole-buffer
-// cipher of the core.
+// Files larger than one read (a piece of about 2 MB of cipher text, and as
+// many plain bytes as make one): every byte value, a record cut by the reads,
+// and the result equal to the whole-buffer cipher of the core.
 TEST_F(CipherCommandsTest, LargeFilesStreamToTheCoresResult) {
     std::mt19937 random(testing::UnitTest::GetInstance()->random_seed());
-    std::string plain(70000, '\0');
+    std::string plain(400000, '\0');  // about 2.8 MB of cipher text with this key
     for (char& c : plain) c = static_cast<char>(random());
     WriteFile("plain", plain);
     ASSERT_EQ(Cli({"keygen", "--seed", "99", "--digits", "3", "4", "--key-file", "{dir}/key"}).status, 0);

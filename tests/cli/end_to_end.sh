@@ -68,7 +68,10 @@ printf '1234\n5678\n' >operand.txt
 check_calc 12345679 @operand.txt + 1
 expect 1 "$cli" calc 7 / 0
 
-# --- errors leave no output file and do not touch an existing one.
+# --- errors leave no output file and do not touch an existing one; on
+# standard output the bytes before the failing record are written.
+printf '5741385' >cut.ct
+[[ $("$cli" decrypt -d 237 -n 667 cut.ct 2>/dev/null) == Hi ]] || fail "a cut-off decryption to standard output lost 'Hi'"
 printf '5741381' >bad.ct
 expect 1 "$cli" decrypt -d 237 -n 667 -o out.bin bad.ct
 [[ -e out.bin ]] && fail "a failed decryption left out.bin"
@@ -131,8 +134,27 @@ for signals in 1 2; do
     rm input
     [[ $(cat out.ct) == OLD ]] || fail "Ctrl-C x$signals changed out.ct"
 done
+# The same while the output is being written beside the work, from an
+# input that never ends.
+for signals in 1 2; do
+    printf 'OLD' >out.ct
+    "$cli" encrypt -e 13 -n 667 -o out.ct </dev/zero 2>/dev/null &
+    pid=$!
+    sleep 0.3
+    kill -INT "$pid"
+    ((signals == 2)) && kill -INT "$pid" 2>/dev/null
+    wait "$pid" && fail "an interrupted endless encryption reported success"
+    [[ $(cat out.ct) == OLD ]] || fail "Ctrl-C x$signals during an endless encryption changed out.ct"
+done
 leftovers=$(find . -name '*.part')
 [[ -z $leftovers ]] || fail "temporary files left after Ctrl-C: $leftovers"
+
+# --- a full device as standard output: the failure is reported.
+for direction in encrypt decrypt; do
+    if [[ $direction == encrypt ]]; then input=large.bin; else input=large.bin.ct; fi
+    "$cli" "$direction" --key key.txt "$input" >/dev/full 2>full.err && fail "$direction into a full device reported success"
+    grep -q "cannot write standard output: No space left on device" full.err || fail "$direction into a full device said: $(cat full.err)"
+done
 
 ((failures == 0)) && echo "end-to-end: all passed"
 exit $((failures > 0))

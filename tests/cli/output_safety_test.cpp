@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <streambuf>
 #include <thread>
@@ -132,6 +133,34 @@ TEST_F(OutputSafetyTest, AnInterruptDuringTheFinalFlushLeavesTheFormerFile) {
         EXPECT_EQ(outcome.err, Interrupted(command));
         EXPECT_EQ(ReadFile("out"), "OLD");
         EXPECT_EQ(Files(), std::vector<std::string>{"out"});
+    }
+}
+
+// A full disk met while the output is written beside the work: the work
+// stops soon after, with the reason, and the former file stays.
+TEST_F(OutputSafetyTest, AFullDiskStopsTheWorkAndLeavesTheFormerFile) {
+    const std::string record = Cli({"encrypt", "-e", "13", "-n", "667"}, "x").out;
+    ASSERT_FALSE(record.empty());
+    for (const std::string command : {"encrypt", "decrypt"}) {
+        SCOPED_TRACE(command);
+        WriteFile("out", "OLD");
+        RunOptions options;
+        options.seams.write = [](int, const char*, std::size_t) -> ssize_t {
+            errno = ENOSPC;
+            return -1;
+        };
+        std::string bytes = command == "encrypt" ? "x" : record;  // 32 MB or more of plain bytes or cipher text
+        while (bytes.size() < (std::size_t{32} << 20)) bytes += bytes;
+        std::istringstream input(bytes);
+        const std::string exponent = command == "encrypt" ? "-e" : "-d";
+        const std::string value = command == "encrypt" ? "13" : "237";
+        const Outcome outcome = RunWith({command, exponent, value, "-n", "667", "-o", "{dir}/out"}, input, options);
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.err,
+                  "veltrim-cli: " + command + ": cannot write '" + Path("out") + "': No space left on device\n");
+        EXPECT_EQ(ReadFile("out"), "OLD");
+        EXPECT_EQ(Files(), std::vector<std::string>{"out"});
+        EXPECT_FALSE(input.eof()) << "the input was read to its end";
     }
 }
 

@@ -8,6 +8,9 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -93,13 +96,14 @@ TEST_F(OutputFileTest, AStopDuringTheFlushKeepsTheFormerFileAndTheFolderIsFlushe
     WriteFile("out", "old");
     bool stop = false;
     std::vector<bool> synced_folders;
-    Seams seams{[&](int fd) {
+    Seams seams;
+    seams.sync = [&](int fd) {
         struct stat info {};
         fstat(fd, &info);
         synced_folders.push_back(S_ISDIR(info.st_mode));
         stop = true;  // the interrupt arrives during the flush
         return fsync(fd);
-    }};
+    };
     int error_number = 0;
     std::optional<OutputFile> file = OutputFile::Open(Path("out"), kOrdinaryFile, error_number, seams);
     file->Write("new");
@@ -114,6 +118,65 @@ TEST_F(OutputFileTest, AStopDuringTheFlushKeepsTheFormerFileAndTheFolderIsFlushe
     EXPECT_EQ(file->Commit().status, CommitStatus::kDone);
     EXPECT_EQ(ReadFile("out"), "new");
     EXPECT_EQ(synced_folders, (std::vector<bool>{false, true}));
+}
+
+// Large pieces are written on a thread of their own while the next ones are
+// made: pieces given and bytes written arrive in the order they came.
+TEST_F(OutputFileTest, PiecesGivenAndBytesWrittenArriveInOrder) {
+    WriteFile("out", "old");
+    int error_number = 0;
+    std::optional<OutputFile> file = OutputFile::Open(Path("out"), kOrdinaryFile, error_number);
+    std::string expected;
+    for (int i = 0; i < 6; ++i) {
+        const std::string label = "piece " + std::to_string(i) + ";";
+        std::string piece(static_cast<std::size_t>(i) * 700000, static_cast<char>('a' + i));  // up to 3.5 MB
+        expected += label + piece;
+        file->Write(label);
+        if (i % 2 == 0) {
+            file->Give(piece);
+        } else {
+            file->Write(piece);
+        }
+    }
+    ASSERT_EQ(file->Commit().status, CommitStatus::kDone);
+    EXPECT_EQ(ReadFile("out"), expected);
+    EXPECT_EQ(Files(), std::vector<std::string>{"out"});
+}
+
+// A write that fails on that thread (a full disk) fails the commit; a file
+// dropped while a piece is being written waits for it before it goes.
+// Either way the former file stays and no temporary file is left.
+TEST_F(OutputFileTest, AFailureOrADropWhileWritingPiecesLeavesTheFormerFile) {
+    for (const bool full : {true, false}) {
+        SCOPED_TRACE(full ? "a full disk" : "dropped while writing");
+        WriteFile("out", "old");
+        std::atomic<std::size_t> written{0};
+        Seams seams;
+        seams.write = [&](int fd, const char* bytes, std::size_t size) -> ssize_t {
+            if (full && written >= (std::size_t{3} << 20)) {
+                errno = ENOSPC;
+                return -1;
+            }
+            if (!full) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            written += size;
+            return ::write(fd, bytes, size);
+        };
+        int error_number = 0;
+        std::optional<OutputFile> file = OutputFile::Open(Path("out"), kOrdinaryFile, error_number, seams);
+        for (int i = 0; i < 8; ++i) {
+            std::string piece(std::size_t{1} << 20, 'x');
+            file->Give(piece);
+        }
+        if (full) {
+            const CommitResult result = file->Commit();
+            EXPECT_EQ(result.status, CommitStatus::kFailed);
+            EXPECT_EQ(result.error_number, ENOSPC);
+            EXPECT_TRUE(file->failed());
+        }
+        file.reset();
+        EXPECT_EQ(ReadFile("out"), "old");
+        EXPECT_EQ(Files(), std::vector<std::string>{"out"});
+    }
 }
 
 TEST_F(OutputFileTest, TargetsThatCannotBeWrittenAreRefusedAtOpen) {
