@@ -115,6 +115,19 @@ std::optional<std::size_t> Source::Read(std::span<char> buffer, std::string& err
     return filled;
 }
 
+std::optional<std::size_t> Source::ReadSome(std::span<char> buffer, std::string& error) {
+    if (fd_ < 0) return Read(buffer, error);
+    for (;;) {
+        const ssize_t got = ::read(fd_, buffer.data(), buffer.size());
+        if (got >= 0) return static_cast<std::size_t>(got);
+        if (errno != EINTR) {
+            error = Reason("read", name_, false, errno);
+            return std::nullopt;
+        }
+        if (stop_ != nullptr && stop_->load()) return 0;  // the caller sees the stop
+    }
+}
+
 std::optional<std::string> ReadWholeFile(const std::string& name, std::uint64_t limit, std::string& error) {
     if (name == "-") {
         error = "cannot read standard input here: give a file name";

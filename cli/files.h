@@ -34,6 +34,12 @@ public:
     // nullopt and sets `error`.
     std::optional<std::size_t> Read(std::span<char> buffer, std::string& error);
 
+    // Reads what one read of the file gives, up to buffer.size() bytes; 0 at
+    // the end.  At a terminal that is one typed line, so that a line can be
+    // answered before the next is typed.  A read cut short by a signal gives
+    // 0 once `stop` reads true.
+    std::optional<std::size_t> ReadSome(std::span<char> buffer, std::string& error);
+
     // The size of a regular file, 0 when unknown (standard input, a pipe).
     std::uint64_t size() const { return size_; }
     const std::string& name() const { return name_; }

@@ -149,6 +149,26 @@ done
 leftovers=$(find . -name '*.part')
 [[ -z $leftovers ]] || fail "temporary files left after Ctrl-C: $leftovers"
 
+# --- factor answers each number of standard input as its line ends, and
+# Ctrl-C ends its wait for the next line.
+mkfifo numbers
+exec 3<>numbers
+"$cli" factor <numbers >factor.out 2>factor.err 3>&- &
+pid=$!
+printf '91\n' >&3
+for _ in $(seq 50); do [[ -s factor.out ]] && break; sleep 0.1; done
+[[ $(cat factor.out) == "91: 7 13" ]] || fail "factor did not answer a line before the next: '$(cat factor.out)'"
+kill -INT "$pid"
+for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$pid" 2>/dev/null; then
+    fail "factor went on waiting for input after Ctrl-C"
+    kill -KILL "$pid"
+fi
+wait "$pid" && fail "an interrupted factor reported success"
+grep -q interrupted factor.err || fail "an interrupted factor said: $(cat factor.err)"
+exec 3>&-
+rm numbers
+
 # --- a full device as standard output: the failure is reported.
 for direction in encrypt decrypt; do
     if [[ $direction == encrypt ]]; then input=large.bin; else input=large.bin.ct; fi
