@@ -85,16 +85,17 @@ TEST_F(CipherCommandsTest, DecryptionErrorsSayWhere) {
         return args;
     };
     WriteFile("cut.ct", "57413");
+    // Standard output has taken the bytes before the failing record, whether
+    // it fails in the middle or at the end; only a file named with -o is
+    // kept from a failed run.
     Check({
-        {key, "574138\n", 1, "",
+        {key, "574138\n", 1, "Hi",
          "veltrim-cli: decrypt: standard input: record 3 at byte offset 6: not an integer (not cipher text, "
          "or a line end added at its end) ('' は整数ではありません)\n"},
         {key, "5741", 0, "H", ""},
         {key, "5a41", 1, "",
          "veltrim-cli: decrypt: standard input: record 1 at byte offset 0: not an integer (not cipher text, "
          "or a line end added at its end) ('a41' は整数ではありません)\n"},
-        // Standard output has taken the bytes before the failing record;
-        // only a file named with -o is kept from a failed run.
         {with({"{dir}/cut.ct"}), "", 1, "H",
          "veltrim-cli: decrypt: '" + Path("cut.ct") + "': record 2 at byte offset 4: the cipher text is cut off in its "
          "last record (暗号文が途中で切れています。最後の記録が欠けています。)\n"},
