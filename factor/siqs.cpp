@@ -23,15 +23,27 @@ using u32 = std::uint32_t;
 
 // One block of the sieve: the size of the L1 data cache of the machines we
 // measure on, so that the additions of the many small primes stay in it.
-constexpr int kBlockBytes = 32768;
+constexpr int kBlockBits = 15;
+constexpr int kBlockBytes = 1 << kBlockBits;
+constexpr u32 kOffsetMask = kBlockBytes - 1;
+
+// Base primes from this size on are sieved from buckets: their roots hit a
+// block at most four times, too few to pay for walking each of them in
+// every block.
+constexpr u32 kBucketFrom = kBlockBytes / 4;
+
+// The longest sieve interval: positions must stay below 2^20 for the
+// reciprocal test of the roots in the trial division.
+constexpr int kMaxInterval = 1 << 20;
 
 // Primes below this are not sieved: they hit almost every position, cost
 // the most and tell the least.  The threshold allows for their missing logs.
 constexpr u32 kSieveFrom = 32;
 
 // Bits of the threshold given up for the primes below kSieveFrom, which
-// divide the values but are not sieved.
-constexpr double kSmallPrimeSlack = 4.0;
+// divide the values but are not sieved, and for the rounding of the logs.
+// Generous, since a candidate that fails costs little against the sieve.
+constexpr double kSmallPrimeSlack = 11.0;
 
 // Extra relations beyond the factor base: each brings one more dependency,
 // and each dependency splits n with probability at least 1/2.
@@ -44,15 +56,18 @@ struct Parameters {
     u32 large_prime_multiple;  // large primes below this many times the largest base prime
 };
 
-// Tuned by timing semiprimes of 30 to 55 digits; the rows above follow the
+// Tuned by timing semiprimes of 30 to 62 digits; the rows above follow the
 // usual growth.  A larger factor base finds more relations per polynomial
-// but needs more of them and a larger matrix.
+// but needs more of them and a larger matrix; a longer interval makes the
+// values larger, a shorter one spends more on changing polynomials.  With
+// the large primes sieved from buckets, the base grows faster than before
+// (about 1,800 primes at 50 digits, 5,500 at 60, 13,000 at 70).
 constexpr Parameters kTable[] = {
-    {64, 120, 1, 50},      {100, 200, 1, 75},     {128, 440, 1, 100},    {150, 800, 1, 120},
-    {170, 1300, 2, 140},   {190, 2000, 2, 160},   {210, 3000, 2, 180},   {230, 4500, 4, 200},
-    {250, 7000, 4, 220},   {270, 10000, 6, 240},  {290, 14000, 8, 260},  {340, 30000, 10, 300},
+    {64, 120, 1, 50},      {100, 200, 1, 75},     {128, 440, 1, 80},     {150, 800, 1, 80},
+    {170, 1800, 2, 80},    {190, 3200, 2, 80},    {205, 5500, 4, 100},   {220, 8500, 4, 100},
+    {235, 13000, 6, 100},  {250, 20000, 8, 100},  {270, 35000, 10, 100}, {290, 50000, 12, 100},
+    {340, 90000, 16, 100},
 };
-
 Parameters ChooseParameters(int bits) {
     if (bits <= kTable[0].bits) return kTable[0];
     for (std::size_t i = 1; i < std::size(kTable); ++i) {
@@ -204,6 +219,8 @@ struct FactorBase {
     std::vector<u64> reciprocals;  // ceil(2^40 / p): x mod p without a division
     std::vector<std::uint8_t> logs;  // log2 p times the sieve's scale, rounded
     std::vector<bool> sieved;  // false for -1, 2, the small primes and those dividing k
+    u32 sieve_begin = 0;  // the first prime from kSieveFrom
+    u32 large_begin = 0;  // the first prime from kBucketFrom (or the size of the base)
 };
 
 // What the threads share.
@@ -251,6 +268,14 @@ private:
 };
 
 // The sieving of one thread: polynomials, sieve and trial division.
+//
+// The base primes below kBucketFrom (the medium ones) are walked block by
+// block.  The larger ones reach a block only a few times per root, so
+// walking all of them in every block would mostly find nothing: instead
+// each polynomial walks their roots across the whole interval once and
+// drops every hit, as (offset in the block, base index), into the bucket
+// of its block.  A block then takes its large primes from its bucket, and
+// a candidate's large divisors are the bucket entries at its offset.
 class Sieve {
 public:
     Sieve(const Wide& kn, const FactorBase& base, const Parameters& params, int s, double target_a_log2,
@@ -258,14 +283,23 @@ public:
         : kn_(kn), base_(base), s_(s), target_a_log2_(target_a_log2), q_low_(q_low), q_high_(q_high),
           large_bound_(large_bound), start_(static_cast<std::uint8_t>(128 - threshold)) {
         const std::size_t f = base.primes.size();
-        m_ = params.blocks * kBlockBytes / 2;
+        blocks_ = params.blocks;
+        m_ = blocks_ * kBlockBytes / 2;
+        assert(2 * m_ <= kMaxInterval);
+        large_begin_ = base.large_begin;
+        assert(f - large_begin_ <= (std::size_t{1} << (32 - kBlockBits)));
+        // Each root of a prime p hits a block at most ceil(block size / p) times.
+        bucket_capacity_ = 0;
+        for (std::size_t k = large_begin_; k < f; ++k) bucket_capacity_ += 2 * ((kBlockBytes + base.primes[k] - 1) / base.primes[k]);
+        buckets_.resize(static_cast<std::size_t>(blocks_) * bucket_capacity_);
+        bucket_size_.resize(static_cast<std::size_t>(blocks_));
         root1_.resize(f);
         root2_.resize(f);
         ainv2b_.assign(static_cast<std::size_t>(s) * f, 0);
-        is_q_.assign(f, false);
+        skip_.assign(f, 1);
         sieve_.resize(kBlockBytes);
-        next1_.resize(f);
-        next2_.resize(f);
+        next1_.resize(large_begin_);
+        next2_.resize(large_begin_);
     }
 
     // Sieves all polynomials of the A numbered `index`; relations go to
@@ -277,6 +311,7 @@ public:
         const u32 polys = 1u << (s_ - 1);
         for (u32 i = 0; i < polys; ++i) {
             if (i > 0) NextB(i);
+            SetC();
             SievePolynomial(fulls, partials);
             if (collector.done().load()) break;
         }
@@ -309,7 +344,7 @@ private:
             const double want = std::exp2(target_a_log2_ - log2_a);
             u32 best = 0;
             double best_distance = 1e300;
-            for (u32 i = 2; i < base_.primes.size(); ++i) {
+            for (u32 i = 2; i < large_begin_; ++i) {
                 if (!base_.sieved[i] || std::find(q_.begin(), q_.end(), i) != q_.end()) continue;
                 const double distance = std::abs(std::log(base_.primes[i] / want));
                 if (distance < best_distance) {
@@ -335,8 +370,12 @@ private:
     // roots of the first polynomial.
     void InitialiseA() {
         const std::size_t f = base_.primes.size();
-        std::fill(is_q_.begin(), is_q_.end(), false);
-        for (u32 i : q_) is_q_[i] = true;
+        for (std::size_t i = 0; i < f; ++i) skip_[i] = base_.sieved[i] ? 0 : 1;
+        for (u32 i : q_) skip_[i] = 1;
+        by_remainder_.clear();
+        for (u32 i = 2; i < large_begin_; ++i) {
+            if (skip_[i]) by_remainder_.push_back(i);
+        }
         b_parts_.clear();
         b_ = Signed{};
         for (u32 i : q_) {
@@ -350,7 +389,10 @@ private:
         }
         const u64 m = static_cast<u64>(m_);
         for (std::size_t i = 0; i < f; ++i) {
-            if (!base_.sieved[i] || is_q_[i]) continue;
+            if (skip_[i]) {
+                for (int l = 0; l < s_; ++l) ainv2b_[static_cast<std::size_t>(l) * f + i] = 0;
+                continue;
+            }
             const u64 p = base_.primes[i];
             const u64 ainv = InverseModPrime(Remainder(a_, p), p);
             for (int l = 0; l < s_; ++l) {
@@ -363,6 +405,7 @@ private:
             root1_[i] = static_cast<u32>((MulMod((t + p - b_signed) % p, ainv, p) + m) % p);
             root2_[i] = static_cast<u32>((MulMod((2 * p - t - b_signed) % p, ainv, p) + m) % p);
         }
+        FillBuckets(nullptr, false);
     }
 
     // Gray-code step i: B += 2 e B_v with 2^v the highest power of 2
@@ -374,35 +417,73 @@ private:
         const bool plus = (odd & 3) == 3;       // e = +1
         const Wide twice = Add(b_parts_[v - 1], b_parts_[v - 1]);
         b_ = AddSigned(b_, Signed{twice, !plus});
-        const std::size_t f = base_.primes.size();
-        const u32* delta = &ainv2b_[static_cast<std::size_t>(v - 1) * f];
-        for (std::size_t k = 0; k < f; ++k) {
-            if (!base_.sieved[k] || is_q_[k]) continue;
+        const u32* delta = &ainv2b_[static_cast<std::size_t>(v - 1) * base_.primes.size()];
+        for (u32 k = 0; k < large_begin_; ++k) {
+            // Moving down by d is moving up by p - d; skipped primes have d = 0.
             const u32 p = base_.primes[k];
-            if (plus) {
-                root1_[k] = root1_[k] >= delta[k] ? root1_[k] - delta[k] : root1_[k] + p - delta[k];
-                root2_[k] = root2_[k] >= delta[k] ? root2_[k] - delta[k] : root2_[k] + p - delta[k];
-            } else {
-                root1_[k] += delta[k];
-                if (root1_[k] >= p) root1_[k] -= p;
-                root2_[k] += delta[k];
-                if (root2_[k] >= p) root2_[k] -= p;
+            const u32 step = plus && delta[k] != 0 ? p - delta[k] : delta[k];
+            root1_[k] += step;
+            if (root1_[k] >= p) root1_[k] -= p;
+            root2_[k] += step;
+            if (root2_[k] >= p) root2_[k] -= p;
+        }
+        FillBuckets(delta, plus);
+    }
+
+    // Moves the roots of the large primes by `delta` (when given) and drops
+    // their hits in the interval into the buckets, in one pass.
+    void FillBuckets(const u32* delta, bool plus) {
+        std::fill(bucket_size_.begin(), bucket_size_.end(), 0);
+        const u32 interval = static_cast<u32>(2 * m_);
+        const std::size_t f = base_.primes.size();
+        u32* buckets = buckets_.data();
+        u32* sizes = bucket_size_.data();
+        const std::size_t capacity = bucket_capacity_;
+        for (std::size_t k = large_begin_; k < f; ++k) {
+            const u32 p = base_.primes[k];
+            u32 r1 = root1_[k], r2 = root2_[k];
+            if (delta != nullptr) {
+                const u32 step = plus ? p - delta[k] : delta[k];
+                r1 += step;
+                if (r1 >= p) r1 -= p;
+                r2 += step;
+                if (r2 >= p) r2 -= p;
+                root1_[k] = r1;
+                root2_[k] = r2;
+            }
+            const u32 id = static_cast<u32>(k - large_begin_) << kBlockBits;
+            if (p >= interval) {  // at most one hit per root
+                if (r1 < interval) buckets[(r1 >> kBlockBits) * capacity + sizes[r1 >> kBlockBits]++] = id | (r1 & kOffsetMask);
+                if (r2 < interval) buckets[(r2 >> kBlockBits) * capacity + sizes[r2 >> kBlockBits]++] = id | (r2 & kOffsetMask);
+                continue;
+            }
+            for (u32 r = r1; r < interval; r += p) {
+                buckets[(r >> kBlockBits) * capacity + sizes[r >> kBlockBits]++] = id | (r & kOffsetMask);
+            }
+            for (u32 r = r2; r < interval; r += p) {
+                buckets[(r >> kBlockBits) * capacity + sizes[r >> kBlockBits]++] = id | (r & kOffsetMask);
             }
         }
     }
 
+    // C = (B^2 - k n) / A, exact since B^2 = k n mod A, and negative since
+    // B < A and A^2 < k n; then g(x) = (A x + 2 B) x + C.
+    void SetC() {
+        const Wide b2 = Multiply(b_.magnitude, b_.magnitude);
+        c_ = Signed{DivRem(Subtract(kn_, b2), a_).first, true};
+        two_b_ = Signed{Add(b_.magnitude, b_.magnitude), b_.negative};
+    }
+
     void SievePolynomial(std::vector<Relation>& fulls, std::vector<std::pair<u64, Relation>>& partials) {
-        const std::size_t f = base_.primes.size();
-        for (std::size_t k = 0; k < f; ++k) {
+        for (u32 k = 0; k < large_begin_; ++k) {
             next1_[k] = root1_[k];
             next2_[k] = root2_[k];
         }
-        const int blocks = 2 * m_ / kBlockBytes;
-        for (int block = 0; block < blocks; ++block) {
-            std::memset(sieve_.data(), start_, kBlockBytes);
-            std::uint8_t* sieve = sieve_.data();
-            for (std::size_t k = 0; k < f; ++k) {
-                if (!base_.sieved[k] || is_q_[k]) continue;
+        std::uint8_t* sieve = sieve_.data();
+        for (int block = 0; block < blocks_; ++block) {
+            std::memset(sieve, start_, kBlockBytes);
+            for (u32 k = base_.sieve_begin; k < large_begin_; ++k) {
+                if (skip_[k]) continue;
                 const u32 p = base_.primes[k];
                 const std::uint8_t log = base_.logs[k];
                 u32 a = std::min(next1_[k], next2_[k]), b = std::max(next1_[k], next2_[k]);
@@ -421,6 +502,12 @@ private:
                 next1_[k] = a - kBlockBytes;
                 next2_[k] = b - kBlockBytes;
             }
+            const u32* bucket = &buckets_[static_cast<std::size_t>(block) * bucket_capacity_];
+            const u32 entries = bucket_size_[block];
+            const std::uint8_t* large_logs = &base_.logs[large_begin_];
+            for (u32 e = 0; e < entries; ++e) {
+                sieve[bucket[e] & (kOffsetMask)] += large_logs[bucket[e] >> kBlockBits];
+            }
             // Eight positions at a time: only words with a top bit set hold
             // candidates.
             for (int j = 0; j < kBlockBytes; j += 8) {
@@ -428,52 +515,70 @@ private:
                 std::memcpy(&word, sieve + j, 8);
                 if ((word & 0x8080808080808080ull) == 0) continue;
                 for (int i = j; i < j + 8; ++i) {
-                    if (sieve[i] & 0x80) TrialDivide(block * kBlockBytes + i, fulls, partials);
+                    if (sieve[i] & 0x80) TrialDivide(block, i, fulls, partials);
                 }
             }
         }
     }
 
+    // Divides v by the base prime of index k as often as it goes.
+    void DivideOut(Wide& v, u32 k, Relation& r) const {
+        u64 rest = 0;
+        for (;;) {
+            const Wide quotient = DivideSmall(v, base_.primes[k], &rest);
+            if (rest != 0) return;
+            v = quotient;
+            r.factors.push_back(k);
+        }
+    }
+
     // Factors g(x) for x = position - M over the factor base.
-    void TrialDivide(int position, std::vector<Relation>& fulls, std::vector<std::pair<u64, Relation>>& partials) {
+    void TrialDivide(int block, int offset, std::vector<Relation>& fulls,
+                     std::vector<std::pair<u64, Relation>>& partials) {
+        const u32 position = static_cast<u32>(block * kBlockBytes + offset);
         const std::int64_t x = static_cast<std::int64_t>(position) - m_;
-        // y = A x + B, Q = y^2 - k n = A g(x).
-        const Signed ax{MultiplySmall(a_, static_cast<u64>(x < 0 ? -x : x)), x < 0};
-        const Signed y = AddSigned(ax, b_);
-        const Wide y2 = Multiply(y.magnitude, y.magnitude);
-        const bool negative = Compare(y2, kn_) < 0;
-        const Wide q_abs = negative ? Subtract(kn_, y2) : Subtract(y2, kn_);
-        Wide g = DivRem(q_abs, a_).first;
-        if (g.IsZero()) return;
+        const u64 x_abs = static_cast<u64>(x < 0 ? -x : x);
+        const Signed ax2b = AddSigned(Signed{MultiplySmall(a_, x_abs), x < 0}, two_b_);
+        const Signed g = AddSigned(Signed{MultiplySmall(ax2b.magnitude, x_abs), ax2b.negative != (x < 0)}, c_);
+        if (g.magnitude.IsZero()) return;
+        Wide v = g.magnitude;
         Relation r;
-        if (negative) r.factors.push_back(0);
+        if (g.negative) r.factors.push_back(0);
         for (u32 i : q_) r.factors.push_back(i);
-        const std::size_t f = base_.primes.size();
-        for (std::size_t k = 1; k < f; ++k) {
-            const u32 p = base_.primes[k];
-            bool divides;
-            if (base_.sieved[k] && !is_q_[k]) {
-                // Exact for positions below 2^20 and primes below 2^23.
-                const u64 pos = static_cast<u64>(position);
-                const u32 at = static_cast<u32>(pos - p * ((pos * base_.reciprocals[k]) >> 40));
-                divides = at == root1_[k] || at == root2_[k];
-            } else {
-                divides = Remainder(g, p) == 0;
-            }
-            if (!divides) continue;
-            u64 rest = 0;
-            for (;;) {
-                const Wide quotient = DivideSmall(g, p, &rest);
-                if (rest != 0) break;
-                g = quotient;
-                r.factors.push_back(static_cast<u32>(k));
+        int twos = 0;
+        while (!v.Bit(twos)) ++twos;
+        if (twos > 0) {
+            v = ShiftRight(v, twos);
+            r.factors.insert(r.factors.end(), static_cast<std::size_t>(twos), 1u);
+        }
+        // The primes not sieved with this A by a remainder, then the sieved
+        // medium ones by their roots, a division only where one divides (a
+        // prime of the first kind, done already, divides no more).
+        for (u32 k : by_remainder_) {
+            if (Remainder(v, base_.primes[k]) == 0) DivideOut(v, k, r);
+        }
+        const u32* primes = base_.primes.data();
+        const u64* reciprocals = base_.reciprocals.data();
+        for (u32 k = base_.sieve_begin; k < large_begin_; ++k) {
+            // Exact for positions below 2^20 and primes below 2^20.
+            const u32 at = static_cast<u32>(position - primes[k] * ((position * reciprocals[k]) >> 40));
+            if (at == root1_[k] || at == root2_[k]) [[unlikely]] DivideOut(v, k, r);
+        }
+        const u32* bucket = &buckets_[static_cast<std::size_t>(block) * bucket_capacity_];
+        const u32 entries = bucket_size_[block];
+        for (u32 e = 0; e < entries; ++e) {
+            if ((bucket[e] & (kOffsetMask)) == static_cast<u32>(offset)) {
+                DivideOut(v, large_begin_ + (bucket[e] >> kBlockBits), r);
             }
         }
-        r.ys.push_back(y.magnitude);
-        if (g == Wide(1)) {
+        const bool full = v == Wide(1);
+        if (!full && !(v.Size() == 1 && v.w[0] < large_bound_)) return;
+        // y = A x + B, with y^2 - k n = A g(x).
+        r.ys.push_back(AddSigned(Signed{MultiplySmall(a_, x_abs), x < 0}, b_).magnitude);
+        if (full) {
             fulls.push_back(std::move(r));
-        } else if (g.Size() == 1 && g.w[0] < large_bound_) {
-            partials.emplace_back(g.w[0], std::move(r));
+        } else {
+            partials.emplace_back(v.w[0], std::move(r));
         }
     }
 
@@ -482,19 +587,28 @@ private:
     const int s_;
     const double target_a_log2_;
     const u32 q_low_, q_high_;
+    int blocks_ = 0;
     int m_ = 0;
+    u32 large_begin_ = 0;  // the first base prime sieved from buckets
     const u64 large_bound_;
     // Every position starts at 128 - threshold, so that a position has
     // reached the threshold exactly when its top bit is set.
     const std::uint8_t start_;
     std::vector<u32> q_;
     Wide a_;
-    Signed b_;
+    Signed b_, two_b_, c_;
     std::vector<Wide> b_parts_;
-    std::vector<u32> root1_, root2_, next1_, next2_;
-    std::vector<u32> ainv2b_;  // [l * f + k] = 2 B_l A^-1 mod p_k
-    std::vector<bool> is_q_;
+    std::vector<u32> root1_, root2_;  // positions in [0, 2M) mod p where p divides g
+    std::vector<u32> next1_, next2_;  // of the medium primes: their next hits, from the current block
+    std::vector<u32> ainv2b_;  // [l * f + k] = 2 B_l A^-1 mod p_k, 0 where not sieved
+    std::vector<std::uint8_t> skip_;  // 1 for the base primes not sieved with this A
+    std::vector<u32> by_remainder_;   // their indices, from 2 on
     std::vector<std::uint8_t> sieve_;
+    // Bucket b at [b * bucket_capacity_, + bucket_size_[b]): entries
+    // (index - large_begin_) << kBlockBits | offset.
+    std::size_t bucket_capacity_ = 0;
+    std::vector<u32> buckets_;
+    std::vector<u32> bucket_size_;
 };
 
 // The factor base without its logs, which depend on the threshold.
@@ -519,8 +633,14 @@ FactorBase BuildFactorBase(const Wide& kn, u32 k, u32 size) {
             base.reciprocals.push_back(((u64{1} << 40) + p - 1) / p);
             base.sieved.push_back(!divides_k && p >= kSieveFrom);
         }
-        if (base.primes.size() >= size) return base;
+        if (base.primes.size() >= size) break;
     }
+    const auto first_from = [&base](u32 bound) {
+        return static_cast<u32>(std::lower_bound(base.primes.begin() + 2, base.primes.end(), bound) - base.primes.begin());
+    };
+    base.sieve_begin = first_from(kSieveFrom);
+    base.large_begin = first_from(kBucketFrom);
+    return base;
 }
 
 // Tries the dependencies: X = product of the ys, Y = square root of the
