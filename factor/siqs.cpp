@@ -15,6 +15,8 @@
 
 #include "factor/gf2.h"
 #include "factor/montgomery.h"
+#include "factor/prime_test.h"
+#include "factor/relations.h"
 
 namespace veltrim::factor {
 namespace {
@@ -44,6 +46,22 @@ constexpr u32 kSieveFrom = 32;
 // divide the values but are not sieved, and for the rounding of the logs.
 // Generous, since a candidate that fails costs little against the sieve.
 constexpr double kSmallPrimeSlack = 11.0;
+
+// From this size of k n on, values that leave two large primes are kept
+// too (the double large-prime variation): they are many more, and their
+// cycles grow faster than the single partials' pairs once the factor
+// base is large.
+constexpr int kDoubleLargeFromBits = 220;
+
+// With two large primes allowed, the threshold leaves room for this many
+// times the bits of the large-prime bound, and cofactors up to that size
+// are split: less than two, since cofactors near the square of the bound
+// rarely split into two primes below it, and every try costs.
+constexpr double kDoubleLargeLogs = 1.8;
+
+// Rho steps spent on splitting a cofactor into two large primes: the
+// smaller is below 2^27 or so, and about its square root of steps find it.
+constexpr std::uint64_t kCofactorRhoSteps = 1 << 14;
 
 // Extra relations beyond the factor base: each brings one more dependency,
 // and each dependency splits n with probability at least 1/2.
@@ -149,6 +167,48 @@ u64 SqrtModPrime(u64 a, u64 p) {
     return r;
 }
 
+// Whether the odd n > 1 passes the Fermat test to base 2: every prime does,
+// and few composites, so it tells the cofactors worth splitting.
+bool PassesFermatTwo(u64 n) {
+    const Mont64 m(n);
+    return m.Out(PowerMont(m, m.FromWord(2), Wide(n - 1))) == 1;
+}
+
+// A factor of the odd composite n < 2^64 by Brent's rho (the walk
+// x -> x^2 + c, differences multiplied in batches of kBatch per gcd, a batch
+// that overshoots retried one step at a time), or 0 after about
+// `max_steps` steps of each of a few walks.
+u64 RhoWord(u64 n, u64 max_steps) {
+    constexpr u64 kBatch = 64;
+    const Mont64 m(n);
+    for (u64 c = 1; c <= 3; ++c) {
+        const u64 inc = m.FromWord(c);
+        const auto step = [&](u64 v) { return m.Add(m.Square(v), inc); };
+        u64 y = m.FromWord(2), x = y, saved = y, product = m.One(), g = 1;
+        for (u64 r = 1, steps = 0; g == 1 && steps < max_steps; r *= 2) {
+            x = y;
+            for (u64 i = 0; i < r; ++i) y = step(y);
+            for (u64 k = 0; k < r && g == 1; k += kBatch) {
+                saved = y;
+                for (u64 i = 0; i < kBatch && k + i < r; ++i) {
+                    y = step(y);
+                    product = m.Mul(product, m.Sub(x, y));
+                }
+                g = GcdWord(product, n);
+                steps += kBatch;
+            }
+        }
+        if (g == n) {
+            do {
+                saved = step(saved);
+                g = GcdWord(m.Sub(x, saved), n);
+            } while (g == 1);
+        }
+        if (g != 1 && g != n) return g;
+    }
+    return 0;
+}
+
 std::vector<u32> OddPrimesBelow(u32 bound) {
     std::vector<bool> composite(bound, false);
     std::vector<u32> primes;
@@ -204,13 +264,10 @@ Signed AddSigned(const Signed& a, const Signed& b) {
     return {Subtract(b.magnitude, a.magnitude), b.negative};
 }
 
-// A relation y^2 = (product of the primes) * (product of the large primes)^2
-// modulo n.  A full relation has one y and no large prime; two partial
-// relations with the same large prime L make one with two ys and L.
-struct Relation {
-    std::vector<Wide> ys;
-    std::vector<u32> factors;  // factor-base indices, repeated as often as they divide
-    std::vector<u64> larges;
+// A partial relation and its large primes (large2 = 1 when it has one).
+struct Partial {
+    u64 large1, large2;
+    Relation relation;
 };
 
 struct FactorBase {
@@ -228,23 +285,17 @@ class Collector {
 public:
     explicit Collector(u32 needed) : needed_(needed) {}
 
-    // Adds the relations of one A: the full ones, and the partial ones
-    // paired with an earlier partial of the same large prime (or kept).
-    void Add(std::vector<Relation>& fulls, std::vector<std::pair<u64, Relation>>& partials) {
+    // Adds the relations of one A: the full ones, and the partial ones to
+    // the graph of large primes, with the full ones their cycles make.
+    void Add(std::vector<Relation>& fulls, std::vector<Partial>& partials) {
         std::lock_guard<std::mutex> lock(mutex_);
         for (Relation& r : fulls) relations_.push_back(std::move(r));
-        for (auto& [large, r] : partials) {
-            auto it = partials_.find(large);
-            if (it == partials_.end()) {
-                partials_.emplace(large, std::move(r));
-                continue;
-            }
-            Relation pair = it->second;
-            pair.ys.push_back(r.ys[0]);
-            pair.factors.insert(pair.factors.end(), r.factors.begin(), r.factors.end());
-            pair.larges.push_back(large);
-            relations_.push_back(std::move(pair));
+        for (Partial& partial : partials) {
+            auto cycle = graph_.Add(partial.large1, partial.large2, std::move(partial.relation));
+            if (cycle) relations_.push_back(std::move(*cycle));
         }
+        fulls.clear();
+        partials.clear();
         if (relations_.size() >= needed_) done_.store(true);
     }
     bool ClaimA(const Wide& a) {
@@ -262,7 +313,7 @@ private:
     std::mutex mutex_;
     u32 needed_;
     std::vector<Relation> relations_;
-    std::unordered_map<u64, Relation> partials_;
+    LargePrimeGraph graph_;
     std::set<Wide> used_a_;
     std::atomic<bool> done_{false};
 };
@@ -279,9 +330,10 @@ private:
 class Sieve {
 public:
     Sieve(const Wide& kn, const FactorBase& base, const Parameters& params, int s, double target_a_log2,
-          u32 q_low, u32 q_high, u64 large_bound, std::uint8_t threshold)
+          u32 q_low, u32 q_high, u64 large_bound, bool double_large, std::uint8_t threshold)
         : kn_(kn), base_(base), s_(s), target_a_log2_(target_a_log2), q_low_(q_low), q_high_(q_high),
-          large_bound_(large_bound), start_(static_cast<std::uint8_t>(128 - threshold)) {
+          large_bound_(large_bound), double_large_(double_large),
+          double_bound_(static_cast<u64>(std::pow(static_cast<double>(large_bound), kDoubleLargeLogs))), start_(static_cast<std::uint8_t>(128 - threshold)) {
         const std::size_t f = base.primes.size();
         blocks_ = params.blocks;
         m_ = blocks_ * kBlockBytes / 2;
@@ -307,7 +359,7 @@ public:
     bool RunA(std::uint64_t index, Collector& collector) {
         if (!ChooseA(index, collector)) return false;
         std::vector<Relation> fulls;
-        std::vector<std::pair<u64, Relation>> partials;
+        std::vector<Partial> partials;
         const u32 polys = 1u << (s_ - 1);
         for (u32 i = 0; i < polys; ++i) {
             if (i > 0) NextB(i);
@@ -474,7 +526,7 @@ private:
         two_b_ = Signed{Add(b_.magnitude, b_.magnitude), b_.negative};
     }
 
-    void SievePolynomial(std::vector<Relation>& fulls, std::vector<std::pair<u64, Relation>>& partials) {
+    void SievePolynomial(std::vector<Relation>& fulls, std::vector<Partial>& partials) {
         for (u32 k = 0; k < large_begin_; ++k) {
             next1_[k] = root1_[k];
             next2_[k] = root2_[k];
@@ -506,18 +558,26 @@ private:
             const u32 entries = bucket_size_[block];
             const std::uint8_t* large_logs = &base_.logs[large_begin_];
             for (u32 e = 0; e < entries; ++e) {
-                sieve[bucket[e] & (kOffsetMask)] += large_logs[bucket[e] >> kBlockBits];
+                sieve[bucket[e] & kOffsetMask] += large_logs[bucket[e] >> kBlockBits];
             }
             // Eight positions at a time: only words with a top bit set hold
             // candidates.
+            candidates_.clear();
             for (int j = 0; j < kBlockBytes; j += 8) {
                 u64 word;
                 std::memcpy(&word, sieve + j, 8);
                 if ((word & 0x8080808080808080ull) == 0) continue;
                 for (int i = j; i < j + 8; ++i) {
-                    if (sieve[i] & 0x80) TrialDivide(block, i, fulls, partials);
+                    if (sieve[i] & 0x80) candidates_.push_back(static_cast<u32>(i));
                 }
             }
+            if (candidates_.empty()) continue;
+            // The bucket entries at candidates, in one pass over the bucket.
+            large_hits_.clear();
+            for (u32 e = 0; e < entries; ++e) {
+                if (sieve[bucket[e] & kOffsetMask] & 0x80) large_hits_.push_back(bucket[e]);
+            }
+            for (u32 offset : candidates_) TrialDivide(block, static_cast<int>(offset), fulls, partials);
         }
     }
 
@@ -532,9 +592,37 @@ private:
         }
     }
 
+    // The large primes of a cofactor left by the factor base: one below the
+    // large-prime bound, or (when allowed) two below it whose product is the
+    // cofactor.  All its prime factors are above the base, so one below the
+    // square of the largest base prime is prime.
+    bool SplitCofactor(const Wide& cofactor, u64* large1, u64* large2) const {
+        if (cofactor.Size() != 1) return false;
+        const u64 c = cofactor.w[0];
+        if (c < large_bound_) {
+            *large1 = c;
+            return true;
+        }
+        if (!double_large_ || c > double_bound_ || PassesFermatTwo(c)) return false;
+        const u64 root = static_cast<u64>(std::sqrt(static_cast<double>(c)));
+        for (u64 r = root > 0 ? root - 1 : 0; r <= root + 1; ++r) {
+            if (r * r == c) {
+                *large1 = *large2 = r;
+                return r < large_bound_;
+            }
+        }
+        const u64 p = RhoWord(c, kCofactorRhoSteps);
+        if (p == 0) return false;
+        const u64 q = c / p;
+        if (p >= large_bound_ || q >= large_bound_) return false;
+        *large1 = std::max(p, q);
+        *large2 = std::min(p, q);
+        return true;
+    }
+
     // Factors g(x) for x = position - M over the factor base.
     void TrialDivide(int block, int offset, std::vector<Relation>& fulls,
-                     std::vector<std::pair<u64, Relation>>& partials) {
+                     std::vector<Partial>& partials) {
         const u32 position = static_cast<u32>(block * kBlockBytes + offset);
         const std::int64_t x = static_cast<std::int64_t>(position) - m_;
         const u64 x_abs = static_cast<u64>(x < 0 ? -x : x);
@@ -564,21 +652,18 @@ private:
             const u32 at = static_cast<u32>(position - primes[k] * ((position * reciprocals[k]) >> 40));
             if (at == root1_[k] || at == root2_[k]) [[unlikely]] DivideOut(v, k, r);
         }
-        const u32* bucket = &buckets_[static_cast<std::size_t>(block) * bucket_capacity_];
-        const u32 entries = bucket_size_[block];
-        for (u32 e = 0; e < entries; ++e) {
-            if ((bucket[e] & (kOffsetMask)) == static_cast<u32>(offset)) {
-                DivideOut(v, large_begin_ + (bucket[e] >> kBlockBits), r);
-            }
+        for (u32 hit : large_hits_) {
+            if ((hit & kOffsetMask) == static_cast<u32>(offset)) DivideOut(v, large_begin_ + (hit >> kBlockBits), r);
         }
         const bool full = v == Wide(1);
-        if (!full && !(v.Size() == 1 && v.w[0] < large_bound_)) return;
+        u64 large1 = 1, large2 = 1;
+        if (!full && !SplitCofactor(v, &large1, &large2)) return;
         // y = A x + B, with y^2 - k n = A g(x).
         r.ys.push_back(AddSigned(Signed{MultiplySmall(a_, x_abs), x < 0}, b_).magnitude);
         if (full) {
             fulls.push_back(std::move(r));
         } else {
-            partials.emplace_back(v.w[0], std::move(r));
+            partials.push_back({large1, large2, std::move(r)});
         }
     }
 
@@ -591,6 +676,8 @@ private:
     int m_ = 0;
     u32 large_begin_ = 0;  // the first base prime sieved from buckets
     const u64 large_bound_;
+    const bool double_large_;  // cofactors that split into two large primes kept
+    const u64 double_bound_;   // the largest such cofactor tried
     // Every position starts at 128 - threshold, so that a position has
     // reached the threshold exactly when its top bit is set.
     const std::uint8_t start_;
@@ -609,6 +696,8 @@ private:
     std::size_t bucket_capacity_ = 0;
     std::vector<u32> buckets_;
     std::vector<u32> bucket_size_;
+    std::vector<u32> candidates_;  // offsets in the current block
+    std::vector<u32> large_hits_;  // the entries of its bucket at candidates
 };
 
 // The factor base without its logs, which depend on the threshold.
@@ -693,8 +782,9 @@ Wide SiqsFactor(const Wide& n, int threads, Progress* progress, bool* stopped) {
     FactorBase base = BuildFactorBase(kn, k, params.base_size);
     const u64 large_bound = static_cast<u64>(base.primes.back()) * params.large_prime_multiple;
     const double g_log2 = std::log2(static_cast<double>(m)) + kn.Bits() / 2.0 - 0.5;
-    const double threshold_log2 =
-        std::max(8.0, g_log2 - std::log2(static_cast<double>(large_bound)) - kSmallPrimeSlack);
+    const bool double_large = kn.Bits() >= kDoubleLargeFromBits;
+    const double large_log2 = std::log2(static_cast<double>(large_bound)) * (double_large ? kDoubleLargeLogs : 1.0);
+    const double threshold_log2 = std::max(8.0, g_log2 - large_log2 - kSmallPrimeSlack);
     const double log_scale = std::min(1.0, 100.0 / threshold_log2);
     const auto threshold = static_cast<std::uint8_t>(std::lround(log_scale * threshold_log2));
     base.logs.assign(base.primes.size(), 0);
@@ -723,7 +813,7 @@ Wide SiqsFactor(const Wide& n, int threads, Progress* progress, bool* stopped) {
     std::atomic<std::uint64_t> next_index{0};
     std::atomic<bool> stop{false};
     auto work = [&](bool reporting) {
-        Sieve sieve(kn, base, params, s, target_log2, q_low, q_high, large_bound, threshold);
+        Sieve sieve(kn, base, params, s, target_log2, q_low, q_high, large_bound, double_large, threshold);
         int repeats = 0;  // As in a row that were all taken: the window is exhausted
         while (!collector.done().load() && !stop.load() && repeats < 1000) {
             repeats = sieve.RunA(next_index.fetch_add(1), collector) ? 0 : repeats + 1;

@@ -21,8 +21,10 @@
 //    remainder, the medium ones only where the candidate sits on one of
 //    their roots, the large ones as found in the candidate's bucket.  A
 //    cofactor of 1 is a relation, one below the large-prime bound a partial
-//    one, kept until a second partial with the same large prime pairs with
-//    it (the large-prime variation).
+//    one (the large-prime variation), and for numbers of about 66 digits
+//    and up one that splits into two primes below the bound a partial with
+//    two large primes (the double large-prime variation).  Partials combine
+//    into relations along the cycles of their large primes (relations.h).
 // 5. Once the relations outnumber the factor base, find dependencies over
 //    GF(2) (gf2.h) and try each: X = product of (A x + B), Y = the square
 //    root of the product of the values, gcd(X - Y, n).
