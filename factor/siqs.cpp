@@ -74,16 +74,18 @@ struct Parameters {
     u32 large_prime_multiple;  // large primes below this many times the largest base prime
 };
 
-// Tuned by timing semiprimes of 30 to 62 digits; the rows above follow the
+// Tuned by timing semiprimes of 30 to 70 digits; the rows above follow the
 // usual growth.  A larger factor base finds more relations per polynomial
 // but needs more of them and a larger matrix; a longer interval makes the
 // values larger, a shorter one spends more on changing polynomials.  With
-// the large primes sieved from buckets, the base grows faster than before
-// (about 1,800 primes at 50 digits, 5,500 at 60, 13,000 at 70).
+// the large primes sieved from buckets the sieve alone keeps getting faster
+// up to bases about twice these; the rows stop where the linear algebra
+// starts to cost more than that gains (about 2,200 primes at 50 digits,
+// 6,000 at 60, 14,000 at 70, 32,000 at 80).
 constexpr Parameters kTable[] = {
-    {64, 120, 1, 50},      {100, 200, 1, 75},     {128, 440, 1, 80},     {150, 800, 1, 80},
-    {170, 1800, 2, 80},    {190, 3200, 2, 80},    {205, 5500, 4, 100},   {220, 8500, 4, 100},
-    {235, 13000, 6, 100},  {250, 20000, 8, 100},  {270, 35000, 10, 100}, {290, 50000, 12, 100},
+    {64, 120, 1, 50},      {100, 200, 1, 75},     {128, 440, 1, 80},     {150, 900, 1, 80},
+    {170, 2200, 1, 80},    {190, 4000, 2, 80},    {205, 6500, 4, 100},   {220, 10000, 4, 100},
+    {235, 14000, 6, 100},  {250, 22000, 8, 100},  {270, 35000, 10, 100}, {290, 50000, 12, 100},
     {340, 90000, 16, 100},
 };
 Parameters ChooseParameters(int bits) {
@@ -343,8 +345,12 @@ public:
         // Each root of a prime p hits a block at most ceil(block size / p) times.
         bucket_capacity_ = 0;
         for (std::size_t k = large_begin_; k < f; ++k) bucket_capacity_ += 2 * ((kBlockBytes + base.primes[k] - 1) / base.primes[k]);
-        buckets_.resize(static_cast<std::size_t>(blocks_) * bucket_capacity_);
-        bucket_size_.resize(static_cast<std::size_t>(blocks_));
+        buckets_.resize(static_cast<std::size_t>(blocks_ + 1) * bucket_capacity_);
+        bucket_size_.resize(static_cast<std::size_t>(blocks_ + 1));
+        hits_.resize(f - large_begin_);
+        for (std::size_t k = large_begin_; k < f; ++k) {
+            hits_[k - large_begin_] = static_cast<u32>((2 * m_ + base.primes[k] - 1) / base.primes[k]);
+        }
         root1_.resize(f);
         root2_.resize(f);
         ainv2b_.assign(static_cast<std::size_t>(s) * f, 0);
@@ -486,11 +492,12 @@ private:
     // their hits in the interval into the buckets, in one pass.
     void FillBuckets(const u32* delta, bool plus) {
         std::fill(bucket_size_.begin(), bucket_size_.end(), 0);
-        const u32 interval = static_cast<u32>(2 * m_);
         const std::size_t f = base_.primes.size();
         u32* buckets = buckets_.data();
         u32* sizes = bucket_size_.data();
         const std::size_t capacity = bucket_capacity_;
+        const u32 spare = static_cast<u32>(blocks_);
+        sizes[spare] = 0;
         for (std::size_t k = large_begin_; k < f; ++k) {
             const u32 p = base_.primes[k];
             u32 r1 = root1_[k], r2 = root2_[k];
@@ -503,17 +510,18 @@ private:
                 root1_[k] = r1;
                 root2_[k] = r2;
             }
+            // As many steps as the roots can hit, each hit past the interval
+            // written to the spare bucket and not counted: no branch that
+            // depends on the roots, which would be mispredicted every time.
             const u32 id = static_cast<u32>(k - large_begin_) << kBlockBits;
-            if (p >= interval) {  // at most one hit per root
-                if (r1 < interval) buckets[(r1 >> kBlockBits) * capacity + sizes[r1 >> kBlockBits]++] = id | (r1 & kOffsetMask);
-                if (r2 < interval) buckets[(r2 >> kBlockBits) * capacity + sizes[r2 >> kBlockBits]++] = id | (r2 & kOffsetMask);
-                continue;
-            }
-            for (u32 r = r1; r < interval; r += p) {
-                buckets[(r >> kBlockBits) * capacity + sizes[r >> kBlockBits]++] = id | (r & kOffsetMask);
-            }
-            for (u32 r = r2; r < interval; r += p) {
-                buckets[(r >> kBlockBits) * capacity + sizes[r >> kBlockBits]++] = id | (r & kOffsetMask);
+            for (u32 i = hits_[k - large_begin_]; i > 0; --i) {
+                const u32 b1 = std::min(r1 >> kBlockBits, spare), b2 = std::min(r2 >> kBlockBits, spare);
+                buckets[b1 * capacity + sizes[b1]] = id | (r1 & kOffsetMask);
+                sizes[b1] += b1 != spare;
+                buckets[b2 * capacity + sizes[b2]] = id | (r2 & kOffsetMask);
+                sizes[b2] += b2 != spare;
+                r1 += p;
+                r2 += p;
             }
         }
     }
@@ -692,10 +700,12 @@ private:
     std::vector<u32> by_remainder_;   // their indices, from 2 on
     std::vector<std::uint8_t> sieve_;
     // Bucket b at [b * bucket_capacity_, + bucket_size_[b]): entries
-    // (index - large_begin_) << kBlockBits | offset.
+    // (index - large_begin_) << kBlockBits | offset.  Bucket blocks_ is a
+    // spare that takes the writes of hits past the interval.
     std::size_t bucket_capacity_ = 0;
     std::vector<u32> buckets_;
     std::vector<u32> bucket_size_;
+    std::vector<u32> hits_;  // of each large prime: the most hits of one root in the interval
     std::vector<u32> candidates_;  // offsets in the current block
     std::vector<u32> large_hits_;  // the entries of its bucket at candidates
 };
