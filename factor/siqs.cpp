@@ -274,7 +274,7 @@ struct Partial {
 
 struct FactorBase {
     std::vector<u32> primes;  // [0] = 0 stands for -1, [1] = 2
-    std::vector<u32> roots;   // a square root of k n modulo each prime
+    std::vector<u32> roots;   // a square root of k n modulo each prime (0 where it divides k)
     std::vector<u64> reciprocals;  // ceil(2^40 / p): x mod p without a division
     std::vector<std::uint8_t> logs;  // log2 p times the sieve's scale, rounded
     std::vector<bool> sieved;  // false for -1, 2, the small primes and those dividing k
@@ -428,7 +428,7 @@ private:
     // roots of the first polynomial.
     void InitialiseA() {
         const std::size_t f = base_.primes.size();
-        for (std::size_t i = 0; i < f; ++i) skip_[i] = base_.sieved[i] ? 0 : 1;
+        for (std::size_t i = 0; i < f; ++i) skip_[i] = i < 2 || base_.roots[i] == 0 ? 1 : 0;
         for (u32 i : q_) skip_[i] = 1;
         by_remainder_.clear();
         for (u32 i = 2; i < large_begin_; ++i) {
@@ -590,13 +590,13 @@ private:
     }
 
     // Divides v by the base prime of index k as often as it goes.
-    void DivideOut(Wide& v, u32 k, Relation& r) const {
+    void DivideOut(Wide& v, u32 k) {
         u64 rest = 0;
         for (;;) {
             const Wide quotient = DivideSmall(v, base_.primes[k], &rest);
             if (rest != 0) return;
             v = quotient;
-            r.factors.push_back(k);
+            factors_.push_back(k);
         }
     }
 
@@ -638,35 +638,38 @@ private:
         const Signed g = AddSigned(Signed{MultiplySmall(ax2b.magnitude, x_abs), ax2b.negative != (x < 0)}, c_);
         if (g.magnitude.IsZero()) return;
         Wide v = g.magnitude;
-        Relation r;
-        if (g.negative) r.factors.push_back(0);
-        for (u32 i : q_) r.factors.push_back(i);
+        factors_.clear();
+        if (g.negative) factors_.push_back(0);
+        for (u32 i : q_) factors_.push_back(i);
         int twos = 0;
         while (!v.Bit(twos)) ++twos;
         if (twos > 0) {
             v = ShiftRight(v, twos);
-            r.factors.insert(r.factors.end(), static_cast<std::size_t>(twos), 1u);
+            factors_.insert(factors_.end(), static_cast<std::size_t>(twos), 1u);
         }
-        // The primes not sieved with this A by a remainder, then the sieved
-        // medium ones by their roots, a division only where one divides (a
-        // prime of the first kind, done already, divides no more).
+        // The primes without roots for this A (those of A and of k) by a
+        // remainder, then the small and medium ones by their roots, a
+        // division only where one divides (a prime of the first kind, done
+        // already, divides no more).
         for (u32 k : by_remainder_) {
-            if (Remainder(v, base_.primes[k]) == 0) DivideOut(v, k, r);
+            if (Remainder(v, base_.primes[k]) == 0) DivideOut(v, k);
         }
         const u32* primes = base_.primes.data();
         const u64* reciprocals = base_.reciprocals.data();
-        for (u32 k = base_.sieve_begin; k < large_begin_; ++k) {
+        for (u32 k = 2; k < large_begin_; ++k) {
             // Exact for positions below 2^20 and primes below 2^20.
             const u32 at = static_cast<u32>(position - primes[k] * ((position * reciprocals[k]) >> 40));
-            if (at == root1_[k] || at == root2_[k]) [[unlikely]] DivideOut(v, k, r);
+            if (at == root1_[k] || at == root2_[k]) [[unlikely]] DivideOut(v, k);
         }
         for (u32 hit : large_hits_) {
-            if ((hit & kOffsetMask) == static_cast<u32>(offset)) DivideOut(v, large_begin_ + (hit >> kBlockBits), r);
+            if ((hit & kOffsetMask) == static_cast<u32>(offset)) DivideOut(v, large_begin_ + (hit >> kBlockBits));
         }
         const bool full = v == Wide(1);
         u64 large1 = 1, large2 = 1;
         if (!full && !SplitCofactor(v, &large1, &large2)) return;
         // y = A x + B, with y^2 - k n = A g(x).
+        Relation r;
+        r.factors = factors_;
         r.ys.push_back(AddSigned(Signed{MultiplySmall(a_, x_abs), x < 0}, b_).magnitude);
         if (full) {
             fulls.push_back(std::move(r));
@@ -696,7 +699,7 @@ private:
     std::vector<u32> root1_, root2_;  // positions in [0, 2M) mod p where p divides g
     std::vector<u32> next1_, next2_;  // of the medium primes: their next hits, from the current block
     std::vector<u32> ainv2b_;  // [l * f + k] = 2 B_l A^-1 mod p_k, 0 where not sieved
-    std::vector<std::uint8_t> skip_;  // 1 for the base primes not sieved with this A
+    std::vector<std::uint8_t> skip_;  // 1 for the base primes without roots for this A
     std::vector<u32> by_remainder_;   // their indices, from 2 on
     std::vector<std::uint8_t> sieve_;
     // Bucket b at [b * bucket_capacity_, + bucket_size_[b]): entries
@@ -707,6 +710,7 @@ private:
     std::vector<u32> bucket_size_;
     std::vector<u32> hits_;  // of each large prime: the most hits of one root in the interval
     std::vector<u32> candidates_;  // offsets in the current block
+    std::vector<u32> factors_;     // of the candidate being divided
     std::vector<u32> large_hits_;  // the entries of its bucket at candidates
 };
 
