@@ -63,6 +63,12 @@ constexpr double kDoubleLargeLogs = 1.8;
 // smaller is below 2^27 or so, and about its square root of steps find it.
 constexpr std::uint64_t kCofactorRhoSteps = 1 << 14;
 
+// A thread hands its relations in after this many polynomials, not only at
+// the end of an A (1,024 polynomials, a second or more, for the largest
+// numbers), so that the count seen by the others and the progress is
+// current and little is sieved past the last relation needed.
+constexpr u32 kPolynomialsPerHandIn = 64;
+
 // Extra relations beyond the factor base: each brings one more dependency,
 // and each dependency splits n with probability at least 1/2.
 constexpr u32 kExtraRelations = 48;
@@ -372,6 +378,7 @@ public:
             SetC();
             SievePolynomial(fulls, partials);
             if (collector.done().load()) break;
+            if ((i + 1) % kPolynomialsPerHandIn == 0) collector.Add(fulls, partials);
         }
         collector.Add(fulls, partials);
         return true;
@@ -432,7 +439,7 @@ private:
         for (u32 i : q_) skip_[i] = 1;
         by_remainder_.clear();
         for (u32 i = 2; i < large_begin_; ++i) {
-            if (skip_[i]) by_remainder_.push_back(i);
+            if (base_.roots[i] == 0) by_remainder_.push_back(i);
         }
         b_parts_.clear();
         b_ = Signed{};
@@ -532,6 +539,13 @@ private:
         const Wide b2 = Multiply(b_.magnitude, b_.magnitude);
         c_ = Signed{DivRem(Subtract(kn_, b2), a_).first, true};
         two_b_ = Signed{Add(b_.magnitude, b_.magnitude), b_.negative};
+        // Modulo a prime q of A, g(x) = 2 B x + C.
+        q_terms_.clear();
+        for (u32 i : q_) {
+            const u64 q = base_.primes[i];
+            const u64 b = Remainder(two_b_.magnitude, q), c = Remainder(c_.magnitude, q);
+            q_terms_.push_back({b_.negative ? (q - b) % q : b, (q - c) % q});
+        }
     }
 
     void SievePolynomial(std::vector<Relation>& fulls, std::vector<Partial>& partials) {
@@ -562,9 +576,9 @@ private:
                 next1_[k] = a - kBlockBytes;
                 next2_[k] = b - kBlockBytes;
             }
-            const u32* bucket = &buckets_[static_cast<std::size_t>(block) * bucket_capacity_];
+            const u32* bucket = buckets_.data() + static_cast<std::size_t>(block) * bucket_capacity_;
             const u32 entries = bucket_size_[block];
-            const std::uint8_t* large_logs = &base_.logs[large_begin_];
+            const std::uint8_t* large_logs = base_.logs.data() + large_begin_;
             for (u32 e = 0; e < entries; ++e) {
                 sieve[bucket[e] & kOffsetMask] += large_logs[bucket[e] >> kBlockBits];
             }
@@ -647,14 +661,19 @@ private:
             v = ShiftRight(v, twos);
             factors_.insert(factors_.end(), static_cast<std::size_t>(twos), 1u);
         }
-        // The primes without roots for this A (those of A and of k) by a
-        // remainder, then the small and medium ones by their roots, a
-        // division only where one divides (a prime of the first kind, done
-        // already, divides no more).
+        // The primes without roots for this A: those of k by a remainder,
+        // those of A by 2 B x + C; then the small and medium ones by their
+        // roots.  A division only where one divides (a prime of the first
+        // kinds, done already, divides no more).
         for (u32 k : by_remainder_) {
             if (Remainder(v, base_.primes[k]) == 0) DivideOut(v, k);
         }
-        const u32* primes = base_.primes.data();
+        for (std::size_t l = 0; l < q_.size(); ++l) {
+            const u64 q = base_.primes[q_[l]];
+            const u64 x_mod = static_cast<u64>(x % static_cast<std::int64_t>(q) + static_cast<std::int64_t>(q));
+            if ((q_terms_[l].first * (x_mod % q) + q_terms_[l].second) % q == 0) DivideOut(v, q_[l]);
+        }
+            const u32* primes = base_.primes.data();
         const u64* reciprocals = base_.reciprocals.data();
         for (u32 k = 2; k < large_begin_; ++k) {
             // Exact for positions below 2^20 and primes below 2^20.
@@ -700,7 +719,8 @@ private:
     std::vector<u32> next1_, next2_;  // of the medium primes: their next hits, from the current block
     std::vector<u32> ainv2b_;  // [l * f + k] = 2 B_l A^-1 mod p_k, 0 where not sieved
     std::vector<std::uint8_t> skip_;  // 1 for the base primes without roots for this A
-    std::vector<u32> by_remainder_;   // their indices, from 2 on
+    std::vector<u32> by_remainder_;   // the base primes from 2 on that divide k
+    std::vector<std::pair<u64, u64>> q_terms_;  // 2 B and C modulo each prime of A
     std::vector<std::uint8_t> sieve_;
     // Bucket b at [b * bucket_capacity_, + bucket_size_[b]): entries
     // (index - large_begin_) << kBlockBits | offset.  Bucket blocks_ is a
