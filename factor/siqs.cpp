@@ -42,10 +42,6 @@ constexpr int kMaxInterval = 1 << 20;
 // the most and tell the least.  The threshold allows for their missing logs.
 constexpr u32 kSieveFrom = 32;
 
-// Bits of the threshold given up for the primes below kSieveFrom, which
-// divide the values but are not sieved, and for the rounding of the logs.
-// Generous, since a candidate that fails costs little against the sieve.
-constexpr double kSmallPrimeSlack = 11.0;
 
 // From this size of k n on, values that leave two large primes are kept
 // too (the double large-prime variation): they are many more, and their
@@ -78,21 +74,29 @@ struct Parameters {
     u32 base_size;  // primes in the factor base
     int blocks;     // blocks of the sieve interval [-M, M)
     u32 large_prime_multiple;  // large primes below this many times the largest base prime
+    // Bits of the threshold given up for the primes below kSieveFrom, which
+    // divide the values but are not sieved, and for the rounding of the
+    // logs: more for larger numbers, whose sieving costs more per
+    // candidate, so that a candidate that fails costs little against it.
+    double slack;
 };
 
-// Tuned by timing semiprimes of 30 to 70 digits; the rows above follow the
-// usual growth.  A larger factor base finds more relations per polynomial
-// but needs more of them and a larger matrix; a longer interval makes the
-// values larger, a shorter one spends more on changing polynomials.  With
-// the large primes sieved from buckets the sieve alone keeps getting faster
-// up to bases about twice these; the rows stop where the linear algebra
-// starts to cost more than that gains (about 2,200 primes at 50 digits,
-// 6,000 at 60, 14,000 at 70, 32,000 at 80).
+// Tuned by timing semiprimes of 30 to 80 digits (the key moduli of 17 to
+// 34 digits among them); the rows above follow the usual growth.  A larger
+// factor base finds more relations per polynomial but needs more of them
+// and a larger matrix; a longer interval makes the values larger, a shorter
+// one spends more on changing polynomials.  With the large primes sieved
+// from buckets the sieve alone keeps getting faster up to bases about twice
+// these; the rows stop where the linear algebra starts to cost more than
+// that gains (about 2,200 primes at 50 digits, 6,000 at 60, 14,000 at 70,
+// 32,000 at 80).  The slack grows from 4 bits for the key moduli, where a
+// candidate costs about as much as sieving a few hundred positions, to 11
+// from 60 digits.
 constexpr Parameters kTable[] = {
-    {64, 120, 1, 50},      {100, 200, 1, 75},     {128, 440, 1, 80},     {150, 900, 1, 80},
-    {170, 2200, 1, 80},    {190, 4000, 2, 80},    {205, 6500, 4, 100},   {220, 10000, 4, 100},
-    {235, 14000, 6, 100},  {250, 22000, 8, 100},  {270, 35000, 10, 100}, {290, 50000, 12, 100},
-    {340, 90000, 16, 100},
+    {64, 120, 1, 50, 4},       {100, 200, 1, 75, 4},      {128, 440, 1, 80, 4},      {150, 900, 1, 80, 6},
+    {170, 2200, 1, 80, 8},     {190, 4000, 2, 80, 10},    {205, 6500, 4, 100, 11},   {220, 10000, 4, 100, 11},
+    {235, 14000, 6, 100, 11},  {250, 22000, 8, 100, 11},  {270, 35000, 10, 100, 11}, {290, 50000, 12, 100, 11},
+    {340, 90000, 16, 100, 11},
 };
 Parameters ChooseParameters(int bits) {
     if (bits <= kTable[0].bits) return kTable[0];
@@ -104,6 +108,7 @@ Parameters ChooseParameters(int bits) {
             Parameters p = b;
             p.base_size = static_cast<u32>(a.base_size + t * (b.base_size - a.base_size));
             p.large_prime_multiple = static_cast<u32>(a.large_prime_multiple + t * (b.large_prime_multiple - a.large_prime_multiple));
+            p.slack = a.slack + t * (b.slack - a.slack);
             p.blocks = t < 0.5 ? a.blocks : b.blocks;
             return p;
         }
@@ -818,7 +823,7 @@ Wide SiqsFactor(const Wide& n, int threads, Progress* progress, bool* stopped) {
     const double g_log2 = std::log2(static_cast<double>(m)) + kn.Bits() / 2.0 - 0.5;
     const bool double_large = kn.Bits() >= kDoubleLargeFromBits;
     const double large_log2 = std::log2(static_cast<double>(large_bound)) * (double_large ? kDoubleLargeLogs : 1.0);
-    const double threshold_log2 = std::max(8.0, g_log2 - large_log2 - kSmallPrimeSlack);
+    const double threshold_log2 = std::max(8.0, g_log2 - large_log2 - params.slack);
     const double log_scale = std::min(1.0, 100.0 / threshold_log2);
     const auto threshold = static_cast<std::uint8_t>(std::lround(log_scale * threshold_log2));
     base.logs.assign(base.primes.size(), 0);
