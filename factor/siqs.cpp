@@ -42,7 +42,6 @@ constexpr int kMaxInterval = 1 << 20;
 // the most and tell the least.  The threshold allows for their missing logs.
 constexpr u32 kSieveFrom = 32;
 
-
 // From this size of k n on, values that leave two large primes are kept
 // too (the double large-prime variation): they are many more, and their
 // cycles grow faster than the single partials' pairs once the factor
@@ -98,6 +97,7 @@ constexpr Parameters kTable[] = {
     {235, 14000, 6, 100, 11},  {250, 22000, 8, 100, 11},  {270, 35000, 10, 100, 11}, {290, 50000, 12, 100, 11},
     {340, 90000, 16, 100, 11},
 };
+
 Parameters ChooseParameters(int bits) {
     if (bits <= kTable[0].bits) return kTable[0];
     for (std::size_t i = 1; i < std::size(kTable); ++i) {
@@ -298,8 +298,9 @@ class Collector {
 public:
     explicit Collector(u32 needed) : needed_(needed) {}
 
-    // Adds the relations of one A: the full ones, and the partial ones to
-    // the graph of large primes, with the full ones their cycles make.
+    // Adds a batch of relations of one thread: the full ones, and the
+    // partial ones to the graph of large primes, with the full ones their
+    // cycles make; empties both lists.
     void Add(std::vector<Relation>& fulls, std::vector<Partial>& partials) {
         std::lock_guard<std::mutex> lock(mutex_);
         for (Relation& r : fulls) relations_.push_back(std::move(r));
@@ -346,7 +347,8 @@ public:
           u32 q_low, u32 q_high, u64 large_bound, bool double_large, std::uint8_t threshold)
         : kn_(kn), base_(base), s_(s), target_a_log2_(target_a_log2), q_low_(q_low), q_high_(q_high),
           large_bound_(large_bound), double_large_(double_large),
-          double_bound_(static_cast<u64>(std::pow(static_cast<double>(large_bound), kDoubleLargeLogs))), start_(static_cast<std::uint8_t>(128 - threshold)) {
+          double_bound_(static_cast<u64>(std::pow(static_cast<double>(large_bound), kDoubleLargeLogs))),
+          start_(static_cast<std::uint8_t>(128 - threshold)) {
         const std::size_t f = base.primes.size();
         blocks_ = params.blocks;
         m_ = blocks_ * kBlockBytes / 2;
@@ -355,7 +357,9 @@ public:
         assert(f - large_begin_ <= (std::size_t{1} << (32 - kBlockBits)));
         // Each root of a prime p hits a block at most ceil(block size / p) times.
         bucket_capacity_ = 0;
-        for (std::size_t k = large_begin_; k < f; ++k) bucket_capacity_ += 2 * ((kBlockBytes + base.primes[k] - 1) / base.primes[k]);
+        for (std::size_t k = large_begin_; k < f; ++k) {
+            bucket_capacity_ += 2 * ((kBlockBytes + base.primes[k] - 1) / base.primes[k]);
+        }
         buckets_.resize(static_cast<std::size_t>(blocks_ + 1) * bucket_capacity_);
         bucket_size_.resize(static_cast<std::size_t>(blocks_ + 1));
         hits_.resize(f - large_begin_);
@@ -678,7 +682,7 @@ private:
             const u64 x_mod = static_cast<u64>(x % static_cast<std::int64_t>(q) + static_cast<std::int64_t>(q));
             if ((q_terms_[l].first * (x_mod % q) + q_terms_[l].second) % q == 0) DivideOut(v, q_[l]);
         }
-            const u32* primes = base_.primes.data();
+        const u32* primes = base_.primes.data();
         const u64* reciprocals = base_.reciprocals.data();
         for (u32 k = 2; k < large_begin_; ++k) {
             // Exact for positions below 2^20 and primes below 2^20.
@@ -686,7 +690,9 @@ private:
             if (at == root1_[k] || at == root2_[k]) [[unlikely]] DivideOut(v, k);
         }
         for (u32 hit : large_hits_) {
-            if ((hit & kOffsetMask) == static_cast<u32>(offset)) DivideOut(v, large_begin_ + (hit >> kBlockBits));
+            if ((hit & kOffsetMask) == static_cast<u32>(offset)) {
+                DivideOut(v, large_begin_ + (hit >> kBlockBits));
+            }
         }
         const bool full = v == Wide(1);
         u64 large1 = 1, large2 = 1;
@@ -720,9 +726,9 @@ private:
     Wide a_;
     Signed b_, two_b_, c_;
     std::vector<Wide> b_parts_;
-    std::vector<u32> root1_, root2_;  // positions in [0, 2M) mod p where p divides g
+    std::vector<u32> root1_, root2_;  // where p divides g: x + M modulo p
     std::vector<u32> next1_, next2_;  // of the medium primes: their next hits, from the current block
-    std::vector<u32> ainv2b_;  // [l * f + k] = 2 B_l A^-1 mod p_k, 0 where not sieved
+    std::vector<u32> ainv2b_;  // [l * f + k] = 2 B_l A^-1 mod p_k, 0 for the primes without roots
     std::vector<std::uint8_t> skip_;  // 1 for the base primes without roots for this A
     std::vector<u32> by_remainder_;   // the base primes from 2 on that divide k
     std::vector<std::pair<u64, u64>> q_terms_;  // 2 B and C modulo each prime of A
@@ -764,7 +770,8 @@ FactorBase BuildFactorBase(const Wide& kn, u32 k, u32 size) {
         if (base.primes.size() >= size) break;
     }
     const auto first_from = [&base](u32 bound) {
-        return static_cast<u32>(std::lower_bound(base.primes.begin() + 2, base.primes.end(), bound) - base.primes.begin());
+        const auto at = std::lower_bound(base.primes.begin() + 2, base.primes.end(), bound);
+        return static_cast<u32>(at - base.primes.begin());
     };
     base.sieve_begin = first_from(kSieveFrom);
     base.large_begin = first_from(kBucketFrom);
@@ -822,7 +829,8 @@ Wide SiqsFactor(const Wide& n, int threads, Progress* progress, bool* stopped) {
     const u64 large_bound = static_cast<u64>(base.primes.back()) * params.large_prime_multiple;
     const double g_log2 = std::log2(static_cast<double>(m)) + kn.Bits() / 2.0 - 0.5;
     const bool double_large = kn.Bits() >= kDoubleLargeFromBits;
-    const double large_log2 = std::log2(static_cast<double>(large_bound)) * (double_large ? kDoubleLargeLogs : 1.0);
+    const double large_log2 =
+        std::log2(static_cast<double>(large_bound)) * (double_large ? kDoubleLargeLogs : 1.0);
     const double threshold_log2 = std::max(8.0, g_log2 - large_log2 - params.slack);
     const double log_scale = std::min(1.0, 100.0 / threshold_log2);
     const auto threshold = static_cast<std::uint8_t>(std::lround(log_scale * threshold_log2));
