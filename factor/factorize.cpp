@@ -26,9 +26,10 @@ constexpr u64 kTrialBound = 10000;
 constexpr int kRhoOnlyBits = 62;
 
 // Before the sieve on large numbers, elliptic curves look for a medium
-// factor, for about a twentieth of the sieve's expected time: from these
-// sizes on, `curves` curves with bound B1 (each level finds factors of
-// about `digits` digits with good chance).
+// factor, for about a twentieth of the sieve's expected processor time:
+// from these sizes on, `curves` curves with bound B1 (each level has a fair
+// chance at factors of about `digits` digits; at 80 digits its 30 curves
+// take about 4 s against the sieve's 2 minutes of processor time).
 struct EcmLevel {
     int from_bits;
     std::uint64_t b1;
@@ -37,8 +38,8 @@ struct EcmLevel {
 };
 constexpr EcmLevel kEcmLevels[] = {
     {180, 2000, 20, 15},    // from about 55 digits
-    {215, 11000, 40, 20},   // from about 65 digits
-    {250, 50000, 80, 25},   // from about 75 digits
+    {215, 11000, 25, 20},   // from about 65 digits
+    {250, 50000, 30, 25},   // from about 75 digits
 };
 
 // Before the sieve, a short rho walk takes factors of up to about seven

@@ -15,6 +15,8 @@
 
 #include "factor/gf2.h"
 #include "factor/montgomery.h"
+#include "factor/prime_test.h"
+#include "factor/relations.h"
 
 namespace veltrim::factor {
 namespace {
@@ -23,15 +25,44 @@ using u32 = std::uint32_t;
 
 // One block of the sieve: the size of the L1 data cache of the machines we
 // measure on, so that the additions of the many small primes stay in it.
-constexpr int kBlockBytes = 32768;
+constexpr int kBlockBits = 15;
+constexpr int kBlockBytes = 1 << kBlockBits;
+constexpr u32 kOffsetMask = kBlockBytes - 1;
+
+// Base primes from this size on are sieved from buckets: their roots hit a
+// block at most four times, too few to pay for walking each of them in
+// every block.
+constexpr u32 kBucketFrom = kBlockBytes / 4;
+
+// The longest sieve interval: positions must stay below 2^20 for the
+// reciprocal test of the roots in the trial division.
+constexpr int kMaxInterval = 1 << 20;
 
 // Primes below this are not sieved: they hit almost every position, cost
 // the most and tell the least.  The threshold allows for their missing logs.
 constexpr u32 kSieveFrom = 32;
 
-// Bits of the threshold given up for the primes below kSieveFrom, which
-// divide the values but are not sieved.
-constexpr double kSmallPrimeSlack = 4.0;
+// From this size of k n on, values that leave two large primes are kept
+// too (the double large-prime variation): they are many more, and their
+// cycles grow faster than the single partials' pairs once the factor
+// base is large.
+constexpr int kDoubleLargeFromBits = 220;
+
+// With two large primes allowed, the threshold leaves room for this many
+// times the bits of the large-prime bound, and cofactors up to that size
+// are split: less than two, since cofactors near the square of the bound
+// rarely split into two primes below it, and every try costs.
+constexpr double kDoubleLargeLogs = 1.8;
+
+// Rho steps spent on splitting a cofactor into two large primes: the
+// smaller is below 2^27 or so, and about its square root of steps find it.
+constexpr std::uint64_t kCofactorRhoSteps = 1 << 14;
+
+// A thread hands its relations in after this many polynomials, not only at
+// the end of an A (1,024 polynomials, a second or more, for the largest
+// numbers), so that the count seen by the others and the progress is
+// current and little is sieved past the last relation needed.
+constexpr u32 kPolynomialsPerHandIn = 64;
 
 // Extra relations beyond the factor base: each brings one more dependency,
 // and each dependency splits n with probability at least 1/2.
@@ -42,15 +73,29 @@ struct Parameters {
     u32 base_size;  // primes in the factor base
     int blocks;     // blocks of the sieve interval [-M, M)
     u32 large_prime_multiple;  // large primes below this many times the largest base prime
+    // Bits of the threshold given up for the primes below kSieveFrom, which
+    // divide the values but are not sieved, and for the rounding of the
+    // logs: more for larger numbers, whose sieving costs more per
+    // candidate, so that a candidate that fails costs little against it.
+    double slack;
 };
 
-// Tuned by timing semiprimes of 30 to 55 digits; the rows above follow the
-// usual growth.  A larger factor base finds more relations per polynomial
-// but needs more of them and a larger matrix.
+// Tuned by timing semiprimes of 30 to 80 digits (the key moduli of 17 to
+// 34 digits among them); the rows above follow the usual growth.  A larger
+// factor base finds more relations per polynomial but needs more of them
+// and a larger matrix; a longer interval makes the values larger, a shorter
+// one spends more on changing polynomials.  With the large primes sieved
+// from buckets the sieve alone keeps getting faster up to bases about twice
+// these; the rows stop where the linear algebra starts to cost more than
+// that gains (about 2,200 primes at 50 digits, 6,000 at 60, 14,000 at 70,
+// 32,000 at 80).  The slack grows from 4 bits for the key moduli, where a
+// candidate costs about as much as sieving a few hundred positions, to 11
+// from 60 digits.
 constexpr Parameters kTable[] = {
-    {64, 120, 1, 50},      {100, 200, 1, 75},     {128, 440, 1, 100},    {150, 800, 1, 120},
-    {170, 1300, 2, 140},   {190, 2000, 2, 160},   {210, 3000, 2, 180},   {230, 4500, 4, 200},
-    {250, 7000, 4, 220},   {270, 10000, 6, 240},  {290, 14000, 8, 260},  {340, 30000, 10, 300},
+    {64, 120, 1, 50, 4},       {100, 200, 1, 75, 4},      {128, 440, 1, 80, 4},      {150, 900, 1, 80, 6},
+    {170, 2200, 1, 80, 8},     {190, 4000, 2, 80, 10},    {205, 6500, 4, 100, 11},   {220, 10000, 4, 100, 11},
+    {235, 14000, 6, 100, 11},  {250, 22000, 8, 100, 11},  {270, 35000, 10, 100, 11}, {290, 50000, 12, 100, 11},
+    {340, 90000, 16, 100, 11},
 };
 
 Parameters ChooseParameters(int bits) {
@@ -63,6 +108,7 @@ Parameters ChooseParameters(int bits) {
             Parameters p = b;
             p.base_size = static_cast<u32>(a.base_size + t * (b.base_size - a.base_size));
             p.large_prime_multiple = static_cast<u32>(a.large_prime_multiple + t * (b.large_prime_multiple - a.large_prime_multiple));
+            p.slack = a.slack + t * (b.slack - a.slack);
             p.blocks = t < 0.5 ? a.blocks : b.blocks;
             return p;
         }
@@ -134,6 +180,48 @@ u64 SqrtModPrime(u64 a, u64 p) {
     return r;
 }
 
+// Whether the odd n > 1 passes the Fermat test to base 2: every prime does,
+// and few composites, so it tells the cofactors worth splitting.
+bool PassesFermatTwo(u64 n) {
+    const Mont64 m(n);
+    return m.Out(PowerMont(m, m.FromWord(2), Wide(n - 1))) == 1;
+}
+
+// A factor of the odd composite n < 2^64 by Brent's rho (the walk
+// x -> x^2 + c, differences multiplied in batches of kBatch per gcd, a batch
+// that overshoots retried one step at a time), or 0 after about
+// `max_steps` steps of each of a few walks.
+u64 RhoWord(u64 n, u64 max_steps) {
+    constexpr u64 kBatch = 64;
+    const Mont64 m(n);
+    for (u64 c = 1; c <= 3; ++c) {
+        const u64 inc = m.FromWord(c);
+        const auto step = [&](u64 v) { return m.Add(m.Square(v), inc); };
+        u64 y = m.FromWord(2), x = y, saved = y, product = m.One(), g = 1;
+        for (u64 r = 1, steps = 0; g == 1 && steps < max_steps; r *= 2) {
+            x = y;
+            for (u64 i = 0; i < r; ++i) y = step(y);
+            for (u64 k = 0; k < r && g == 1; k += kBatch) {
+                saved = y;
+                for (u64 i = 0; i < kBatch && k + i < r; ++i) {
+                    y = step(y);
+                    product = m.Mul(product, m.Sub(x, y));
+                }
+                g = GcdWord(product, n);
+                steps += kBatch;
+            }
+        }
+        if (g == n) {
+            do {
+                saved = step(saved);
+                g = GcdWord(m.Sub(x, saved), n);
+            } while (g == 1);
+        }
+        if (g != 1 && g != n) return g;
+    }
+    return 0;
+}
+
 std::vector<u32> OddPrimesBelow(u32 bound) {
     std::vector<bool> composite(bound, false);
     std::vector<u32> primes;
@@ -189,21 +277,20 @@ Signed AddSigned(const Signed& a, const Signed& b) {
     return {Subtract(b.magnitude, a.magnitude), b.negative};
 }
 
-// A relation y^2 = (product of the primes) * (product of the large primes)^2
-// modulo n.  A full relation has one y and no large prime; two partial
-// relations with the same large prime L make one with two ys and L.
-struct Relation {
-    std::vector<Wide> ys;
-    std::vector<u32> factors;  // factor-base indices, repeated as often as they divide
-    std::vector<u64> larges;
+// A partial relation and its large primes (large2 = 1 when it has one).
+struct Partial {
+    u64 large1, large2;
+    Relation relation;
 };
 
 struct FactorBase {
     std::vector<u32> primes;  // [0] = 0 stands for -1, [1] = 2
-    std::vector<u32> roots;   // a square root of k n modulo each prime
+    std::vector<u32> roots;   // a square root of k n modulo each prime (0 where it divides k)
     std::vector<u64> reciprocals;  // ceil(2^40 / p): x mod p without a division
     std::vector<std::uint8_t> logs;  // log2 p times the sieve's scale, rounded
     std::vector<bool> sieved;  // false for -1, 2, the small primes and those dividing k
+    u32 sieve_begin = 0;  // the first prime from kSieveFrom
+    u32 large_begin = 0;  // the first prime from kBucketFrom (or the size of the base)
 };
 
 // What the threads share.
@@ -211,23 +298,18 @@ class Collector {
 public:
     explicit Collector(u32 needed) : needed_(needed) {}
 
-    // Adds the relations of one A: the full ones, and the partial ones
-    // paired with an earlier partial of the same large prime (or kept).
-    void Add(std::vector<Relation>& fulls, std::vector<std::pair<u64, Relation>>& partials) {
+    // Adds a batch of relations of one thread: the full ones, and the
+    // partial ones to the graph of large primes, with the full ones their
+    // cycles make; empties both lists.
+    void Add(std::vector<Relation>& fulls, std::vector<Partial>& partials) {
         std::lock_guard<std::mutex> lock(mutex_);
         for (Relation& r : fulls) relations_.push_back(std::move(r));
-        for (auto& [large, r] : partials) {
-            auto it = partials_.find(large);
-            if (it == partials_.end()) {
-                partials_.emplace(large, std::move(r));
-                continue;
-            }
-            Relation pair = it->second;
-            pair.ys.push_back(r.ys[0]);
-            pair.factors.insert(pair.factors.end(), r.factors.begin(), r.factors.end());
-            pair.larges.push_back(large);
-            relations_.push_back(std::move(pair));
+        for (Partial& partial : partials) {
+            auto cycle = graph_.Add(partial.large1, partial.large2, std::move(partial.relation));
+            if (cycle) relations_.push_back(std::move(*cycle));
         }
+        fulls.clear();
+        partials.clear();
         if (relations_.size() >= needed_) done_.store(true);
     }
     bool ClaimA(const Wide& a) {
@@ -245,27 +327,52 @@ private:
     std::mutex mutex_;
     u32 needed_;
     std::vector<Relation> relations_;
-    std::unordered_map<u64, Relation> partials_;
+    LargePrimeGraph graph_;
     std::set<Wide> used_a_;
     std::atomic<bool> done_{false};
 };
 
 // The sieving of one thread: polynomials, sieve and trial division.
+//
+// The base primes below kBucketFrom (the medium ones) are walked block by
+// block.  The larger ones reach a block only a few times per root, so
+// walking all of them in every block would mostly find nothing: instead
+// each polynomial walks their roots across the whole interval once and
+// drops every hit, as (offset in the block, base index), into the bucket
+// of its block.  A block then takes its large primes from its bucket, and
+// a candidate's large divisors are the bucket entries at its offset.
 class Sieve {
 public:
     Sieve(const Wide& kn, const FactorBase& base, const Parameters& params, int s, double target_a_log2,
-          u32 q_low, u32 q_high, u64 large_bound, std::uint8_t threshold)
+          u32 q_low, u32 q_high, u64 large_bound, bool double_large, std::uint8_t threshold)
         : kn_(kn), base_(base), s_(s), target_a_log2_(target_a_log2), q_low_(q_low), q_high_(q_high),
-          large_bound_(large_bound), start_(static_cast<std::uint8_t>(128 - threshold)) {
+          large_bound_(large_bound), double_large_(double_large),
+          double_bound_(static_cast<u64>(std::pow(static_cast<double>(large_bound), kDoubleLargeLogs))),
+          start_(static_cast<std::uint8_t>(128 - threshold)) {
         const std::size_t f = base.primes.size();
-        m_ = params.blocks * kBlockBytes / 2;
+        blocks_ = params.blocks;
+        m_ = blocks_ * kBlockBytes / 2;
+        assert(2 * m_ <= kMaxInterval);
+        large_begin_ = base.large_begin;
+        assert(f - large_begin_ <= (std::size_t{1} << (32 - kBlockBits)));
+        // Each root of a prime p hits a block at most ceil(block size / p) times.
+        bucket_capacity_ = 0;
+        for (std::size_t k = large_begin_; k < f; ++k) {
+            bucket_capacity_ += 2 * ((kBlockBytes + base.primes[k] - 1) / base.primes[k]);
+        }
+        buckets_.resize(static_cast<std::size_t>(blocks_ + 1) * bucket_capacity_);
+        bucket_size_.resize(static_cast<std::size_t>(blocks_ + 1));
+        hits_.resize(f - large_begin_);
+        for (std::size_t k = large_begin_; k < f; ++k) {
+            hits_[k - large_begin_] = static_cast<u32>((2 * m_ + base.primes[k] - 1) / base.primes[k]);
+        }
         root1_.resize(f);
         root2_.resize(f);
         ainv2b_.assign(static_cast<std::size_t>(s) * f, 0);
-        is_q_.assign(f, false);
+        skip_.assign(f, 1);
         sieve_.resize(kBlockBytes);
-        next1_.resize(f);
-        next2_.resize(f);
+        next1_.resize(large_begin_);
+        next2_.resize(large_begin_);
     }
 
     // Sieves all polynomials of the A numbered `index`; relations go to
@@ -273,12 +380,14 @@ public:
     bool RunA(std::uint64_t index, Collector& collector) {
         if (!ChooseA(index, collector)) return false;
         std::vector<Relation> fulls;
-        std::vector<std::pair<u64, Relation>> partials;
+        std::vector<Partial> partials;
         const u32 polys = 1u << (s_ - 1);
         for (u32 i = 0; i < polys; ++i) {
             if (i > 0) NextB(i);
+            SetC();
             SievePolynomial(fulls, partials);
             if (collector.done().load()) break;
+            if ((i + 1) % kPolynomialsPerHandIn == 0) collector.Add(fulls, partials);
         }
         collector.Add(fulls, partials);
         return true;
@@ -309,7 +418,7 @@ private:
             const double want = std::exp2(target_a_log2_ - log2_a);
             u32 best = 0;
             double best_distance = 1e300;
-            for (u32 i = 2; i < base_.primes.size(); ++i) {
+            for (u32 i = 2; i < large_begin_; ++i) {
                 if (!base_.sieved[i] || std::find(q_.begin(), q_.end(), i) != q_.end()) continue;
                 const double distance = std::abs(std::log(base_.primes[i] / want));
                 if (distance < best_distance) {
@@ -335,8 +444,12 @@ private:
     // roots of the first polynomial.
     void InitialiseA() {
         const std::size_t f = base_.primes.size();
-        std::fill(is_q_.begin(), is_q_.end(), false);
-        for (u32 i : q_) is_q_[i] = true;
+        for (std::size_t i = 0; i < f; ++i) skip_[i] = i < 2 || base_.roots[i] == 0 ? 1 : 0;
+        for (u32 i : q_) skip_[i] = 1;
+        by_remainder_.clear();
+        for (u32 i = 2; i < large_begin_; ++i) {
+            if (base_.roots[i] == 0) by_remainder_.push_back(i);
+        }
         b_parts_.clear();
         b_ = Signed{};
         for (u32 i : q_) {
@@ -350,7 +463,10 @@ private:
         }
         const u64 m = static_cast<u64>(m_);
         for (std::size_t i = 0; i < f; ++i) {
-            if (!base_.sieved[i] || is_q_[i]) continue;
+            if (skip_[i]) {
+                for (int l = 0; l < s_; ++l) ainv2b_[static_cast<std::size_t>(l) * f + i] = 0;
+                continue;
+            }
             const u64 p = base_.primes[i];
             const u64 ainv = InverseModPrime(Remainder(a_, p), p);
             for (int l = 0; l < s_; ++l) {
@@ -363,6 +479,7 @@ private:
             root1_[i] = static_cast<u32>((MulMod((t + p - b_signed) % p, ainv, p) + m) % p);
             root2_[i] = static_cast<u32>((MulMod((2 * p - t - b_signed) % p, ainv, p) + m) % p);
         }
+        FillBuckets(nullptr, false);
     }
 
     // Gray-code step i: B += 2 e B_v with 2^v the highest power of 2
@@ -374,35 +491,82 @@ private:
         const bool plus = (odd & 3) == 3;       // e = +1
         const Wide twice = Add(b_parts_[v - 1], b_parts_[v - 1]);
         b_ = AddSigned(b_, Signed{twice, !plus});
-        const std::size_t f = base_.primes.size();
-        const u32* delta = &ainv2b_[static_cast<std::size_t>(v - 1) * f];
-        for (std::size_t k = 0; k < f; ++k) {
-            if (!base_.sieved[k] || is_q_[k]) continue;
+        const u32* delta = &ainv2b_[static_cast<std::size_t>(v - 1) * base_.primes.size()];
+        for (u32 k = 0; k < large_begin_; ++k) {
+            // Moving down by d is moving up by p - d; skipped primes have d = 0.
             const u32 p = base_.primes[k];
-            if (plus) {
-                root1_[k] = root1_[k] >= delta[k] ? root1_[k] - delta[k] : root1_[k] + p - delta[k];
-                root2_[k] = root2_[k] >= delta[k] ? root2_[k] - delta[k] : root2_[k] + p - delta[k];
-            } else {
-                root1_[k] += delta[k];
-                if (root1_[k] >= p) root1_[k] -= p;
-                root2_[k] += delta[k];
-                if (root2_[k] >= p) root2_[k] -= p;
+            const u32 step = plus && delta[k] != 0 ? p - delta[k] : delta[k];
+            root1_[k] += step;
+            if (root1_[k] >= p) root1_[k] -= p;
+            root2_[k] += step;
+            if (root2_[k] >= p) root2_[k] -= p;
+        }
+        FillBuckets(delta, plus);
+    }
+
+    // Moves the roots of the large primes by `delta` (when given) and drops
+    // their hits in the interval into the buckets, in one pass.
+    void FillBuckets(const u32* delta, bool plus) {
+        std::fill(bucket_size_.begin(), bucket_size_.end(), 0);
+        const std::size_t f = base_.primes.size();
+        u32* buckets = buckets_.data();
+        u32* sizes = bucket_size_.data();
+        const std::size_t capacity = bucket_capacity_;
+        const u32 spare = static_cast<u32>(blocks_);
+        sizes[spare] = 0;
+        for (std::size_t k = large_begin_; k < f; ++k) {
+            const u32 p = base_.primes[k];
+            u32 r1 = root1_[k], r2 = root2_[k];
+            if (delta != nullptr) {
+                const u32 step = plus ? p - delta[k] : delta[k];
+                r1 += step;
+                if (r1 >= p) r1 -= p;
+                r2 += step;
+                if (r2 >= p) r2 -= p;
+                root1_[k] = r1;
+                root2_[k] = r2;
+            }
+            // As many steps as the roots can hit, each hit past the interval
+            // written to the spare bucket and not counted: no branch that
+            // depends on the roots, which would be mispredicted every time.
+            const u32 id = static_cast<u32>(k - large_begin_) << kBlockBits;
+            for (u32 i = hits_[k - large_begin_]; i > 0; --i) {
+                const u32 b1 = std::min(r1 >> kBlockBits, spare), b2 = std::min(r2 >> kBlockBits, spare);
+                buckets[b1 * capacity + sizes[b1]] = id | (r1 & kOffsetMask);
+                sizes[b1] += b1 != spare;
+                buckets[b2 * capacity + sizes[b2]] = id | (r2 & kOffsetMask);
+                sizes[b2] += b2 != spare;
+                r1 += p;
+                r2 += p;
             }
         }
     }
 
-    void SievePolynomial(std::vector<Relation>& fulls, std::vector<std::pair<u64, Relation>>& partials) {
-        const std::size_t f = base_.primes.size();
-        for (std::size_t k = 0; k < f; ++k) {
+    // C = (B^2 - k n) / A, exact since B^2 = k n mod A, and negative since
+    // B < A and A^2 < k n; then g(x) = (A x + 2 B) x + C.
+    void SetC() {
+        const Wide b2 = Multiply(b_.magnitude, b_.magnitude);
+        c_ = Signed{DivRem(Subtract(kn_, b2), a_).first, true};
+        two_b_ = Signed{Add(b_.magnitude, b_.magnitude), b_.negative};
+        // Modulo a prime q of A, g(x) = 2 B x + C.
+        q_terms_.clear();
+        for (u32 i : q_) {
+            const u64 q = base_.primes[i];
+            const u64 b = Remainder(two_b_.magnitude, q), c = Remainder(c_.magnitude, q);
+            q_terms_.push_back({b_.negative ? (q - b) % q : b, (q - c) % q});
+        }
+    }
+
+    void SievePolynomial(std::vector<Relation>& fulls, std::vector<Partial>& partials) {
+        for (u32 k = 0; k < large_begin_; ++k) {
             next1_[k] = root1_[k];
             next2_[k] = root2_[k];
         }
-        const int blocks = 2 * m_ / kBlockBytes;
-        for (int block = 0; block < blocks; ++block) {
-            std::memset(sieve_.data(), start_, kBlockBytes);
-            std::uint8_t* sieve = sieve_.data();
-            for (std::size_t k = 0; k < f; ++k) {
-                if (!base_.sieved[k] || is_q_[k]) continue;
+        std::uint8_t* sieve = sieve_.data();
+        for (int block = 0; block < blocks_; ++block) {
+            std::memset(sieve, start_, kBlockBytes);
+            for (u32 k = base_.sieve_begin; k < large_begin_; ++k) {
+                if (skip_[k]) continue;
                 const u32 p = base_.primes[k];
                 const std::uint8_t log = base_.logs[k];
                 u32 a = std::min(next1_[k], next2_[k]), b = std::max(next1_[k], next2_[k]);
@@ -421,59 +585,126 @@ private:
                 next1_[k] = a - kBlockBytes;
                 next2_[k] = b - kBlockBytes;
             }
+            const u32* bucket = buckets_.data() + static_cast<std::size_t>(block) * bucket_capacity_;
+            const u32 entries = bucket_size_[block];
+            const std::uint8_t* large_logs = base_.logs.data() + large_begin_;
+            for (u32 e = 0; e < entries; ++e) {
+                sieve[bucket[e] & kOffsetMask] += large_logs[bucket[e] >> kBlockBits];
+            }
             // Eight positions at a time: only words with a top bit set hold
             // candidates.
+            candidates_.clear();
             for (int j = 0; j < kBlockBytes; j += 8) {
                 u64 word;
                 std::memcpy(&word, sieve + j, 8);
                 if ((word & 0x8080808080808080ull) == 0) continue;
                 for (int i = j; i < j + 8; ++i) {
-                    if (sieve[i] & 0x80) TrialDivide(block * kBlockBytes + i, fulls, partials);
+                    if (sieve[i] & 0x80) candidates_.push_back(static_cast<u32>(i));
                 }
             }
+            if (candidates_.empty()) continue;
+            // The bucket entries at candidates, in one pass over the bucket.
+            large_hits_.clear();
+            for (u32 e = 0; e < entries; ++e) {
+                if (sieve[bucket[e] & kOffsetMask] & 0x80) large_hits_.push_back(bucket[e]);
+            }
+            for (u32 offset : candidates_) TrialDivide(block, static_cast<int>(offset), fulls, partials);
         }
     }
 
-    // Factors g(x) for x = position - M over the factor base.
-    void TrialDivide(int position, std::vector<Relation>& fulls, std::vector<std::pair<u64, Relation>>& partials) {
-        const std::int64_t x = static_cast<std::int64_t>(position) - m_;
-        // y = A x + B, Q = y^2 - k n = A g(x).
-        const Signed ax{MultiplySmall(a_, static_cast<u64>(x < 0 ? -x : x)), x < 0};
-        const Signed y = AddSigned(ax, b_);
-        const Wide y2 = Multiply(y.magnitude, y.magnitude);
-        const bool negative = Compare(y2, kn_) < 0;
-        const Wide q_abs = negative ? Subtract(kn_, y2) : Subtract(y2, kn_);
-        Wide g = DivRem(q_abs, a_).first;
-        if (g.IsZero()) return;
-        Relation r;
-        if (negative) r.factors.push_back(0);
-        for (u32 i : q_) r.factors.push_back(i);
-        const std::size_t f = base_.primes.size();
-        for (std::size_t k = 1; k < f; ++k) {
-            const u32 p = base_.primes[k];
-            bool divides;
-            if (base_.sieved[k] && !is_q_[k]) {
-                // Exact for positions below 2^20 and primes below 2^23.
-                const u64 pos = static_cast<u64>(position);
-                const u32 at = static_cast<u32>(pos - p * ((pos * base_.reciprocals[k]) >> 40));
-                divides = at == root1_[k] || at == root2_[k];
-            } else {
-                divides = Remainder(g, p) == 0;
-            }
-            if (!divides) continue;
-            u64 rest = 0;
-            for (;;) {
-                const Wide quotient = DivideSmall(g, p, &rest);
-                if (rest != 0) break;
-                g = quotient;
-                r.factors.push_back(static_cast<u32>(k));
+    // Divides v by the base prime of index k as often as it goes.
+    void DivideOut(Wide& v, u32 k) {
+        u64 rest = 0;
+        for (;;) {
+            const Wide quotient = DivideSmall(v, base_.primes[k], &rest);
+            if (rest != 0) return;
+            v = quotient;
+            factors_.push_back(k);
+        }
+    }
+
+    // The large primes of a cofactor left by the factor base: one below the
+    // large-prime bound, or (when allowed) two below it whose product is the
+    // cofactor.  All its prime factors are above the base, so one below the
+    // square of the largest base prime is prime.
+    bool SplitCofactor(const Wide& cofactor, u64* large1, u64* large2) const {
+        if (cofactor.Size() != 1) return false;
+        const u64 c = cofactor.w[0];
+        if (c < large_bound_) {
+            *large1 = c;
+            return true;
+        }
+        if (!double_large_ || c > double_bound_ || PassesFermatTwo(c)) return false;
+        const u64 root = static_cast<u64>(std::sqrt(static_cast<double>(c)));
+        for (u64 r = root > 0 ? root - 1 : 0; r <= root + 1; ++r) {
+            if (r * r == c) {
+                *large1 = *large2 = r;
+                return r < large_bound_;
             }
         }
-        r.ys.push_back(y.magnitude);
-        if (g == Wide(1)) {
+        const u64 p = RhoWord(c, kCofactorRhoSteps);
+        if (p == 0) return false;
+        const u64 q = c / p;
+        if (p >= large_bound_ || q >= large_bound_) return false;
+        *large1 = std::max(p, q);
+        *large2 = std::min(p, q);
+        return true;
+    }
+
+    // Factors g(x) for x = position - M over the factor base.
+    void TrialDivide(int block, int offset, std::vector<Relation>& fulls,
+                     std::vector<Partial>& partials) {
+        const u32 position = static_cast<u32>(block * kBlockBytes + offset);
+        const std::int64_t x = static_cast<std::int64_t>(position) - m_;
+        const u64 x_abs = static_cast<u64>(x < 0 ? -x : x);
+        const Signed ax2b = AddSigned(Signed{MultiplySmall(a_, x_abs), x < 0}, two_b_);
+        const Signed g = AddSigned(Signed{MultiplySmall(ax2b.magnitude, x_abs), ax2b.negative != (x < 0)}, c_);
+        if (g.magnitude.IsZero()) return;
+        Wide v = g.magnitude;
+        factors_.clear();
+        if (g.negative) factors_.push_back(0);
+        for (u32 i : q_) factors_.push_back(i);
+        int twos = 0;
+        while (!v.Bit(twos)) ++twos;
+        if (twos > 0) {
+            v = ShiftRight(v, twos);
+            factors_.insert(factors_.end(), static_cast<std::size_t>(twos), 1u);
+        }
+        // The primes without roots for this A: those of k by a remainder,
+        // those of A by 2 B x + C; then the small and medium ones by their
+        // roots.  A division only where one divides (a prime of the first
+        // kinds, done already, divides no more).
+        for (u32 k : by_remainder_) {
+            if (Remainder(v, base_.primes[k]) == 0) DivideOut(v, k);
+        }
+        for (std::size_t l = 0; l < q_.size(); ++l) {
+            const u64 q = base_.primes[q_[l]];
+            const u64 x_mod = static_cast<u64>(x % static_cast<std::int64_t>(q) + static_cast<std::int64_t>(q));
+            if ((q_terms_[l].first * (x_mod % q) + q_terms_[l].second) % q == 0) DivideOut(v, q_[l]);
+        }
+        const u32* primes = base_.primes.data();
+        const u64* reciprocals = base_.reciprocals.data();
+        for (u32 k = 2; k < large_begin_; ++k) {
+            // Exact for positions below 2^20 and primes below 2^20.
+            const u32 at = static_cast<u32>(position - primes[k] * ((position * reciprocals[k]) >> 40));
+            if (at == root1_[k] || at == root2_[k]) [[unlikely]] DivideOut(v, k);
+        }
+        for (u32 hit : large_hits_) {
+            if ((hit & kOffsetMask) == static_cast<u32>(offset)) {
+                DivideOut(v, large_begin_ + (hit >> kBlockBits));
+            }
+        }
+        const bool full = v == Wide(1);
+        u64 large1 = 1, large2 = 1;
+        if (!full && !SplitCofactor(v, &large1, &large2)) return;
+        // y = A x + B, with y^2 - k n = A g(x).
+        Relation r;
+        r.factors = factors_;
+        r.ys.push_back(AddSigned(Signed{MultiplySmall(a_, x_abs), x < 0}, b_).magnitude);
+        if (full) {
             fulls.push_back(std::move(r));
-        } else if (g.Size() == 1 && g.w[0] < large_bound_) {
-            partials.emplace_back(g.w[0], std::move(r));
+        } else {
+            partials.push_back({large1, large2, std::move(r)});
         }
     }
 
@@ -482,19 +713,36 @@ private:
     const int s_;
     const double target_a_log2_;
     const u32 q_low_, q_high_;
+    int blocks_ = 0;
     int m_ = 0;
+    u32 large_begin_ = 0;  // the first base prime sieved from buckets
     const u64 large_bound_;
+    const bool double_large_;  // cofactors that split into two large primes kept
+    const u64 double_bound_;   // the largest such cofactor tried
     // Every position starts at 128 - threshold, so that a position has
     // reached the threshold exactly when its top bit is set.
     const std::uint8_t start_;
     std::vector<u32> q_;
     Wide a_;
-    Signed b_;
+    Signed b_, two_b_, c_;
     std::vector<Wide> b_parts_;
-    std::vector<u32> root1_, root2_, next1_, next2_;
-    std::vector<u32> ainv2b_;  // [l * f + k] = 2 B_l A^-1 mod p_k
-    std::vector<bool> is_q_;
+    std::vector<u32> root1_, root2_;  // where p divides g: x + M modulo p
+    std::vector<u32> next1_, next2_;  // of the medium primes: their next hits, from the current block
+    std::vector<u32> ainv2b_;  // [l * f + k] = 2 B_l A^-1 mod p_k, 0 for the primes without roots
+    std::vector<std::uint8_t> skip_;  // 1 for the base primes without roots for this A
+    std::vector<u32> by_remainder_;   // the base primes from 2 on that divide k
+    std::vector<std::pair<u64, u64>> q_terms_;  // 2 B and C modulo each prime of A
     std::vector<std::uint8_t> sieve_;
+    // Bucket b at [b * bucket_capacity_, + bucket_size_[b]): entries
+    // (index - large_begin_) << kBlockBits | offset.  Bucket blocks_ is a
+    // spare that takes the writes of hits past the interval.
+    std::size_t bucket_capacity_ = 0;
+    std::vector<u32> buckets_;
+    std::vector<u32> bucket_size_;
+    std::vector<u32> hits_;  // of each large prime: the most hits of one root in the interval
+    std::vector<u32> candidates_;  // offsets in the current block
+    std::vector<u32> factors_;     // of the candidate being divided
+    std::vector<u32> large_hits_;  // the entries of its bucket at candidates
 };
 
 // The factor base without its logs, which depend on the threshold.
@@ -519,8 +767,15 @@ FactorBase BuildFactorBase(const Wide& kn, u32 k, u32 size) {
             base.reciprocals.push_back(((u64{1} << 40) + p - 1) / p);
             base.sieved.push_back(!divides_k && p >= kSieveFrom);
         }
-        if (base.primes.size() >= size) return base;
+        if (base.primes.size() >= size) break;
     }
+    const auto first_from = [&base](u32 bound) {
+        const auto at = std::lower_bound(base.primes.begin() + 2, base.primes.end(), bound);
+        return static_cast<u32>(at - base.primes.begin());
+    };
+    base.sieve_begin = first_from(kSieveFrom);
+    base.large_begin = first_from(kBucketFrom);
+    return base;
 }
 
 // Tries the dependencies: X = product of the ys, Y = square root of the
@@ -573,8 +828,10 @@ Wide SiqsFactor(const Wide& n, int threads, Progress* progress, bool* stopped) {
     FactorBase base = BuildFactorBase(kn, k, params.base_size);
     const u64 large_bound = static_cast<u64>(base.primes.back()) * params.large_prime_multiple;
     const double g_log2 = std::log2(static_cast<double>(m)) + kn.Bits() / 2.0 - 0.5;
-    const double threshold_log2 =
-        std::max(8.0, g_log2 - std::log2(static_cast<double>(large_bound)) - kSmallPrimeSlack);
+    const bool double_large = kn.Bits() >= kDoubleLargeFromBits;
+    const double large_log2 =
+        std::log2(static_cast<double>(large_bound)) * (double_large ? kDoubleLargeLogs : 1.0);
+    const double threshold_log2 = std::max(8.0, g_log2 - large_log2 - params.slack);
     const double log_scale = std::min(1.0, 100.0 / threshold_log2);
     const auto threshold = static_cast<std::uint8_t>(std::lround(log_scale * threshold_log2));
     base.logs.assign(base.primes.size(), 0);
@@ -603,7 +860,7 @@ Wide SiqsFactor(const Wide& n, int threads, Progress* progress, bool* stopped) {
     std::atomic<std::uint64_t> next_index{0};
     std::atomic<bool> stop{false};
     auto work = [&](bool reporting) {
-        Sieve sieve(kn, base, params, s, target_log2, q_low, q_high, large_bound, threshold);
+        Sieve sieve(kn, base, params, s, target_log2, q_low, q_high, large_bound, double_large, threshold);
         int repeats = 0;  // As in a row that were all taken: the window is exhausted
         while (!collector.done().load() && !stop.load() && repeats < 1000) {
             repeats = sieve.RunA(next_index.fetch_add(1), collector) ? 0 : repeats + 1;

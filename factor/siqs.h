@@ -13,11 +13,18 @@
 // 3. Sieve x in [-M, M) block by block (each block the size of the L1 data
 //    cache), adding the rounded log2 p at both roots of every prime from 32
 //    up; the small primes are left out of the sieve (the small-prime
-//    variation) and allowed for in the threshold.
-// 4. Divide the candidates by the factor base, only by the primes whose
-//    roots they sit on; a cofactor of 1 is a relation, a prime cofactor
-//    below the large-prime bound a partial one, kept until a second partial
-//    with the same large prime pairs with it (the large-prime variation).
+//    variation) and allowed for in the threshold.  The primes too large to
+//    hit a block often are sorted into per-block buckets once per polynomial
+//    (the bucket sieve).
+// 4. Compute the candidates' values g(x) = (A x + 2 B) x + C, C = (B^2 -
+//    k n) / A, and divide them by the factor base: the small primes by a
+//    remainder, the medium ones only where the candidate sits on one of
+//    their roots, the large ones as found in the candidate's bucket.  A
+//    cofactor of 1 is a relation, one below the large-prime bound a partial
+//    one (the large-prime variation), and for numbers of about 66 digits
+//    and up one that splits into two primes below the bound a partial with
+//    two large primes (the double large-prime variation).  Partials combine
+//    into relations along the cycles of their large primes (relations.h).
 // 5. Once the relations outnumber the factor base, find dependencies over
 //    GF(2) (gf2.h) and try each: X = product of (A x + B), Y = the square
 //    root of the product of the values, gcd(X - Y, n).

@@ -1,0 +1,62 @@
+// Relations of the quadratic sieve, and the combining of partial ones.
+//
+// A relation says y^2 = (product of base primes) * (product of large
+// primes)^2 modulo n.  The sieve finds full relations, whose value splits
+// over the factor base, and partial ones whose value leaves one or two
+// primes above the base (the large primes).  Partials combine into full
+// relations along cycles of a graph whose vertices are the large primes
+// and 1, and whose edges are the partials (one joining its two large
+// primes, or its large prime and 1): around a cycle every large prime is in
+// two of the values, so their product is a square times base primes.
+//
+// The graph is kept as a spanning forest (each tree re-rooted when it is
+// joined to a larger one); a partial whose ends are already in one tree
+// closes the cycle made of it and the tree path between its ends.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "factor/wide.h"
+
+namespace veltrim::factor {
+
+struct Relation {
+    std::vector<Wide> ys;
+    std::vector<std::uint32_t> factors;  // factor-base indices, repeated as often as they divide
+    std::vector<u64> larges;             // each large prime of the square once
+};
+
+class LargePrimeGraph {
+public:
+    LargePrimeGraph();
+
+    // Adds a partial relation with large primes `large1` and `large2`
+    // (`large2` = 1 for a single one; both equal for a square).  Returns
+    // the full relation it completes, if it closes a cycle, with the ys and
+    // factors of every partial on the cycle and its large primes.
+    std::optional<Relation> Add(u64 large1, u64 large2, Relation relation);
+
+    // Partials kept, waiting for a cycle.
+    std::size_t size() const { return partials_.size(); }
+
+private:
+    static constexpr std::uint32_t kNone = ~std::uint32_t{0};
+
+    std::uint32_t Vertex(u64 large);
+    std::uint32_t Root(std::uint32_t v) const;
+    void Reroot(std::uint32_t v);
+
+    std::unordered_map<u64, std::uint32_t> index_;  // large prime -> vertex; 1 is vertex 0
+    std::vector<u64> prime_;                        // of each vertex
+    std::vector<std::uint32_t> parent_;             // kNone at a root
+    std::vector<std::uint32_t> edge_;               // the partial joining a vertex to its parent
+    std::vector<std::uint32_t> size_;               // at a root: vertices of its tree
+    std::vector<std::uint32_t> mark_;               // for finding where two tree paths meet
+    std::uint32_t stamp_ = 0;
+    std::vector<Relation> partials_;
+};
+
+}  // namespace veltrim::factor
