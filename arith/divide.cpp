@@ -198,7 +198,7 @@ void RecursivePadded(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::si
 namespace detail {
 
 void DivideNormalized(Method method, Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n,
-                       unsigned threads, const StopCheck* stop) {
+                      unsigned threads, const StopCheck* stop, std::size_t block) {
     const std::size_t qn = un - n;
     if (method == Method::kAuto) {
         if (n >= kNewtonCutoff && qn >= kNewtonCutoff) {
@@ -218,14 +218,14 @@ void DivideNormalized(Method method, Limb* qp, Limb* up, std::size_t un, const L
             return RecursivePadded(qp, up, un, vp, n, threads, stop);
         case Method::kReciprocal:
         case Method::kAuto:
-            return ReciprocalNormalized(qp, up, un, vp, n, threads, stop);
+            return ReciprocalNormalized(qp, up, un, vp, n, block, threads, stop);
     }
 }
 
 }  // namespace detail
 
 void divrem_by(Method method, Limb* qp, Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn,
-               unsigned threads, const StopCheck* stop) {
+               unsigned threads, const StopCheck* stop, std::size_t block) {
     assert(an >= bn && bn >= 1 && bp[bn - 1] != 0);
     if (bn == 1) {
         rp[0] = divrem_1(qp, ap, an, bp[0]);
@@ -234,7 +234,7 @@ void divrem_by(Method method, Limb* qp, Limb* rp, const Limb* ap, std::size_t an
     std::vector<Limb> u, v, q(an + 1 - bn);
     Limb d = 1;
     Normalize(u, v, d, ap, an, bp, bn);
-    detail::DivideNormalized(method, q.data(), u.data(), an + 1, v.data(), bn, threads, stop);
+    detail::DivideNormalized(method, q.data(), u.data(), an + 1, v.data(), bn, threads, stop, block);
     std::copy(q.begin(), q.end(), qp);
     [[maybe_unused]] const Limb rest = divrem_1(rp, u.data(), bn, d);
     assert(rest == 0);  // the remainder scaled by d divides by d exactly

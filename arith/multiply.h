@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 
 #include "arith/limbs.h"
 #include "arith/parallel.h"
@@ -55,6 +56,30 @@ void mul_ntt(Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size
 // power of two from 4 to kNttMaxLength); an, bn <= points.  r has points limbs
 // and holds a value from 0 to B^points - 1 (both stand for zero).
 void mul_ntt_wrapped(Limb* rp, std::size_t points, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn,
+                     const TransformShape& shape = {});
+
+// The forward transforms of one factor over `points` points (as for
+// mul_ntt_wrapped), made once for several products by the same factor:
+// each of them then transforms only its other factor.  Memory: three words
+// per point, held until the object goes.
+class TransformedFactor {
+public:
+    TransformedFactor(const Limb* bp, std::size_t bn, std::size_t points, const TransformShape& shape = {});
+    ~TransformedFactor();
+    TransformedFactor(const TransformedFactor&) = delete;
+    TransformedFactor& operator=(const TransformedFactor&) = delete;
+    std::size_t points() const { return points_; }
+
+private:
+    friend void mul_ntt_wrapped(Limb* rp, const TransformedFactor& b, const Limb* ap, std::size_t an,
+                                const TransformShape& shape);
+    struct Storage;
+    std::unique_ptr<Storage> storage_;
+    std::size_t points_;
+};
+
+// r = a * b mod (B^points - 1) as above, b given by its transforms; an <= points.
+void mul_ntt_wrapped(Limb* rp, const TransformedFactor& b, const Limb* ap, std::size_t an,
                      const TransformShape& shape = {});
 
 }  // namespace veltrim::arith

@@ -21,6 +21,7 @@
 #include <bit>
 #include <cassert>
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
@@ -378,30 +379,43 @@ void Load(u32* out, const Limb* ap, std::size_t an, std::size_t n, const Plan& p
     });
 }
 
-// The cyclic convolution of a and b modulo P into out (n points).  Inputs
-// and twiddles: plain values times Montgomery roots stay plain; the pointwise
+// The forward transform of a modulo P into out (n points), the roots of the
+// forward transform left in `roots`.
+template <class F>
+void ForwardOf(u32* out, const Limb* ap, std::size_t an, std::size_t n, u32* roots, const Plan& plan, bool build_roots) {
+    Load(out, ap, an, n, plan);
+    if (build_roots) BuildRoots<F>(roots, n, false, plan.threads);
+    Forward(out, n, roots, F::kModulus, plan);
+}
+
+// out = the inverse transform of out times other, point by point (both
+// transformed over n points): the cyclic convolution modulo P.  Inputs and
+// twiddles: plain values times Montgomery roots stay plain; the pointwise
 // product brings one R^-1, and its scaling by n^-1 * R^2 undoes that and the
 // inverse transform's factor n ahead of time.
 template <class F>
-void Convolve(u32* out, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn, std::size_t n, u32* work,
-              u32* roots, const Plan& plan) {
+void ConvolveTransformed(u32* out, const u32* other, std::size_t n, u32* roots, const Plan& plan) {
     constexpr Modulus m = F::kModulus;
-    const bool square = ap == bp && an == bn;
-    Load(out, ap, an, n, plan);
-    BuildRoots<F>(roots, n, false, plan.threads);
-    Forward(out, n, roots, m, plan);
-    const u32* other = out;
-    if (!square) {
-        Load(work, bp, bn, n, plan);
-        Forward(work, n, roots, m, plan);
-        other = work;
-    }
     const u64 r2 = F::kR * F::kR % m.p;
     const u32 scale = static_cast<u32>(PowMod(n % m.p, m.p - 2, m.p) * r2 % m.p);
     ParallelFor(plan.threads, n, kGrain,
                 [&](std::size_t first, std::size_t last) { Pointwise(out, other, first, last, scale, m); });
     BuildRoots<F>(roots, n, true, plan.threads);
     Inverse(out, n, roots, m, plan);
+}
+
+// The cyclic convolution of a and b modulo P into out (n points).
+template <class F>
+void Convolve(u32* out, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn, std::size_t n, u32* work,
+              u32* roots, const Plan& plan) {
+    const bool square = ap == bp && an == bn;
+    ForwardOf<F>(out, ap, an, n, roots, plan, true);
+    const u32* other = out;
+    if (!square) {
+        ForwardOf<F>(work, bp, bn, n, roots, plan, false);
+        other = work;
+    }
+    ConvolveTransformed<F>(out, other, n, roots, plan);
 }
 
 constexpr u32 kP1 = 3'221'225'473;  // 3 * 2^30 + 1, generator 5
@@ -527,6 +541,17 @@ u64 Recombine(Limb* rp, std::size_t count, const u32* residues, std::size_t n, s
     return carry;
 }
 
+// The carried limbs of a cyclic convolution over n points from its residues:
+// the carry out of the top limb comes back in at the bottom (B^n == 1).
+void RecombineWrapped(Limb* rp, std::size_t n, const u32* residues, const Plan& plan) {
+    u64 carry = Recombine(rp, n, residues, n, n, plan);
+    while (carry != 0) {
+        Limb limbs[3];
+        CarryLimbs(carry, limbs);
+        carry = add(rp, rp, n, limbs, 3);
+    }
+}
+
 Plan PlanFor(const TransformShape& shape, std::size_t n) {
     assert(shape.block_points >= 8 && std::has_single_bit(shape.block_points));
     return {n >= shape.parallel_points ? ResolveThreads(shape.threads) : 1, shape.block_points};
@@ -556,13 +581,51 @@ void mul_ntt_wrapped(Limb* rp, std::size_t points, const Limb* ap, std::size_t a
     // product modulo B^points - 1 (B^points == 1) before its carries.
     Scratch residues(5 * points);
     Residues(residues, ap, an, bp, bn, points, plan, shape.stop);
-    u64 carry = Recombine(rp, points, residues.get(), points, points, plan);
-    // The carry out of the top limb comes back in at the bottom.
-    while (carry != 0) {
-        Limb limbs[3];
-        CarryLimbs(carry, limbs);
-        carry = add(rp, rp, points, limbs, 3);
-    }
+    RecombineWrapped(rp, points, residues.get(), plan);
+}
+
+struct TransformedFactor::Storage {
+    explicit Storage(std::size_t points) : memory(3 * points) {}
+    Scratch memory;  // the forward transforms modulo P1, P2, P3, one after the other
+};
+
+TransformedFactor::TransformedFactor(const Limb* bp, std::size_t bn, std::size_t points, const TransformShape& shape)
+    : points_(points) {
+    assert(points >= 4 && std::has_single_bit(points) && points <= kNttMaxLength);
+    assert(bn >= 1 && bn <= points);
+    const Plan plan = PlanFor(shape, points);
+    storage_ = std::make_unique<Storage>(points);
+    Scratch roots(points);
+    u32* t = storage_->memory.get();
+    PollStop(shape.stop);
+    ForwardOf<F1>(t, bp, bn, points, roots.get(), plan, true);
+    PollStop(shape.stop);
+    ForwardOf<F2>(t + points, bp, bn, points, roots.get(), plan, true);
+    PollStop(shape.stop);
+    ForwardOf<F3>(t + 2 * points, bp, bn, points, roots.get(), plan, true);
+}
+
+TransformedFactor::~TransformedFactor() = default;
+
+void mul_ntt_wrapped(Limb* rp, const TransformedFactor& b, const Limb* ap, std::size_t an, const TransformShape& shape) {
+    const std::size_t n = b.points();
+    assert(an >= 1 && an <= n);
+    const Plan plan = PlanFor(shape, n);
+    // Four arrays of n words: three residues and the root table.
+    Scratch memory(4 * n);
+    u32 *r1 = memory.get(), *r2 = r1 + n, *r3 = r2 + n, *roots = r3 + n;
+    const u32* t = b.storage_->memory.get();
+    PollStop(shape.stop);
+    ForwardOf<F1>(r1, ap, an, n, roots, plan, true);
+    ConvolveTransformed<F1>(r1, t, n, roots, plan);
+    PollStop(shape.stop);
+    ForwardOf<F2>(r2, ap, an, n, roots, plan, true);
+    ConvolveTransformed<F2>(r2, t + n, n, roots, plan);
+    PollStop(shape.stop);
+    ForwardOf<F3>(r3, ap, an, n, roots, plan, true);
+    ConvolveTransformed<F3>(r3, t + 2 * n, n, roots, plan);
+    PollStop(shape.stop);
+    RecombineWrapped(rp, n, memory.get(), plan);
 }
 
 }  // namespace veltrim::arith

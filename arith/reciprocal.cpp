@@ -10,7 +10,9 @@
 // Tested: reciprocal() exact at several sizes, and q * b + r == a, r < b for
 // each method (tests/arith/limbs_test.cpp).
 #include <algorithm>
+#include <bit>
 #include <cassert>
+#include <optional>
 #include <vector>
 
 #include "arith/divide.h"
@@ -73,37 +75,117 @@ bool SignedFromWrapped(Limb* rp, std::size_t t, std::size_t small) {
 
 std::vector<Limb> ApproximateReciprocal(const Limb* vp, std::size_t n, unsigned threads, const StopCheck* stop);
 
-// Block division with an approximate reciprocal x of v (within a few
-// units of floor(B^2n / v)).
-void DivideWith(const std::vector<Limb>& x, Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n,
-                 unsigned threads, const StopCheck* stop) {
-    const std::size_t t = WrappedSize(n + 2);
-    std::vector<Limb> product, qv(t), r(t);
+// A factor f that several products modulo B^t - 1 share.  Once a product
+// is large enough for the transform, f's forward transforms are made and
+// kept, so that each later product transforms only its other factor.
+class SharedFactor {
+public:
+    SharedFactor(const Limb* fp, std::size_t fn, std::size_t t, unsigned threads, const StopCheck* stop)
+        : fp_(fp), fn_(fn), t_(t), threads_(threads), stop_(stop) {}
+
+    // r = a * f mod (B^t - 1), r of t limbs (B^t - 1 also stands for zero).
+    void MulWrapped(Limb* rp, const Limb* ap, std::size_t an) {
+        if (std::min(an, fn_) >= kNttCutoff && an <= t_ && fn_ <= t_ && t_ <= kNttMaxLength) {
+            const TransformShape shape{.threads = threads_, .stop = stop_};
+            if (!transformed_) transformed_.emplace(fp_, fn_, t_, shape);
+            return mul_ntt_wrapped(rp, *transformed_, ap, an, shape);
+        }
+        MulModWrapped(rp, t_, ap, an, fp_, fn_, threads_, stop_);
+    }
+
+private:
+    const Limb* fp_;
+    std::size_t fn_, t_;
+    unsigned threads_;
+    const StopCheck* stop_;
+    std::optional<TransformedFactor> transformed_;
+};
+
+// The relative cost of a product over t transform points (t a power of
+// two): its transforms' butterflies, and a few passes over the points for
+// the loads, pointwise products and carries.
+double ProductCost(std::size_t t) { return static_cast<double>(t) * (std::bit_width(t) + 1); }
+
+// The relative cost of ApproximateReciprocal on n limbs: per Newton step a
+// wrapped product and a plain one, each about the size of the step.
+double ReciprocalCost(std::size_t n) {
+    if (n < kNewtonBase) return 0;
+    const std::size_t h = n / 2 + 2;
+    return 3 * (ProductCost(WrappedSize(n + 2)) + ProductCost(WrappedSize(2 * h + 3))) + ReciprocalCost(h);
+}
+
+// The plan of a block division: quotient limbs per block, and the limbs of
+// the divisor's top whose reciprocal estimates them.
+struct BlockPlan {
+    std::size_t block;      // s
+    std::size_t precision;  // m = min(n, s + 2)
+};
+
+BlockPlan PlanBlocks(std::size_t qn, std::size_t n, std::size_t block) {
+    if (block == 0) {
+        // The number of blocks k whose total costs least: the reciprocal to
+        // the block's precision, and per block one product of s by m limbs
+        // and one of s by n limbs modulo B^t - 1 (t >= n + 2), each with
+        // one factor transformed once for all blocks.  Fewer blocks need a
+        // longer reciprocal and longer quotient products; more blocks repeat
+        // the product by the whole divisor.  Transforms come in powers of
+        // two, so the best k depends on how the sizes fall.
+        constexpr std::size_t kMostBlocks = 8;  // beyond the fewest blocks of at most n limbs
+        double best = 0;
+        const std::size_t fewest = (qn + n - 1) / n;
+        for (std::size_t k = fewest; k <= fewest + kMostBlocks; ++k) {
+            const std::size_t s = (qn + k - 1) / k, m = std::min(n, s + 2);
+            const double per_block = ProductCost(WrappedSize(s + m + 2)) + ProductCost(WrappedSize(n + 2));
+            const double cost = ReciprocalCost(m) + (2 * static_cast<double>(k) + 1) / 3 * per_block;
+            if (block == 0 || cost < best) {
+                best = cost;
+                block = s;
+            }
+        }
+    }
+    block = std::min({block, qn, n});  // x's precision covers at most n quotient limbs
+    return {block, std::min(n, block + 2)};
+}
+
+// Block division with a reciprocal: each block of s quotient limbs comes
+// from the top s limbs of the window times x ~ floor(B^2m / vm), the
+// reciprocal of the top m = s + 2 limbs vm of v, and the window then loses
+// q * v.  The reciprocal needs only the block's precision, and x's and v's
+// transforms serve every block.
+void DivideWith(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n, std::size_t block,
+                unsigned threads, const StopCheck* stop) {
+    const auto [s_max, m] = PlanBlocks(un - n, n, block);
+    const std::vector<Limb> x = ApproximateReciprocal(vp + n - m, m, threads, stop);  // m + 1 limbs
+    const std::size_t tq = WrappedSize(s_max + m + 2), t = WrappedSize(n + 2);
+    SharedFactor xf(x.data(), normalized_size(x.data(), m + 1), tq, threads, stop);
+    SharedFactor vf(vp, n, t, threads, stop);
+    std::vector<Limb> product(tq), qv(t), r(t);
     for (std::size_t pos = un - n; pos > 0;) {
-        const std::size_t s = std::min(n, pos);
+        PollStop(stop);
+        const std::size_t s = std::min(s_max, pos);
         Limb* w = up + pos - s;  // the window: n + s limbs, its top n below v
-        // 1. q = floor(top s limbs of w * x / B^n): within a few units of
-        //    the true quotient (the dropped low limbs of w add less than 2,
-        //    the error of x and the floors a few more).
+        // 1. q = floor(top s limbs of w * x / B^m), within a few units of
+        //    floor(w / v): the dropped low limbs of w add less than 2
+        //    (x <= 2 B^m), v's dropped limbs less than 2 B^(s-m) < 1, the
+        //    error of x and the floor a few more.  The product has at most
+        //    s + m + 1 limbs, below B^tq - 1: nothing wraps.
         Limb* q = qp + pos - s;
         std::fill(q, q + s, Limb{0});
         const std::size_t wtn = normalized_size(w + n, s);
         if (wtn > 0) {
-            product.assign(s + n + 1, 0);
-            mul(product.data(), w + n, wtn, x.data(), n + 1, threads, stop);
-            if (normalized_size(product.data() + n + s, 1) != 0) {
+            xf.MulWrapped(product.data(), w + n, wtn);
+            if (normalized_size(product.data() + m + s, tq - m - s) != 0) {
                 std::fill(q, q + s, kBase - 1);  // past B^s - 1 only by those units
             } else {
-                std::copy(product.begin() + n, product.begin() + n + s, q);
+                std::copy(product.begin() + m, product.begin() + m + s, q);
             }
         }
         // 2. r = w - q * v.  |r| is a few v, below B^(n+1), so residues
-        //    modulo B^t - 1 determine it, with a transform half the size of
-        //    the full product's when q is long.
+        //    modulo B^t - 1 determine it.
         FoldWrapped(r.data(), t, w, n + s);
         const std::size_t qn = normalized_size(q, s);
         if (qn > 0) {
-            MulModWrapped(qv.data(), t, q, qn, vp, n, threads, stop);
+            vf.MulWrapped(qv.data(), q, qn);
             if (sub_n(r.data(), r.data(), qv.data(), t) != 0) sub_1(r.data(), r.data(), t, 1);
         }
         bool negative = SignedFromWrapped(r.data(), t, n + 1);
@@ -127,7 +209,6 @@ void DivideWith(const std::vector<Limb>& x, Limb* qp, Limb* up, std::size_t un, 
         pos -= s;
     }
 }
-
 
 // floor(B^2n / v) to within a few units (exact below kNewtonBase).
 std::vector<Limb> ApproximateReciprocal(const Limb* vp, std::size_t n, unsigned threads, const StopCheck* stop) {
@@ -184,8 +265,9 @@ std::vector<Limb> ApproximateReciprocal(const Limb* vp, std::size_t n, unsigned 
 
 namespace detail {
 
-void ReciprocalNormalized(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n, unsigned threads, const StopCheck* stop) {
-    DivideWith(ApproximateReciprocal(vp, n, threads, stop), qp, up, un, vp, n, threads, stop);
+void ReciprocalNormalized(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n, std::size_t block,
+                          unsigned threads, const StopCheck* stop) {
+    DivideWith(qp, up, un, vp, n, block, threads, stop);
 }
 
 }  // namespace detail
