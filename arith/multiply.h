@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 #include "arith/limbs.h"
@@ -35,6 +36,28 @@ inline constexpr std::size_t kTransformBlock = std::size_t{1} << 14;
 // it, starting them costs more than they save.
 inline constexpr std::size_t kParallelPoints = std::size_t{1} << 17;
 
+// Memory that a sequence of transform products draws on, taken from the
+// system once: each fresh allocation of a transform's arrays would cost its
+// page faults again, a good part of a product of a few million limbs.
+// Arrays are taken and given back last in, first out; what does not fit is
+// allocated as usual.
+class TransformArena {
+public:
+    explicit TransformArena(std::size_t words);
+    ~TransformArena();
+    TransformArena(const TransformArena&) = delete;
+    TransformArena& operator=(const TransformArena&) = delete;
+    // `words` words, or nullptr when they do not fit.
+    std::uint32_t* Take(std::size_t words);
+    // Gives back an array; only the last taken makes room again.
+    void GiveBack(std::uint32_t* p, std::size_t words);
+
+private:
+    struct Storage;
+    std::unique_ptr<Storage> storage_;
+    std::size_t used_ = 0, capacity_;
+};
+
 // How a transform product runs.  The defaults suit any machine; the tests
 // take small blocks and threads on small operands to reach every path.  A
 // block as large as the transform gives the plain level-by-level order.
@@ -43,6 +66,7 @@ struct TransformShape {
     std::size_t block_points = kTransformBlock;   // a power of two, at least 8
     std::size_t parallel_points = kParallelPoints;
     const StopCheck* stop = nullptr;  // asked between the transforms
+    TransformArena* arena = nullptr;  // where the arrays come from (none: fresh allocations)
 };
 
 // r = a * b by the number-theoretic transform; an + bn <= kNttMaxLength.
@@ -61,7 +85,8 @@ void mul_ntt_wrapped(Limb* rp, std::size_t points, const Limb* ap, std::size_t a
 // The forward transforms of one factor over `points` points (as for
 // mul_ntt_wrapped), made once for several products by the same factor:
 // each of them then transforms only its other factor.  Memory: three words
-// per point, held until the object goes.
+// per point, held until the object goes (from the shape's arena if any);
+// each product takes four more for its work.
 class TransformedFactor {
 public:
     TransformedFactor(const Limb* bp, std::size_t bn, std::size_t points, const TransformShape& shape = {});

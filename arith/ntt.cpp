@@ -115,7 +115,7 @@ void InvertLevel(u32* level, std::size_t len, std::size_t first, std::size_t las
 constexpr std::size_t kParallelLevel = std::size_t{1} << 15;
 
 template <class F>
-void BuildRoots(u32* roots, std::size_t n, bool inverse, unsigned threads) {
+void BuildRoots(u32* roots, std::size_t n, unsigned threads) {
     if (n < 2) return;
     constexpr Modulus m = F::kModulus;
     const std::size_t top = n / 2;
@@ -128,7 +128,12 @@ void BuildRoots(u32* roots, std::size_t n, bool inverse, unsigned threads) {
         ParallelFor(len >= kParallelLevel ? threads : 1, len, 64,
                     [&](std::size_t first, std::size_t last) { HalveLevel(roots, len, first, last); });
     }
-    if (!inverse) return;
+}
+
+// The forward table of BuildRoots turned into the inverse roots in place.
+template <class F>
+void InvertRoots(u32* roots, std::size_t n, unsigned threads) {
+    constexpr Modulus m = F::kModulus;
     for (std::size_t len = 2; len < n; len <<= 1) {
         const std::size_t half = len / 2;  // j from 1 to half
         ParallelFor(len >= kParallelLevel ? threads : 1, half, 64, [&](std::size_t first, std::size_t last) {
@@ -384,12 +389,13 @@ void Load(u32* out, const Limb* ap, std::size_t an, std::size_t n, const Plan& p
 template <class F>
 void ForwardOf(u32* out, const Limb* ap, std::size_t an, std::size_t n, u32* roots, const Plan& plan, bool build_roots) {
     Load(out, ap, an, n, plan);
-    if (build_roots) BuildRoots<F>(roots, n, false, plan.threads);
+    if (build_roots) BuildRoots<F>(roots, n, plan.threads);
     Forward(out, n, roots, F::kModulus, plan);
 }
 
 // out = the inverse transform of out times other, point by point (both
-// transformed over n points): the cyclic convolution modulo P.  Inputs and
+// transformed over n points): the cyclic convolution modulo P.  `roots`
+// holds the forward roots of P on entry, the inverse ones on return.  Inputs and
 // twiddles: plain values times Montgomery roots stay plain; the pointwise
 // product brings one R^-1, and its scaling by n^-1 * R^2 undoes that and the
 // inverse transform's factor n ahead of time.
@@ -400,7 +406,7 @@ void ConvolveTransformed(u32* out, const u32* other, std::size_t n, u32* roots, 
     const u32 scale = static_cast<u32>(PowMod(n % m.p, m.p - 2, m.p) * r2 % m.p);
     ParallelFor(plan.threads, n, kGrain,
                 [&](std::size_t first, std::size_t last) { Pointwise(out, other, first, last, scale, m); });
-    BuildRoots<F>(roots, n, true, plan.threads);
+    InvertRoots<F>(roots, n, plan.threads);
     Inverse(out, n, roots, m, plan);
 }
 
@@ -465,8 +471,33 @@ private:
     u32* data_;
 };
 
+// An array of a transform: from the arena when one is given and it fits,
+// otherwise allocated.
+class Memory {
+public:
+    Memory(std::size_t words, TransformArena* arena) : arena_(arena), words_(words) {
+        if (arena_ != nullptr) data_ = arena_->Take(words);
+        if (data_ == nullptr) {
+            own_ = std::make_unique<Scratch>(words);
+            data_ = own_->get();
+        }
+    }
+    ~Memory() {
+        if (own_ == nullptr) arena_->GiveBack(data_, words_);
+    }
+    Memory(const Memory&) = delete;
+    Memory& operator=(const Memory&) = delete;
+    u32* get() const { return data_; }
+
+private:
+    TransformArena* arena_;
+    std::size_t words_;
+    u32* data_ = nullptr;
+    std::unique_ptr<Scratch> own_;
+};
+
 // The three residue arrays of the cyclic convolution of a and b over n points.
-void Residues(Scratch& memory, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn, std::size_t n,
+void Residues(const Memory& memory, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn, std::size_t n,
               const Plan& plan, const StopCheck* stop) {
     // Five arrays of n words: three residues, one work array, one root table.
     u32 *r1 = memory.get(), *r2 = r1 + n, *r3 = r2 + n, *work = r3 + n, *roots = work + n;
@@ -565,7 +596,7 @@ void mul_ntt(Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size
     while (n < an + bn - 1) n <<= 1;
     const Plan plan = PlanFor(shape, n);
     // The cyclic convolution over n >= an + bn - 1 points is the plain one.
-    Scratch residues(5 * n);
+    Memory residues(5 * n, shape.arena);
     Residues(residues, ap, an, bp, bn, n, plan, shape.stop);
     const u64 carry = Recombine(rp, an + bn, residues.get(), n, an + bn - 1, plan);
     AssertNoCarry(carry);
@@ -579,14 +610,36 @@ void mul_ntt_wrapped(Limb* rp, std::size_t points, const Limb* ap, std::size_t a
     // Over `points` points the convolution wraps around: coefficient k
     // gathers the products of every i + j == k mod points, which is the
     // product modulo B^points - 1 (B^points == 1) before its carries.
-    Scratch residues(5 * points);
+    Memory residues(5 * points, shape.arena);
     Residues(residues, ap, an, bp, bn, points, plan, shape.stop);
     RecombineWrapped(rp, points, residues.get(), plan);
 }
 
+TransformArena::TransformArena(std::size_t words) : capacity_(words) {}
+
+TransformArena::~TransformArena() = default;
+
+struct TransformArena::Storage {
+    explicit Storage(std::size_t words) : memory(words) {}
+    Scratch memory;
+};
+
+std::uint32_t* TransformArena::Take(std::size_t words) {
+    if (words > capacity_ - used_) return nullptr;
+    if (!storage_) storage_ = std::make_unique<Storage>(capacity_);  // on first use
+    u32* p = storage_->memory.get() + used_;
+    used_ += words;
+    return p;
+}
+
+// An array given back before one taken after it stays taken until the arena goes.
+void TransformArena::GiveBack(std::uint32_t* p, std::size_t words) {
+    if (p + words == storage_->memory.get() + used_) used_ = static_cast<std::size_t>(p - storage_->memory.get());
+}
+
 struct TransformedFactor::Storage {
-    explicit Storage(std::size_t points) : memory(3 * points) {}
-    Scratch memory;  // the forward transforms modulo P1, P2, P3, one after the other
+    Storage(std::size_t points, TransformArena* arena) : memory(3 * points, arena) {}
+    Memory memory;  // the forward transforms modulo P1, P2, P3, one after the other
 };
 
 TransformedFactor::TransformedFactor(const Limb* bp, std::size_t bn, std::size_t points, const TransformShape& shape)
@@ -594,8 +647,8 @@ TransformedFactor::TransformedFactor(const Limb* bp, std::size_t bn, std::size_t
     assert(points >= 4 && std::has_single_bit(points) && points <= kNttMaxLength);
     assert(bn >= 1 && bn <= points);
     const Plan plan = PlanFor(shape, points);
-    storage_ = std::make_unique<Storage>(points);
-    Scratch roots(points);
+    storage_ = std::make_unique<Storage>(points, shape.arena);
+    Memory roots(points, shape.arena);
     u32* t = storage_->memory.get();
     PollStop(shape.stop);
     ForwardOf<F1>(t, bp, bn, points, roots.get(), plan, true);
@@ -612,7 +665,7 @@ void mul_ntt_wrapped(Limb* rp, const TransformedFactor& b, const Limb* ap, std::
     assert(an >= 1 && an <= n);
     const Plan plan = PlanFor(shape, n);
     // Four arrays of n words: three residues and the root table.
-    Scratch memory(4 * n);
+    Memory memory(4 * n, shape.arena);
     u32 *r1 = memory.get(), *r2 = r1 + n, *r3 = r2 + n, *roots = r3 + n;
     const u32* t = b.storage_->memory.get();
     PollStop(shape.stop);

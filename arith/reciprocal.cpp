@@ -73,31 +73,31 @@ bool SignedFromWrapped(Limb* rp, std::size_t t, std::size_t small) {
     return true;
 }
 
-std::vector<Limb> ApproximateReciprocal(const Limb* vp, std::size_t n, unsigned threads, const StopCheck* stop);
+std::vector<Limb> ApproximateReciprocal(const Limb* vp, std::size_t n, unsigned threads, const StopCheck* stop,
+                                        TransformArena* arena);
 
 // A factor f that several products modulo B^t - 1 share.  Once a product
 // is large enough for the transform, f's forward transforms are made and
 // kept, so that each later product transforms only its other factor.
 class SharedFactor {
 public:
-    SharedFactor(const Limb* fp, std::size_t fn, std::size_t t, unsigned threads, const StopCheck* stop)
-        : fp_(fp), fn_(fn), t_(t), threads_(threads), stop_(stop) {}
+    SharedFactor(const Limb* fp, std::size_t fn, std::size_t t, unsigned threads, const StopCheck* stop,
+                 TransformArena* arena)
+        : fp_(fp), fn_(fn), t_(t), shape_{.threads = threads, .stop = stop, .arena = arena} {}
 
     // r = a * f mod (B^t - 1), r of t limbs (B^t - 1 also stands for zero).
     void MulWrapped(Limb* rp, const Limb* ap, std::size_t an) {
         if (std::min(an, fn_) >= kNttCutoff && an <= t_ && fn_ <= t_ && t_ <= kNttMaxLength) {
-            const TransformShape shape{.threads = threads_, .stop = stop_};
-            if (!transformed_) transformed_.emplace(fp_, fn_, t_, shape);
-            return mul_ntt_wrapped(rp, *transformed_, ap, an, shape);
+            if (!transformed_) transformed_.emplace(fp_, fn_, t_, shape_);
+            return mul_ntt_wrapped(rp, *transformed_, ap, an, shape_);
         }
-        MulModWrapped(rp, t_, ap, an, fp_, fn_, threads_, stop_);
+        MulModWrapped(rp, t_, ap, an, fp_, fn_, shape_.threads, shape_.stop);
     }
 
 private:
     const Limb* fp_;
     std::size_t fn_, t_;
-    unsigned threads_;
-    const StopCheck* stop_;
+    TransformShape shape_;
     std::optional<TransformedFactor> transformed_;
 };
 
@@ -106,12 +106,12 @@ private:
 // the loads, pointwise products and carries.
 double ProductCost(std::size_t t) { return static_cast<double>(t) * (std::bit_width(t) + 1); }
 
-// The relative cost of ApproximateReciprocal on n limbs: per Newton step a
-// wrapped product and a plain one, each about the size of the step.
+// The relative cost of ApproximateReciprocal on n limbs: per Newton step two
+// products about the size of the step.
 double ReciprocalCost(std::size_t n) {
     if (n < kNewtonBase) return 0;
-    const std::size_t h = n / 2 + 2;
-    return 3 * (ProductCost(WrappedSize(n + 2)) + ProductCost(WrappedSize(2 * h + 3))) + ReciprocalCost(h);
+    // Two products over WrappedSize(n + 8) points with one factor's transforms shared.
+    return 5 * ProductCost(WrappedSize(n + 8)) / 3 + ReciprocalCost(n / 2 + 2);
 }
 
 // The plan of a block division: quotient limbs per block, and the limbs of
@@ -155,10 +155,15 @@ BlockPlan PlanBlocks(std::size_t qn, std::size_t n, std::size_t block) {
 void DivideWith(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n, std::size_t block,
                 unsigned threads, const StopCheck* stop) {
     const auto [s_max, m] = PlanBlocks(un - n, n, block);
-    const std::vector<Limb> x = ApproximateReciprocal(vp + n - m, m, threads, stop);  // m + 1 limbs
     const std::size_t tq = WrappedSize(s_max + m + 2), t = WrappedSize(n + 2);
-    SharedFactor xf(x.data(), normalized_size(x.data(), m + 1), tq, threads, stop);
-    SharedFactor vf(vp, n, t, threads, stop);
+    // Every transform array of the division from one arena: at most the
+    // Newton step's factor (3 words a point) and a product's work (4), or
+    // the two factors of the blocks and a product's work.
+    const std::size_t step = m >= kNewtonBase ? WrappedSize(m + 8) : 0;
+    TransformArena arena(std::max(7 * step, 3 * (tq + t) + 4 * std::max(tq, t)));
+    const std::vector<Limb> x = ApproximateReciprocal(vp + n - m, m, threads, stop, &arena);  // m + 1 limbs
+    SharedFactor xf(x.data(), normalized_size(x.data(), m + 1), tq, threads, stop, &arena);
+    SharedFactor vf(vp, n, t, threads, stop, &arena);
     std::vector<Limb> product(tq), qv(t), r(t);
     for (std::size_t pos = un - n; pos > 0;) {
         PollStop(stop);
@@ -211,7 +216,8 @@ void DivideWith(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t 
 }
 
 // floor(B^2n / v) to within a few units (exact below kNewtonBase).
-std::vector<Limb> ApproximateReciprocal(const Limb* vp, std::size_t n, unsigned threads, const StopCheck* stop) {
+std::vector<Limb> ApproximateReciprocal(const Limb* vp, std::size_t n, unsigned threads, const StopCheck* stop,
+                                        TransformArena* arena) {
     assert(IsNormalized(vp, n));
     std::vector<Limb> x(n + 1, 0);
     if (n < kNewtonBase || n < 8) {
@@ -232,31 +238,32 @@ std::vector<Limb> ApproximateReciprocal(const Limb* vp, std::size_t n, unsigned 
     //    relative error of xh * B^(n-h) is below 2 B^(1-h), one step
     //    squares it, and the floors add a few units.
     const std::size_t h = n / 2 + 2;
-    const std::vector<Limb> xh = ApproximateReciprocal(vp + n - h, h, threads, stop);
+    const std::vector<Limb> xh = ApproximateReciprocal(vp + n - h, h, threads, stop, arena);
     // 2. e = v * xh - B^(n+h).  With vh * xh = B^2h - rh and |rh| a few vh,
     //    |e| < 8 B^n, below B^(n+1): the product modulo B^t - 1, for a
-    //    power of two t >= n + 2, determines it.
-    const std::size_t t = WrappedSize(n + 2);
+    //    power of two t >= n + 2, determines it.  t >= n + 8 also holds
+    //    step 3's product whole, so that xh is transformed once for both.
+    const std::size_t t = WrappedSize(n + 8);
+    SharedFactor xs(xh.data(), normalized_size(xh.data(), h + 1), t, threads, stop, arena);
     std::vector<Limb> e(t, 0);
-    MulModWrapped(e.data(), t, vp, n, xh.data(), h + 1, threads, stop);
+    xs.MulWrapped(e.data(), vp, n);
     SubPowerWrapped(e.data(), t, (n + h) % t);
     const bool below = SignedFromWrapped(e.data(), t, n + 1);
     // 3. x = xh * B^(n-h) -+ floor(xh * e / B^2h), one Newton step
     //    x1 = x0 + x0 (B^2n - v x0) / B^2n at this scale.  Only the top
     //    h + 2 limbs of e count: the k = n - h - 1 limbs below add less
     //    than B^(k+1+h+1) / B^2h = B^(n-2h+1) < 1 to the product's top.
+    //    The product has at most 2h + 3 <= n + 7 limbs: nothing wraps.
     std::copy(xh.begin(), xh.end(), x.begin() + (n - h));
     const std::size_t k = n - h - 1;
     const std::size_t en = normalized_size(e.data() + k, t - k);
     if (en > 0) {
-        std::vector<Limb> product(h + 1 + en, 0);
-        mul(product.data(), xh.data(), h + 1, e.data() + k, en, threads, stop);
+        std::vector<Limb> product(t);
+        xs.MulWrapped(product.data(), e.data() + k, en);
         const std::size_t shift = 2 * h - k;
-        if (product.size() > shift) {
-            const Limb* corr = product.data() + shift;
-            const std::size_t cn = std::min(normalized_size(corr, product.size() - shift), n + 1);
-            AssertNoCarry(below ? add(x.data(), x.data(), n + 1, corr, cn) : sub(x.data(), x.data(), n + 1, corr, cn));
-        }
+        const Limb* corr = product.data() + shift;
+        const std::size_t cn = std::min(normalized_size(corr, t - shift), n + 1);
+        AssertNoCarry(below ? add(x.data(), x.data(), n + 1, corr, cn) : sub(x.data(), x.data(), n + 1, corr, cn));
     }
     return x;
 }
@@ -273,7 +280,7 @@ void ReciprocalNormalized(Limb* qp, Limb* up, std::size_t un, const Limb* vp, st
 }  // namespace detail
 
 std::vector<Limb> reciprocal(const Limb* vp, std::size_t n, unsigned threads, const StopCheck* stop) {
-    std::vector<Limb> x = ApproximateReciprocal(vp, n, threads, stop);
+    std::vector<Limb> x = ApproximateReciprocal(vp, n, threads, stop, nullptr);
     if (n < kNewtonBase || n < 8) return x;  // already exact
     // Make it exact: with d = |v x - B^2n| (a few v at most, computed
     // modulo B^t - 1 for t >= n + 3), step x until 0 <= B^2n - v x < v.
