@@ -153,6 +153,21 @@ TEST(Limbs, TransformLayoutsAndThreadsAgree) {
                 mul_ntt_wrapped(wrapped.data(), t, a.data(), a.size(), b.data(), b.size(), shape);
                 mul_ntt_wrapped(plain.data(), t, a.data(), a.size(), b.data(), b.size(), {1, 1 << 20, 1 << 20});
                 ASSERT_EQ(wrapped, plain);
+                // b transformed once for two products, its arrays and the
+                // products' from an arena that holds them all, or from one
+                // too small for the second product's work.
+                for (std::size_t arena_words : {std::size_t{0}, 7 * t, 3 * t + 4}) {
+                    TransformArena arena(arena_words);
+                    TransformShape in_arena = shape;
+                    if (arena_words > 0) in_arena.arena = &arena;
+                    const TransformedFactor transformed(b.data(), b.size(), t, in_arena);
+                    for (const LimbVector* other : {&a, &b}) {
+                        LimbVector by_transformed(t), by_pair(t);
+                        mul_ntt_wrapped(by_transformed.data(), transformed, other->data(), other->size(), in_arena);
+                        mul_ntt_wrapped(by_pair.data(), t, other->data(), other->size(), b.data(), b.size(), shape);
+                        ASSERT_EQ(by_transformed, by_pair) << "arena " << arena_words;
+                    }
+                }
             }
         }
     }
@@ -219,6 +234,28 @@ TEST(Limbs, DivisionAtEverySizeClass) {
                     EXPECT_EQ(r, r2);
                 }
             }
+        }
+    }
+}
+
+// The reciprocal method in blocks of s quotient limbs, each estimated from a
+// reciprocal of the divisor's top s + 2 limbs: one block of the divisor's
+// size (no limb of the divisor left out), blocks whose products go through
+// the shared transforms or stay below the transform, a last block shorter
+// than the others, and blocks of one limb.  Against divide-and-conquer.
+TEST(Limbs, ReciprocalBlocksAgree) {
+    std::mt19937_64 engine = Engine();
+    const std::size_t n = 2 * kNttCutoff + 200, t = kNttCutoff;
+    for (std::size_t block : {std::size_t{0}, n, t + 100, t - 100, n / 3 + 1, std::size_t{1}}) {
+        for (int variant = 0; variant < 2; ++variant) {
+            SCOPED_TRACE(testing::Message() << "block " << block << " variant " << variant);
+            const LimbVector b = RandomLimbs(engine, n, variant == 1);
+            const LimbVector a = RandomLimbs(engine, 2 * n + variant, variant == 1);
+            LimbVector q(a.size() - n + 1), r(n), q2(q.size()), r2(n);
+            divrem_by(Method::kReciprocal, q.data(), r.data(), a.data(), a.size(), b.data(), n, 2, nullptr, block);
+            divrem_by(Method::kDivideConquer, q2.data(), r2.data(), a.data(), a.size(), b.data(), n);
+            ASSERT_EQ(q, q2);
+            ASSERT_EQ(r, r2);
         }
     }
 }
