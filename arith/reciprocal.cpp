@@ -81,20 +81,40 @@ std::vector<Limb> ApproximateReciprocal(const Limb* vp, std::size_t n, unsigned 
 // kept, so that each later product transforms only its other factor.
 class SharedFactor {
 public:
+    // A factor longer than t limbs is folded to t limbs first: the same
+    // residue, and a transform of t points takes it.
     SharedFactor(const Limb* fp, std::size_t fn, std::size_t t, unsigned threads, const StopCheck* stop,
                  TransformArena* arena)
-        : fp_(fp), fn_(fn), t_(t), shape_{.threads = threads, .stop = stop, .arena = arena} {}
+        : fp_(fp), fn_(fn), t_(t), shape_{.threads = threads, .stop = stop, .arena = arena} {
+        if (fn_ > t_) {
+            folded_.resize(t_);
+            FoldWrapped(folded_.data(), t_, fp_, fn_);
+            fp_ = folded_.data();
+            fn_ = normalized_size(fp_, t_);
+        }
+    }
 
     // r = a * f mod (B^t - 1), r of t limbs (B^t - 1 also stands for zero).
     void MulWrapped(Limb* rp, const Limb* ap, std::size_t an) {
-        if (std::min(an, fn_) >= kNttCutoff && an <= t_ && fn_ <= t_ && t_ <= kNttMaxLength) {
-            if (!transformed_) transformed_.emplace(fp_, fn_, t_, shape_);
-            return mul_ntt_wrapped(rp, *transformed_, ap, an, shape_);
+        std::vector<Limb> a_folded;
+        if (an > t_) {
+            a_folded.resize(t_);
+            FoldWrapped(a_folded.data(), t_, ap, an);
+            ap = a_folded.data();
+            an = normalized_size(ap, t_);
         }
-        MulModWrapped(rp, t_, ap, an, fp_, fn_, shape_.threads, shape_.stop);
+        if (an == 0 || fn_ == 0) {
+            std::fill(rp, rp + t_, Limb{0});
+        } else if (std::min(an, fn_) >= kNttCutoff && t_ <= kNttMaxLength) {
+            if (!transformed_) transformed_.emplace(fp_, fn_, t_, shape_);
+            mul_ntt_wrapped(rp, *transformed_, ap, an, shape_);
+        } else {
+            MulModWrapped(rp, t_, ap, an, fp_, fn_, shape_.threads, shape_.stop);
+        }
     }
 
 private:
+    std::vector<Limb> folded_;
     const Limb* fp_;
     std::size_t fn_, t_;
     TransformShape shape_;
@@ -114,6 +134,45 @@ double ReciprocalCost(std::size_t n) {
     return 5 * ProductCost(WrappedSize(n + 8)) / 3 + ReciprocalCost(n / 2 + 2);
 }
 
+// How a block's remainder d = w - q v (|d| below B^(n+1)) is found: from
+// its residue modulo B^t - 1 alone (j = 0, t >= n + 2), or, when that
+// transform would be mostly padding, from its residues modulo B^t - 1 and
+// B^j with t + j = n + 2 and j <= t: the product modulo B^j needs only the
+// low j limbs of q and v, a product about j limbs long.
+struct RemainderPlan {
+    std::size_t t;
+    std::size_t j;
+};
+
+RemainderPlan PlanRemainder(std::size_t n) {
+    const std::size_t whole = WrappedSize(n + 2), half = whole / 2;
+    // Two products cost more than their transforms say (a second fold, the
+    // residues combined): split only where it saves at least a sixth.
+    if (half >= 4 && n + 2 > half) {
+        const std::size_t j = n + 2 - half;
+        if (6 * (ProductCost(half) + ProductCost(WrappedSize(2 * j))) < 5 * ProductCost(whole)) return {half, j};
+    }
+    return {whole, 0};
+}
+
+// d from a = d mod (B^t - 1) in x[0, t) and c = d mod B^j (j limbs, j <= t),
+// for |d| below B^(t+j-1): turns x (t + j limbs) into |d| and returns
+// whether d < 0.  By the Chinese remainder theorem, with B^t - 1 == -1
+// modulo B^j: y = (a - c) mod B^j, and X = a + (B^t - 1) y is d modulo
+// M = (B^t - 1) B^j, in [0, M); d = X when X is below B^(t+j-1), and
+// X - M otherwise (M - B^(t+j-1) > B^(t+j-1)).
+bool SignedFromResidues(Limb* xp, std::size_t t, std::size_t j, const Limb* cp) {
+    if (std::all_of(xp, xp + t, [](Limb limb) { return limb == kBase - 1; })) std::fill(xp, xp + t, Limb{0});
+    Limb* yp = xp + t;
+    sub_n(yp, xp, cp, j);  // the borrow out is the multiple of B^j dropped
+    AssertNoCarry(sub(xp, xp, t + j, yp, j));  // X = a + y B^t - y >= 0
+    if (xp[t + j - 1] == 0) return false;
+    std::vector<Limb> m(t + j, kBase - 1);
+    std::fill(m.begin(), m.begin() + j, Limb{0});
+    AssertNoCarry(sub_n(xp, m.data(), xp, t + j));  // M - X
+    return true;
+}
+
 // The plan of a block division: quotient limbs per block, and the limbs of
 // the divisor's top whose reciprocal estimates them.
 struct BlockPlan {
@@ -125,17 +184,19 @@ BlockPlan PlanBlocks(std::size_t qn, std::size_t n, std::size_t block) {
     if (block == 0) {
         // The number of blocks k whose total costs least: the reciprocal to
         // the block's precision, and per block one product of s by m limbs
-        // and one of s by n limbs modulo B^t - 1 (t >= n + 2), each with
-        // one factor transformed once for all blocks.  Fewer blocks need a
+        // and one of s by n limbs for the remainder, each with one factor
+        // transformed once for all blocks.  Fewer blocks need a
         // longer reciprocal and longer quotient products; more blocks repeat
         // the product by the whole divisor.  Transforms come in powers of
         // two, so the best k depends on how the sizes fall.
         constexpr std::size_t kMostBlocks = 8;  // beyond the fewest blocks of at most n limbs
         double best = 0;
+        const RemainderPlan plan = PlanRemainder(n);
+        const double remainder_cost = ProductCost(plan.t) + (plan.j > 0 ? ProductCost(WrappedSize(2 * plan.j)) : 0);
         const std::size_t fewest = (qn + n - 1) / n;
         for (std::size_t k = fewest; k <= fewest + kMostBlocks; ++k) {
             const std::size_t s = (qn + k - 1) / k, m = std::min(n, s + 2);
-            const double per_block = ProductCost(WrappedSize(s + m + 2)) + ProductCost(WrappedSize(n + 2));
+            const double per_block = ProductCost(WrappedSize(s + m + 2)) + remainder_cost;
             const double cost = ReciprocalCost(m) + (2 * static_cast<double>(k) + 1) / 3 * per_block;
             if (block == 0 || cost < best) {
                 best = cost;
@@ -155,16 +216,20 @@ BlockPlan PlanBlocks(std::size_t qn, std::size_t n, std::size_t block) {
 void DivideWith(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n, std::size_t block,
                 unsigned threads, const StopCheck* stop) {
     const auto [s_max, m] = PlanBlocks(un - n, n, block);
-    const std::size_t tq = WrappedSize(s_max + m + 2), t = WrappedSize(n + 2);
+    const auto [t, j] = PlanRemainder(n);
+    const std::size_t tq = WrappedSize(s_max + m + 2), tj = j > 0 ? WrappedSize(2 * j) : 0;
     // Every transform array of the division from one arena: at most the
     // Newton step's factor (3 words a point) and a product's work (4), or
-    // the two factors of the blocks and a product's work.
+    // the factors of the blocks and a product's work.
     const std::size_t step = m >= kNewtonBase ? WrappedSize(m + 8) : 0;
-    TransformArena arena(std::max(7 * step, 3 * (tq + t) + 4 * std::max(tq, t)));
+    TransformArena arena(std::max(7 * step, 3 * (tq + t + tj) + 4 * std::max({tq, t, tj})));
     const std::vector<Limb> x = ApproximateReciprocal(vp + n - m, m, threads, stop, &arena);  // m + 1 limbs
     SharedFactor xf(x.data(), normalized_size(x.data(), m + 1), tq, threads, stop, &arena);
     SharedFactor vf(vp, n, t, threads, stop, &arena);
-    std::vector<Limb> product(tq), qv(t), r(t);
+    const std::size_t vjn = normalized_size(vp, j);  // v mod B^j
+    SharedFactor vj(vp, vjn, tj, threads, stop, &arena);
+    const std::size_t rn = t + j;  // r's limbs
+    std::vector<Limb> product(std::max(tq, tj)), qv(t), r(rn);
     for (std::size_t pos = un - n; pos > 0;) {
         PollStop(stop);
         const std::size_t s = std::min(s_max, pos);
@@ -185,28 +250,40 @@ void DivideWith(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t 
                 std::copy(product.begin() + m, product.begin() + m + s, q);
             }
         }
-        // 2. r = w - q * v.  |r| is a few v, below B^(n+1), so residues
-        //    modulo B^t - 1 determine it.
+        // 2. r = w - q * v.  |r| is a few v, below B^(n+1), so its residues
+        //    modulo B^t - 1 (and B^j) determine it.
         FoldWrapped(r.data(), t, w, n + s);
         const std::size_t qn = normalized_size(q, s);
         if (qn > 0) {
             vf.MulWrapped(qv.data(), q, qn);
             if (sub_n(r.data(), r.data(), qv.data(), t) != 0) sub_1(r.data(), r.data(), t, 1);
         }
-        bool negative = SignedFromWrapped(r.data(), t, n + 1);
+        bool negative = false;
+        if (j == 0) {
+            negative = SignedFromWrapped(r.data(), t, n + 1);
+        } else {
+            // c = (w - q v) mod B^j, from the low j limbs of each.
+            std::vector<Limb> c(w, w + j);
+            const std::size_t qjn = normalized_size(q, std::min(s, j));
+            if (qjn > 0 && vjn > 0) {
+                vj.MulWrapped(product.data(), q, qjn);  // below B^2j <= B^tj: nothing wraps
+                sub_n(c.data(), c.data(), product.data(), j);
+            }
+            negative = SignedFromResidues(r.data(), t, j, c.data());
+        }
         // 3. Mend the few units: until 0 <= r < v.
         while (negative) {
             sub_1(q, q, s, 1);
-            if (AtLeast(r.data(), t, vp, n)) {
-                sub(r.data(), r.data(), t, vp, n);
-                negative = normalized_size(r.data(), t) != 0;
+            if (AtLeast(r.data(), rn, vp, n)) {
+                sub(r.data(), r.data(), rn, vp, n);
+                negative = normalized_size(r.data(), rn) != 0;
             } else {  // -v < r < 0: r + v
                 sub_n(r.data(), vp, r.data(), n);  // r < v: only its low n limbs are non-zero
                 negative = false;
             }
         }
-        while (AtLeast(r.data(), t, vp, n)) {
-            sub(r.data(), r.data(), t, vp, n);
+        while (AtLeast(r.data(), rn, vp, n)) {
+            sub(r.data(), r.data(), rn, vp, n);
             IncrementQuotient(q, s);
         }
         std::fill(w, w + n + s, Limb{0});

@@ -242,20 +242,34 @@ TEST(Limbs, DivisionAtEverySizeClass) {
 // reciprocal of the divisor's top s + 2 limbs: one block of the divisor's
 // size (no limb of the divisor left out), blocks whose products go through
 // the shared transforms or stay below the transform, a last block shorter
-// than the others, and blocks of one limb.  Against divide-and-conquer.
+// than the others, and blocks of one limb.  The divisors' sizes take the
+// remainder from one wrapped product (a transform at least 3/4 full), or
+// from one modulo B^t - 1 and one modulo B^j, the latter below and above
+// the transform cutoff.  Against divide-and-conquer.
 TEST(Limbs, ReciprocalBlocksAgree) {
     std::mt19937_64 engine = Engine();
-    const std::size_t n = 2 * kNttCutoff + 200, t = kNttCutoff;
-    for (std::size_t block : {std::size_t{0}, n, t + 100, t - 100, n / 3 + 1, std::size_t{1}}) {
-        for (int variant = 0; variant < 2; ++variant) {
-            SCOPED_TRACE(testing::Message() << "block " << block << " variant " << variant);
-            const LimbVector b = RandomLimbs(engine, n, variant == 1);
-            const LimbVector a = RandomLimbs(engine, 2 * n + variant, variant == 1);
-            LimbVector q(a.size() - n + 1), r(n), q2(q.size()), r2(n);
-            divrem_by(Method::kReciprocal, q.data(), r.data(), a.data(), a.size(), b.data(), n, 2, nullptr, block);
-            divrem_by(Method::kDivideConquer, q2.data(), r2.data(), a.data(), a.size(), b.data(), n);
-            ASSERT_EQ(q, q2);
-            ASSERT_EQ(r, r2);
+    const std::size_t t = kNttCutoff;
+    struct Case {
+        std::size_t n;
+        std::vector<std::size_t> blocks;
+    };
+    const Case cases[] = {
+        {3000, {0, 3000, t + 100, t - 100, 1001, 1}},  // remainders modulo B^4096 - 1
+        {2200, {0, 2200, 1000}},                       // modulo B^2048 - 1 and B^154
+        {8192 + t + 100, {0, 4000}},                   // modulo B^8192 - 1 and B^(t + 102)
+    };
+    for (const Case& c : cases) {
+        for (std::size_t block : c.blocks) {
+            for (int variant = 0; variant < 2; ++variant) {
+                SCOPED_TRACE(testing::Message() << c.n << " limbs, block " << block << " variant " << variant);
+                const LimbVector b = RandomLimbs(engine, c.n, variant == 1);
+                const LimbVector a = RandomLimbs(engine, 2 * c.n + variant, variant == 1);
+                LimbVector q(a.size() - c.n + 1), r(c.n), q2(q.size()), r2(c.n);
+                divrem_by(Method::kReciprocal, q.data(), r.data(), a.data(), a.size(), b.data(), c.n, 2, nullptr, block);
+                divrem_by(Method::kDivideConquer, q2.data(), r2.data(), a.data(), a.size(), b.data(), c.n);
+                ASSERT_EQ(q, q2);
+                ASSERT_EQ(r, r2);
+            }
         }
     }
 }
