@@ -231,11 +231,10 @@ void divrem_by(Method method, Limb* qp, Limb* rp, const Limb* ap, std::size_t an
         rp[0] = divrem_1(qp, ap, an, bp[0]);
         return;
     }
-    std::vector<Limb> u, v, q(an + 1 - bn);
+    std::vector<Limb> u, v;
     Limb d = 1;
     Normalize(u, v, d, ap, an, bp, bn);
-    detail::DivideNormalized(method, q.data(), u.data(), an + 1, v.data(), bn, threads, stop, block);
-    std::copy(q.begin(), q.end(), qp);
+    detail::DivideNormalized(method, qp, u.data(), an + 1, v.data(), bn, threads, stop, block);
     [[maybe_unused]] const Limb rest = divrem_1(rp, u.data(), bn, d);
     assert(rest == 0);  // the remainder scaled by d divides by d exactly
 }

@@ -517,10 +517,14 @@ void Residues(const Memory& memory, const Limb* ap, std::size_t an, const Limb* 
 u64 RecombineRange(Limb* rp, std::size_t first, std::size_t last, const u32* residues, std::size_t n,
                    std::size_t coefficients) {
     const u32 *r1 = residues, *r2 = r1 + n, *r3 = r2 + n;
-    // Garner: c = r1 + P1 * y with y = t2 + P2 * t3 < P2 * P3 < 2^64.
-    constexpr u64 kInvP1ModP2 = PowMod(kP1, kP2 - 2, kP2);
-    constexpr u64 kInvP1P2ModP3 = PowMod(u64{kP1} * kP2 % kP3, kP3 - 2, kP3);
-    constexpr u64 kP1ModP3 = kP1 % kP3;
+    // Garner: c = r1 + P1 * y with y = t2 + P2 * t3 < P2 * P3 < 2^64,
+    // t2 = (r2 - r1) / P1 mod P2 and t3 = (r3 - r1 - P1 t2) / (P1 P2) mod P3.
+    // Each constant is held times 2^32 (Montgomery form), so that MulMod
+    // gives the plain product; r1 < P1 < P2 < P3 is its own residue.
+    constexpr Modulus m2 = F2::kModulus, m3 = F3::kModulus;
+    constexpr u32 kInvP1ModP2 = static_cast<u32>(PowMod(kP1, kP2 - 2, kP2) * F2::kR % kP2);
+    constexpr u32 kInvP1P2ModP3 = static_cast<u32>(PowMod(u64{kP1} * kP2 % kP3, kP3 - 2, kP3) * F3::kR % kP3);
+    constexpr u32 kP1ModP3 = static_cast<u32>(u64{kP1} % kP3 * F3::kR % kP3);
     // Carries in base B, all in 64 bits: with y = yq * B + yr,
     // c + carry = (r1 + P1 * yr + carry) + P1 * yq * B, and the first term
     // stays below 3.5 * 10^18.
@@ -528,10 +532,11 @@ u64 RecombineRange(Limb* rp, std::size_t first, std::size_t last, const u32* res
     for (std::size_t k = first; k < last; ++k) {
         u64 y = 0, c1 = 0;
         if (k < coefficients) {
-            c1 = r1[k];
-            const u64 t2 = (u64{r2[k]} + kP2 - c1 % kP2) % kP2 * kInvP1ModP2 % kP2;
-            const u64 sub = (c1 + kP1ModP3 * t2) % kP3;
-            const u64 t3 = (u64{r3[k]} + kP3 - sub) % kP3 * kInvP1P2ModP3 % kP3;
+            const u32 a1 = r1[k];
+            c1 = a1;
+            const u32 t2 = MulMod(SubMod(r2[k], a1, m2), kInvP1ModP2, m2);
+            const u32 sub = AddMod(MulMod(t2, kP1ModP3, m3), a1, m3);
+            const u32 t3 = MulMod(SubMod(r3[k], sub, m3), kInvP1P2ModP3, m3);
             y = t2 + u64{kP2} * t3;
         }
         const u64 yq = y / kBase, yr = y % kBase;

@@ -38,8 +38,10 @@ std::size_t WrappedSize(std::size_t n) {
 // t-limb pieces of a add up, each carry out of the top coming back in at the
 // bottom.
 void FoldWrapped(Limb* rp, std::size_t t, const Limb* ap, std::size_t an) {
-    std::fill(rp, rp + t, Limb{0});
-    for (std::size_t offset = 0; offset < an; offset += t) {
+    const std::size_t first = std::min(t, an);
+    std::copy(ap, ap + first, rp);
+    std::fill(rp + first, rp + t, Limb{0});
+    for (std::size_t offset = t; offset < an; offset += t) {
         Limb carry = add(rp, rp, t, ap + offset, std::min(t, an - offset));
         while (carry != 0) carry = add_1(rp, rp, t, 1);
     }
@@ -286,8 +288,8 @@ void DivideWith(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t 
             sub(r.data(), r.data(), rn, vp, n);
             IncrementQuotient(q, s);
         }
-        std::fill(w, w + n + s, Limb{0});
         std::copy(r.begin(), r.begin() + n, w);
+        std::fill(w + n, w + n + s, Limb{0});
         pos -= s;
     }
 }
