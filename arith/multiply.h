@@ -33,8 +33,13 @@ void mul_karatsuba(Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std
 // with bench/arith (BM_MulNtt*).
 inline constexpr std::size_t kTransformBlock = std::size_t{1} << 14;
 // Transform points from which the work is shared out over threads: below
-// it, starting them costs more than they save.
+// it, starting them for every pass costs more than they save.
 inline constexpr std::size_t kParallelPoints = std::size_t{1} << 17;
+// Transform points from which two threads take the first two primes at
+// once (two threads started per product), and below which they may: that
+// takes two more words per point.
+inline constexpr std::size_t kApartPoints = std::size_t{1} << 12;
+inline constexpr std::size_t kApartBelow = std::size_t{1} << 20;
 
 // Memory that a sequence of transform products draws on, taken from the
 // system once: each fresh allocation of a transform's arrays would cost its
@@ -66,6 +71,7 @@ struct TransformShape {
     std::size_t block_points = kTransformBlock;   // a power of two, at least 8
     std::size_t parallel_points = kParallelPoints;
     const StopCheck* stop = nullptr;  // asked between the transforms
+    std::size_t apart_points = kApartPoints;  // the first two primes at once from here (with 2 threads or more)
     TransformArena* arena = nullptr;  // where the arrays come from (none: fresh allocations)
 };
 

@@ -326,11 +326,30 @@ VELTRIM_CLONES void Pointwise(u32* a, const u32* b, std::size_t first, std::size
     for (std::size_t i = first; i < last; ++i) a[i] = MulMod(MulMod(a[i], b[i], m), scale, m);
 }
 
-// How one transform product runs: its threads and its block.
+// How one transform product runs: the parts of each pass, the block, and
+// whether the first two primes run at once on two threads (each in one
+// part) before the third.
 struct Plan {
     unsigned threads;
     std::size_t block;
+    bool primes_apart = false;
 };
+
+// Runs prime(0, plan), prime(1, plan), prime(2, plan); with primes apart,
+// the first two at once on two threads, each in one part, and the third
+// after them with the plan's parts.  prime must not throw.
+template <class Prime>
+void ThreePrimes(const Plan& plan, const Prime& prime) {
+    if (!plan.primes_apart) {
+        for (int k = 0; k < 3; ++k) prime(k, plan);
+        return;
+    }
+    const Plan one{1, plan.block};
+    ParallelFor(2, 2, 1, [&](std::size_t first, std::size_t last) {
+        for (std::size_t k = first; k < last; ++k) prime(static_cast<int>(k), one);
+    });
+    prime(2, plan);
+}
 
 // Butterflies per part of a pass, at the least.
 constexpr std::size_t kGrain = 1024;
@@ -497,16 +516,21 @@ private:
 };
 
 // The three residue arrays of the cyclic convolution of a and b over n points.
+// Words of memory for Residues: three residues, and a work array and a
+// root table for each prime that runs at a time.
+std::size_t ResidueWords(std::size_t n, const Plan& plan) { return (plan.primes_apart ? 7 : 5) * n; }
+
 void Residues(const Memory& memory, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn, std::size_t n,
               const Plan& plan, const StopCheck* stop) {
-    // Five arrays of n words: three residues, one work array, one root table.
-    u32 *r1 = memory.get(), *r2 = r1 + n, *r3 = r2 + n, *work = r3 + n, *roots = work + n;
+    u32* r = memory.get();
+    u32* spare = r + 3 * n;  // work and roots of the first prime; the others' after them when apart
     PollStop(stop);
-    Convolve<F1>(r1, ap, an, bp, bn, n, work, roots, plan);
-    PollStop(stop);
-    Convolve<F2>(r2, ap, an, bp, bn, n, work, roots, plan);
-    PollStop(stop);
-    Convolve<F3>(r3, ap, an, bp, bn, n, work, roots, plan);
+    ThreePrimes(plan, [&](int k, const Plan& part) {
+        u32* work = spare + (plan.primes_apart && k == 1 ? 2 * n : 0);
+        if (k == 0) Convolve<F1>(r, ap, an, bp, bn, n, work, work + n, part);
+        if (k == 1) Convolve<F2>(r + n, ap, an, bp, bn, n, work, work + n, part);
+        if (k == 2) Convolve<F3>(r + 2 * n, ap, an, bp, bn, n, work, work + n, part);
+    });
     PollStop(stop);
 }
 
@@ -590,7 +614,10 @@ void RecombineWrapped(Limb* rp, std::size_t n, const u32* residues, const Plan& 
 
 Plan PlanFor(const TransformShape& shape, std::size_t n) {
     assert(shape.block_points >= 8 && std::has_single_bit(shape.block_points));
-    return {n >= shape.parallel_points ? ResolveThreads(shape.threads) : 1, shape.block_points};
+    const unsigned threads = ResolveThreads(shape.threads);
+    // Primes apart take two more arrays: only where they are small.
+    const bool apart = threads >= 2 && n >= shape.apart_points && n < kApartBelow;
+    return {n >= shape.parallel_points ? threads : 1, shape.block_points, apart};
 }
 
 }  // namespace
@@ -601,7 +628,7 @@ void mul_ntt(Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size
     while (n < an + bn - 1) n <<= 1;
     const Plan plan = PlanFor(shape, n);
     // The cyclic convolution over n >= an + bn - 1 points is the plain one.
-    Memory residues(5 * n, shape.arena);
+    Memory residues(ResidueWords(n, plan), shape.arena);
     Residues(residues, ap, an, bp, bn, n, plan, shape.stop);
     const u64 carry = Recombine(rp, an + bn, residues.get(), n, an + bn - 1, plan);
     AssertNoCarry(carry);
@@ -615,7 +642,7 @@ void mul_ntt_wrapped(Limb* rp, std::size_t points, const Limb* ap, std::size_t a
     // Over `points` points the convolution wraps around: coefficient k
     // gathers the products of every i + j == k mod points, which is the
     // product modulo B^points - 1 (B^points == 1) before its carries.
-    Memory residues(5 * points, shape.arena);
+    Memory residues(ResidueWords(points, plan), shape.arena);
     Residues(residues, ap, an, bp, bn, points, plan, shape.stop);
     RecombineWrapped(rp, points, residues.get(), plan);
 }
@@ -653,14 +680,15 @@ TransformedFactor::TransformedFactor(const Limb* bp, std::size_t bn, std::size_t
     assert(bn >= 1 && bn <= points);
     const Plan plan = PlanFor(shape, points);
     storage_ = std::make_unique<Storage>(points, shape.arena);
-    Memory roots(points, shape.arena);
+    Memory roots((plan.primes_apart ? 2 : 1) * points, shape.arena);  // a table for each prime at a time
     u32* t = storage_->memory.get();
     PollStop(shape.stop);
-    ForwardOf<F1>(t, bp, bn, points, roots.get(), plan, true);
-    PollStop(shape.stop);
-    ForwardOf<F2>(t + points, bp, bn, points, roots.get(), plan, true);
-    PollStop(shape.stop);
-    ForwardOf<F3>(t + 2 * points, bp, bn, points, roots.get(), plan, true);
+    ThreePrimes(plan, [&](int k, const Plan& part) {
+        u32* table = roots.get() + (plan.primes_apart && k == 1 ? points : 0);
+        if (k == 0) ForwardOf<F1>(t, bp, bn, points, table, part, true);
+        if (k == 1) ForwardOf<F2>(t + points, bp, bn, points, table, part, true);
+        if (k == 2) ForwardOf<F3>(t + 2 * points, bp, bn, points, table, part, true);
+    });
 }
 
 TransformedFactor::~TransformedFactor() = default;
@@ -669,19 +697,25 @@ void mul_ntt_wrapped(Limb* rp, const TransformedFactor& b, const Limb* ap, std::
     const std::size_t n = b.points();
     assert(an >= 1 && an <= n);
     const Plan plan = PlanFor(shape, n);
-    // Four arrays of n words: three residues and the root table.
-    Memory memory(4 * n, shape.arena);
-    u32 *r1 = memory.get(), *r2 = r1 + n, *r3 = r2 + n, *roots = r3 + n;
+    // Three residues and a root table for each prime at a time.
+    Memory memory((plan.primes_apart ? 5 : 4) * n, shape.arena);
+    u32 *r = memory.get(), *roots = r + 3 * n;
     const u32* t = b.storage_->memory.get();
     PollStop(shape.stop);
-    ForwardOf<F1>(r1, ap, an, n, roots, plan, true);
-    ConvolveTransformed<F1>(r1, t, n, roots, plan);
-    PollStop(shape.stop);
-    ForwardOf<F2>(r2, ap, an, n, roots, plan, true);
-    ConvolveTransformed<F2>(r2, t + n, n, roots, plan);
-    PollStop(shape.stop);
-    ForwardOf<F3>(r3, ap, an, n, roots, plan, true);
-    ConvolveTransformed<F3>(r3, t + 2 * n, n, roots, plan);
+    ThreePrimes(plan, [&](int k, const Plan& part) {
+        u32* table = roots + (plan.primes_apart && k == 1 ? n : 0);
+        u32* out = r + static_cast<std::size_t>(k) * n;
+        if (k == 0) {
+            ForwardOf<F1>(out, ap, an, n, table, part, true);
+            ConvolveTransformed<F1>(out, t, n, table, part);
+        } else if (k == 1) {
+            ForwardOf<F2>(out, ap, an, n, table, part, true);
+            ConvolveTransformed<F2>(out, t + n, n, table, part);
+        } else {
+            ForwardOf<F3>(out, ap, an, n, table, part, true);
+            ConvolveTransformed<F3>(out, t + 2 * n, n, table, part);
+        }
+    });
     PollStop(shape.stop);
     RecombineWrapped(rp, n, memory.get(), plan);
 }

@@ -2,13 +2,19 @@
 //
 // ApproximateReciprocal(v) ~ floor(B^2n / v) for a normalised v of n limbs:
 // exact by division below kNewtonBase; above, one Newton step from the
-// reciprocal of the top half, x1 = x0 + x0 (B^2n - v x0) / B^2n, whose
-// products are taken modulo B^t - 1 where their high part is known.  Cost
-// about 2 M(n), M the cost of a product; error a few units.
-// Division then takes each block of up to n quotient limbs as the top of
-// (top limbs of the window) * x and mends it by adding or subtracting v.
-// Tested: reciprocal() exact at several sizes, and q * b + r == a, r < b for
-// each method (tests/arith/limbs_test.cpp).
+// reciprocal of the top half, x1 = x0 + x0 (B^2n - v x0) / B^2n, whose two
+// products are taken modulo B^t - 1 with x0 transformed once for both.
+// Cost about 1.7 M(n), M the cost of an n-by-n product; error a few units.
+// Division then cuts the quotient into k blocks of s limbs (k chosen by the
+// transforms' sizes, usually 2 or 3 for a 2n-by-n division): each block is
+// the top of (top s limbs of the window) * x for the reciprocal x of only
+// the top s + 2 limbs of v, mended by adding or subtracting v; the window
+// loses q * v, a product modulo B^t - 1 (and B^j).  x's and v's transforms
+// serve every block, and every transform array comes from one arena.
+// Cost about 2 to 2.5 M(n) for a 2n-by-n division.
+// Tested: reciprocal() exact at several sizes, and quotient and remainder of
+// each method and block size against divide-and-conquer and schoolbook
+// (tests/arith/limbs_test.cpp).
 #include <algorithm>
 #include <bit>
 #include <cassert>
@@ -221,10 +227,10 @@ void DivideWith(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t 
     const auto [t, j] = PlanRemainder(n);
     const std::size_t tq = WrappedSize(s_max + m + 2), tj = j > 0 ? WrappedSize(2 * j) : 0;
     // Every transform array of the division from one arena: at most the
-    // Newton step's factor (3 words a point) and a product's work (4), or
-    // the factors of the blocks and a product's work.
+    // Newton step's factor (3 words a point) and a product's work (up to
+    // 5), or the factors of the blocks and a product's work.
     const std::size_t step = m >= kNewtonBase ? WrappedSize(m + 8) : 0;
-    TransformArena arena(std::max(7 * step, 3 * (tq + t + tj) + 4 * std::max({tq, t, tj})));
+    TransformArena arena(std::max(8 * step, 3 * (tq + t + tj) + 5 * std::max({tq, t, tj})));
     const std::vector<Limb> x = ApproximateReciprocal(vp + n - m, m, threads, stop, &arena);  // m + 1 limbs
     SharedFactor xf(x.data(), normalized_size(x.data(), m + 1), tq, threads, stop, &arena);
     SharedFactor vf(vp, n, t, threads, stop, &arena);

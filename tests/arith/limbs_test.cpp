@@ -120,13 +120,16 @@ TEST(Limbs, WrappedTransformIsTheProductModuloBtMinusOne) {
 
 // The transform's layouts and threads give the same product: passes over
 // the whole array (one or two levels each) before blocks of 8 to 64 points,
-// and 1 to 3 threads from the smallest size on, against schoolbook.  The
+// 1 to 3 threads from the smallest size on, and the first two primes on two
+// threads at once, against schoolbook.  The
 // last sizes cut the carries into parts, with limbs of B - 1 whose carries
 // run across the parts' borders.
 TEST(Limbs, TransformLayoutsAndThreadsAgree) {
     std::mt19937_64 engine = Engine();
     const TransformShape shapes[] = {
         {1, 8, 0}, {1, 16, 0}, {1, 64, 0}, {2, 8, 0}, {3, 16, 0}, {2, 1 << 20, 0}, {kEveryCore, 32, 0},
+        {.threads = 2, .block_points = 8, .parallel_points = 0, .apart_points = 4},       // primes apart, then parts
+        {.threads = 3, .block_points = 16, .parallel_points = 1 << 20, .apart_points = 4},  // primes apart only
     };
     struct Case {
         std::size_t an, bn;
@@ -156,7 +159,7 @@ TEST(Limbs, TransformLayoutsAndThreadsAgree) {
                 // b transformed once for two products, its arrays and the
                 // products' from an arena that holds them all, or from one
                 // too small for the second product's work.
-                for (std::size_t arena_words : {std::size_t{0}, 7 * t, 3 * t + 4}) {
+                for (std::size_t arena_words : {std::size_t{0}, 8 * t, 3 * t + 4}) {
                     TransformArena arena(arena_words);
                     TransformShape in_arena = shape;
                     if (arena_words > 0) in_arena.arena = &arena;
