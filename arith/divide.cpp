@@ -170,8 +170,8 @@ void RecursiveNormalized(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std
 void Normalize(std::vector<Limb>& u, std::vector<Limb>& v, Limb& d, const Limb* ap, std::size_t an,
                const Limb* bp, std::size_t bn) {
     d = kBase / (bp[bn - 1] + 1);
-    u.resize(an + 1);
-    v.resize(bn);
+    u = detail::ZeroLimbs(an + 1);
+    v = detail::ZeroLimbs(bn);
     u[an] = mul_1(u.data(), ap, an, d);
     AssertNoCarry(mul_1(v.data(), bp, bn, d));
     assert(IsNormalized(v.data(), bn));

@@ -5,12 +5,24 @@
 #include "arith/stop.h"
 
 #include <cstddef>
+#include <vector>
 
 #include "arith/arith_internal.h"
 #include "arith/divide.h"
 #include "arith/limbs.h"
+#include "arith/parallel.h"
 
 namespace veltrim::arith::detail {
+
+// n zero limbs, on huge pages where the system offers them: a large buffer
+// then costs a few page faults on first touch instead of one per 4 KiB.
+inline std::vector<Limb> ZeroLimbs(std::size_t n) {
+    std::vector<Limb> v;
+    v.reserve(n);
+    PreferHugePages(v.data(), n * sizeof(Limb));
+    v.resize(n);
+    return v;
+}
 
 // The division methods on a normalised divisor v of n limbs (top limb at
 // least B / 2): u has un limbs, its top n limbs below v; q gets un - n

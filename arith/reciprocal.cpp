@@ -175,9 +175,10 @@ bool SignedFromResidues(Limb* xp, std::size_t t, std::size_t j, const Limb* cp) 
     sub_n(yp, xp, cp, j);  // the borrow out is the multiple of B^j dropped
     AssertNoCarry(sub(xp, xp, t + j, yp, j));  // X = a + y B^t - y >= 0
     if (xp[t + j - 1] == 0) return false;
-    std::vector<Limb> m(t + j, kBase - 1);
-    std::fill(m.begin(), m.begin() + j, Limb{0});
-    AssertNoCarry(sub_n(xp, m.data(), xp, t + j));  // M - X
+    // M - X = (B^(t+j) - 1 - X) - B^j + 1, the first term limb by limb.
+    for (std::size_t i = 0; i < t + j; ++i) xp[i] = kBase - 1 - xp[i];
+    AssertNoCarry(sub_1(xp + j, xp + j, t, 1));
+    AssertNoCarry(add_1(xp, xp, t + j, 1));
     return true;
 }
 
@@ -237,7 +238,7 @@ void DivideWith(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t 
     const std::size_t vjn = normalized_size(vp, j);  // v mod B^j
     SharedFactor vj(vp, vjn, tj, threads, stop, &arena);
     const std::size_t rn = t + j;  // r's limbs
-    std::vector<Limb> product(std::max(tq, tj)), qv(t), r(rn);
+    std::vector<Limb> product = detail::ZeroLimbs(std::max(tq, tj)), qv = detail::ZeroLimbs(t), r = detail::ZeroLimbs(rn);
     for (std::size_t pos = un - n; pos > 0;) {
         PollStop(stop);
         const std::size_t s = std::min(s_max, pos);
@@ -304,7 +305,7 @@ void DivideWith(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t 
 std::vector<Limb> ApproximateReciprocal(const Limb* vp, std::size_t n, unsigned threads, const StopCheck* stop,
                                         TransformArena* arena) {
     assert(IsNormalized(vp, n));
-    std::vector<Limb> x(n + 1, 0);
+    std::vector<Limb> x = detail::ZeroLimbs(n + 1);
     if (n < kNewtonBase || n < 8) {
         std::vector<Limb> u(2 * n + 1, 0);
         u[2 * n] = 1;
@@ -330,7 +331,7 @@ std::vector<Limb> ApproximateReciprocal(const Limb* vp, std::size_t n, unsigned 
     //    step 3's product whole, so that xh is transformed once for both.
     const std::size_t t = WrappedSize(n + 8);
     SharedFactor xs(xh.data(), normalized_size(xh.data(), h + 1), t, threads, stop, arena);
-    std::vector<Limb> e(t, 0);
+    std::vector<Limb> e = detail::ZeroLimbs(t);
     xs.MulWrapped(e.data(), vp, n);
     SubPowerWrapped(e.data(), t, (n + h) % t);
     const bool below = SignedFromWrapped(e.data(), t, n + 1);
@@ -343,7 +344,7 @@ std::vector<Limb> ApproximateReciprocal(const Limb* vp, std::size_t n, unsigned 
     const std::size_t k = n - h - 1;
     const std::size_t en = normalized_size(e.data() + k, t - k);
     if (en > 0) {
-        std::vector<Limb> product(t);
+        std::vector<Limb> product = detail::ZeroLimbs(t);
         xs.MulWrapped(product.data(), e.data() + k, en);
         const std::size_t shift = 2 * h - k;
         const Limb* corr = product.data() + shift;
