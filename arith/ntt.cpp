@@ -584,10 +584,12 @@ void CarryLimbs(u64 carry, Limb* limbs) {
 u64 Recombine(Limb* rp, std::size_t count, const u32* residues, std::size_t n, std::size_t coefficients,
               const Plan& plan) {
     constexpr std::size_t kMinPart = 4096;
-    const std::size_t parts = std::max<std::size_t>(1, std::min<std::size_t>(plan.threads, count / kMinPart));
+    // With primes apart, two threads are worth starting for the carries too.
+    const unsigned threads = plan.primes_apart ? std::max(plan.threads, 2u) : plan.threads;
+    const std::size_t parts = std::max<std::size_t>(1, std::min<std::size_t>(threads, count / kMinPart));
     const std::size_t step = (count + parts - 1) / parts;
     std::vector<u64> carries(parts);
-    ParallelFor(plan.threads, parts, 1, [&](std::size_t first, std::size_t last) {
+    ParallelFor(threads, parts, 1, [&](std::size_t first, std::size_t last) {
         for (std::size_t p = first; p < last; ++p) {
             carries[p] = RecombineRange(rp, p * step, std::min(count, (p + 1) * step), residues, n, coefficients);
         }
