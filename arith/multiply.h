@@ -37,8 +37,10 @@ inline constexpr std::size_t kTransformBlock = std::size_t{1} << 14;
 inline constexpr std::size_t kParallelPoints = std::size_t{1} << 17;
 // Transform points from which two threads take the first two primes at
 // once (two threads started per product), and below which they may: that
-// takes two more words per point.
-inline constexpr std::size_t kApartPoints = std::size_t{1} << 12;
+// takes two more words per point.  Below 2^15 points a product takes about
+// a millisecond, and a thread that must wait for a busy core can cost
+// several.
+inline constexpr std::size_t kApartPoints = std::size_t{1} << 15;
 inline constexpr std::size_t kApartBelow = std::size_t{1} << 20;
 
 // Memory that a sequence of transform products draws on, taken from the
