@@ -37,10 +37,11 @@ inline constexpr std::size_t kTransformBlock = std::size_t{1} << 14;
 inline constexpr std::size_t kParallelPoints = std::size_t{1} << 17;
 // Transform points from which two threads take the first two primes at
 // once (two threads started per product), and below which they may: that
-// takes two more words per point.  Below 2^15 points a product takes about
-// a millisecond, and a thread that must wait for a busy core can cost
-// several.
-inline constexpr std::size_t kApartPoints = std::size_t{1} << 15;
+// takes two more words per point.  Below 2^16 points a product takes a
+// few milliseconds at most, and a thread that must wait for a busy core can
+// cost as much (a product of 2^15 points, 10^5 digits, stays on one thread,
+// as does a 2 * 10^5 by 10^5-digit division).
+inline constexpr std::size_t kApartPoints = std::size_t{1} << 16;
 inline constexpr std::size_t kApartBelow = std::size_t{1} << 20;
 
 // Memory that a sequence of transform products draws on, taken from the
