@@ -94,24 +94,36 @@ VELTRIM_CLONES void PowerRun(u32* w, std::size_t count, u32 w0, u32 step, u32 st
     for (std::size_t j = lead; j < count; ++j) w[j] = MulMod(w[j - lead], step64, m);
 }
 
-// The lower levels of the table from the level above: a primitive
-// (2 len)-th root is the square of a (4 len)-th one.
-void HalveLevel(u32* roots, std::size_t len, std::size_t first, std::size_t last) {
-    for (std::size_t j = first; j < last; ++j) roots[len + j] = roots[2 * len + 2 * j];
-}
-
-// One level of the table turned into the inverse roots, for j in
-// [first, last) of [1, len / 2]: the pairs j and len - j swap and negate.
-void InvertLevel(u32* level, std::size_t len, std::size_t first, std::size_t last, u32 p) {
-    for (std::size_t j = first; j < last; ++j) {
-        const std::size_t k = len - j;
-        const u32 a = level[j], b = level[k];
-        level[j] = p - b;
-        level[k] = p - a;  // j == k at len / 2: both writes agree
+// The lower levels of the table from the top one, for the places
+// [first, last) of [1, top): a primitive (2 len)-th root is a (2 top)-th
+// one to the power top / len, so roots[len + j] = roots[top + j top / len].
+// Every level reads only the top one, so that any part of them can go to a
+// thread.
+void LowerLevels(u32* roots, std::size_t top, std::size_t first, std::size_t last) {
+    for (std::size_t i = first; i < last;) {
+        const std::size_t len = std::bit_floor(i), end = std::min(last, 2 * len), stride = top / len;
+        for (; i < end; ++i) roots[i] = roots[top + (i - len) * stride];
     }
 }
 
-// Levels at least this long are shared out over threads.
+// The table turned into the inverse roots, for the places [first, last) of
+// [1, n / 2), place g standing for j = g - half + 1 in [1, half] of the
+// level len = 2 half, half = bit_floor(g): the pairs j and len - j of each
+// level swap and negate.
+void InvertLevels(u32* roots, std::size_t first, std::size_t last, u32 p) {
+    for (std::size_t g = first; g < last;) {
+        const std::size_t half = std::bit_floor(g), len = 2 * half, end = std::min(last, 2 * half);
+        u32* level = roots + len;
+        for (; g < end; ++g) {
+            const std::size_t j = g - half + 1, k = len - j;
+            const u32 a = level[j], b = level[k];
+            level[j] = p - b;
+            level[k] = p - a;  // j == k at len / 2: both writes agree
+        }
+    }
+}
+
+// Tables at least this long are shared out over threads.
 constexpr std::size_t kParallelLevel = std::size_t{1} << 15;
 
 template <class F>
@@ -119,27 +131,24 @@ void BuildRoots(u32* roots, std::size_t n, unsigned threads) {
     if (n < 2) return;
     constexpr Modulus m = F::kModulus;
     const std::size_t top = n / 2;
+    const unsigned parts = top >= kParallelLevel ? threads : 1;
     const u32 step = F::ToMontgomery(F::Root(n));
     const u32 step64 = F::ToMontgomery(PowMod(F::Root(n), 64, m.p));
-    ParallelFor(top >= kParallelLevel ? threads : 1, top, 64, [&](std::size_t first, std::size_t last) {
+    ParallelFor(parts, top, 64, [&](std::size_t first, std::size_t last) {
         PowerRun(roots + top + first, last - first, F::ToMontgomery(PowMod(F::Root(n), first, m.p)), step, step64, m);
     });
-    for (std::size_t len = top / 2; len >= 1; len /= 2) {
-        ParallelFor(len >= kParallelLevel ? threads : 1, len, 64,
-                    [&](std::size_t first, std::size_t last) { HalveLevel(roots, len, first, last); });
-    }
+    ParallelFor(parts, top - 1, 64,
+                [&](std::size_t first, std::size_t last) { LowerLevels(roots, top, first + 1, last + 1); });
 }
 
 // The forward table of BuildRoots turned into the inverse roots in place.
 template <class F>
 void InvertRoots(u32* roots, std::size_t n, unsigned threads) {
-    constexpr Modulus m = F::kModulus;
-    for (std::size_t len = 2; len < n; len <<= 1) {
-        const std::size_t half = len / 2;  // j from 1 to half
-        ParallelFor(len >= kParallelLevel ? threads : 1, half, 64, [&](std::size_t first, std::size_t last) {
-            InvertLevel(roots + len, len, first + 1, last + 1, m.p);
-        });
-    }
+    if (n < 4) return;
+    const std::size_t places = n / 2 - 1;  // g from 1 to n / 2 - 1
+    ParallelFor(n / 2 >= kParallelLevel ? threads : 1, places, 64, [&](std::size_t first, std::size_t last) {
+        InvertLevels(roots, first + 1, last + 1, F::kModulus.p);
+    });
 }
 
 // The block transforms: every level of a block of n points (a power of
