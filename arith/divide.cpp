@@ -170,8 +170,8 @@ void RecursiveNormalized(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std
 void Normalize(std::vector<Limb>& u, std::vector<Limb>& v, Limb& d, const Limb* ap, std::size_t an,
                const Limb* bp, std::size_t bn) {
     d = kBase / (bp[bn - 1] + 1);
-    u.resize(an + 1);
-    v.resize(bn);
+    u = detail::ZeroLimbs(an + 1);
+    v = detail::ZeroLimbs(bn);
     u[an] = mul_1(u.data(), ap, an, d);
     AssertNoCarry(mul_1(v.data(), bp, bn, d));
     assert(IsNormalized(v.data(), bn));
@@ -198,7 +198,7 @@ void RecursivePadded(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::si
 namespace detail {
 
 void DivideNormalized(Method method, Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n,
-                       unsigned threads, const StopCheck* stop) {
+                      unsigned threads, const StopCheck* stop, std::size_t block) {
     const std::size_t qn = un - n;
     if (method == Method::kAuto) {
         if (n >= kNewtonCutoff && qn >= kNewtonCutoff) {
@@ -218,24 +218,23 @@ void DivideNormalized(Method method, Limb* qp, Limb* up, std::size_t un, const L
             return RecursivePadded(qp, up, un, vp, n, threads, stop);
         case Method::kReciprocal:
         case Method::kAuto:
-            return ReciprocalNormalized(qp, up, un, vp, n, threads, stop);
+            return ReciprocalNormalized(qp, up, un, vp, n, block, threads, stop);
     }
 }
 
 }  // namespace detail
 
 void divrem_by(Method method, Limb* qp, Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn,
-               unsigned threads, const StopCheck* stop) {
+               unsigned threads, const StopCheck* stop, std::size_t block) {
     assert(an >= bn && bn >= 1 && bp[bn - 1] != 0);
     if (bn == 1) {
         rp[0] = divrem_1(qp, ap, an, bp[0]);
         return;
     }
-    std::vector<Limb> u, v, q(an + 1 - bn);
+    std::vector<Limb> u, v;
     Limb d = 1;
     Normalize(u, v, d, ap, an, bp, bn);
-    detail::DivideNormalized(method, q.data(), u.data(), an + 1, v.data(), bn, threads, stop);
-    std::copy(q.begin(), q.end(), qp);
+    detail::DivideNormalized(method, qp, u.data(), an + 1, v.data(), bn, threads, stop, block);
     [[maybe_unused]] const Limb rest = divrem_1(rp, u.data(), bn, d);
     assert(rest == 0);  // the remainder scaled by d divides by d exactly
 }

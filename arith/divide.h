@@ -26,9 +26,10 @@ inline constexpr std::size_t kNewtonBase = 1000;
 enum class Method { kAuto, kSchoolbook, kBlocks, kDivideConquer, kReciprocal };
 
 // divrem by one method (kAuto: by size, as divrem), for the tests and the
-// cutoff measurements.
+// cutoff measurements.  `block`: the quotient limbs per block of the
+// reciprocal method (0: the number of blocks that costs least).
 void divrem_by(Method method, Limb* qp, Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn,
-               unsigned threads = kEveryCore, const StopCheck* stop = nullptr);
+               unsigned threads = kEveryCore, const StopCheck* stop = nullptr, std::size_t block = 0);
 
 // q = a / b and r = a mod b, an >= bn >= 1, b[bn - 1] != 0.  q has an - bn + 1
 // limbs and r has bn limbs (both may have high zero limbs); neither aliases

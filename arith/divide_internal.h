@@ -5,23 +5,38 @@
 #include "arith/stop.h"
 
 #include <cstddef>
+#include <vector>
 
 #include "arith/arith_internal.h"
 #include "arith/divide.h"
 #include "arith/limbs.h"
+#include "arith/parallel.h"
 
 namespace veltrim::arith::detail {
+
+// n zero limbs, on huge pages where the system offers them: a large buffer
+// then costs a few page faults on first touch instead of one per 4 KiB.
+inline std::vector<Limb> ZeroLimbs(std::size_t n) {
+    std::vector<Limb> v;
+    v.reserve(n);
+    PreferHugePages(v.data(), n * sizeof(Limb));
+    v.resize(n);
+    return v;
+}
 
 // The division methods on a normalised divisor v of n limbs (top limb at
 // least B / 2): u has un limbs, its top n limbs below v; q gets un - n
 // limbs; u keeps the remainder in its low n limbs, zeros above.  kAuto
-// chooses by size.  Products use up to `threads` threads.
+// chooses by size.  Products use up to `threads` threads.  `block`: see
+// divrem_by.
 void DivideNormalized(Method method, Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n,
-                       unsigned threads, const StopCheck* stop);
+                      unsigned threads, const StopCheck* stop, std::size_t block = 0);
 
-// The same contract by blocks of up to n quotient limbs, each the top of
-// (top limbs of the window) times a reciprocal of v.
-void ReciprocalNormalized(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n, unsigned threads, const StopCheck* stop);
+// The same contract by blocks of quotient limbs (`block` each, 0: the
+// number of blocks that costs least), each the top of (top limbs of the
+// window) times a reciprocal of v's top limbs.
+void ReciprocalNormalized(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n, std::size_t block,
+                          unsigned threads, const StopCheck* stop);
 
 // v's top limb is at least B / 2.
 inline bool IsNormalized(const Limb* vp, std::size_t n) { return n >= 1 && vp[n - 1] >= kBase / 2; }

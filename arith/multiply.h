@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 
 #include "arith/limbs.h"
 #include "arith/parallel.h"
@@ -31,8 +33,38 @@ void mul_karatsuba(Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std
 // with bench/arith (BM_MulNtt*).
 inline constexpr std::size_t kTransformBlock = std::size_t{1} << 14;
 // Transform points from which the work is shared out over threads: below
-// it, starting them costs more than they save.
+// it, starting them for every pass costs more than they save.
 inline constexpr std::size_t kParallelPoints = std::size_t{1} << 17;
+// Transform points from which two threads take the first two primes at
+// once (two threads started per product), and below which they may: that
+// takes two more words per point.  Below 2^16 points a product takes a
+// few milliseconds at most, and a thread that must wait for a busy core can
+// cost as much (a product of 2^15 points, 10^5 digits, stays on one thread,
+// as does a 2 * 10^5 by 10^5-digit division).
+inline constexpr std::size_t kApartPoints = std::size_t{1} << 16;
+inline constexpr std::size_t kApartBelow = std::size_t{1} << 20;
+
+// Memory that a sequence of transform products draws on, taken from the
+// system once: each fresh allocation of a transform's arrays would cost its
+// page faults again, a good part of a product of a few million limbs.
+// Arrays are taken and given back last in, first out; what does not fit is
+// allocated as usual.
+class TransformArena {
+public:
+    explicit TransformArena(std::size_t words);
+    ~TransformArena();
+    TransformArena(const TransformArena&) = delete;
+    TransformArena& operator=(const TransformArena&) = delete;
+    // `words` words, or nullptr when they do not fit.
+    std::uint32_t* Take(std::size_t words);
+    // Gives back an array; only the last taken makes room again.
+    void GiveBack(std::uint32_t* p, std::size_t words);
+
+private:
+    struct Storage;
+    std::unique_ptr<Storage> storage_;
+    std::size_t used_ = 0, capacity_;
+};
 
 // How a transform product runs.  The defaults suit any machine; the tests
 // take small blocks and threads on small operands to reach every path.  A
@@ -42,6 +74,8 @@ struct TransformShape {
     std::size_t block_points = kTransformBlock;   // a power of two, at least 8
     std::size_t parallel_points = kParallelPoints;
     const StopCheck* stop = nullptr;  // asked between the transforms
+    std::size_t apart_points = kApartPoints;  // the first two primes at once from here (with 2 threads or more)
+    TransformArena* arena = nullptr;  // where the arrays come from (none: fresh allocations)
 };
 
 // r = a * b by the number-theoretic transform; an + bn <= kNttMaxLength.
@@ -55,6 +89,31 @@ void mul_ntt(Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size
 // power of two from 4 to kNttMaxLength); an, bn <= points.  r has points limbs
 // and holds a value from 0 to B^points - 1 (both stand for zero).
 void mul_ntt_wrapped(Limb* rp, std::size_t points, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn,
+                     const TransformShape& shape = {});
+
+// The forward transforms of one factor over `points` points (as for
+// mul_ntt_wrapped), made once for several products by the same factor:
+// each of them then transforms only its other factor.  Memory: three words
+// per point, held until the object goes (from the shape's arena if any);
+// each product takes four more for its work.
+class TransformedFactor {
+public:
+    TransformedFactor(const Limb* bp, std::size_t bn, std::size_t points, const TransformShape& shape = {});
+    ~TransformedFactor();
+    TransformedFactor(const TransformedFactor&) = delete;
+    TransformedFactor& operator=(const TransformedFactor&) = delete;
+    std::size_t points() const { return points_; }
+
+private:
+    friend void mul_ntt_wrapped(Limb* rp, const TransformedFactor& b, const Limb* ap, std::size_t an,
+                                const TransformShape& shape);
+    struct Storage;
+    std::unique_ptr<Storage> storage_;
+    std::size_t points_;
+};
+
+// r = a * b mod (B^points - 1) as above, b given by its transforms; an <= points.
+void mul_ntt_wrapped(Limb* rp, const TransformedFactor& b, const Limb* ap, std::size_t an,
                      const TransformShape& shape = {});
 
 }  // namespace veltrim::arith

@@ -6,6 +6,7 @@
 
 #include "arith/arith_internal.h"
 #include "arith/divide.h"
+#include "arith/divide_internal.h"
 #include "arith/multiply.h"
 
 namespace veltrim::arith {
@@ -53,7 +54,7 @@ Natural Multiply(const Natural& a, const Natural& b, unsigned threads, const Sto
 NaturalDivision DivRem(const Natural& a, const Natural& b, unsigned threads, const StopCheck* stop) {
     assert(!b.IsZero());
     if (Compare(a, b) < 0) return {Natural(), a};
-    std::vector<Limb> quotient(a.size() - b.size() + 1), remainder(b.size());
+    std::vector<Limb> quotient = detail::ZeroLimbs(a.size() - b.size() + 1), remainder = detail::ZeroLimbs(b.size());
     divrem(quotient.data(), remainder.data(), a.limbs().data(), a.size(), b.limbs().data(), b.size(), threads, stop);
     return {Natural(std::move(quotient)), Natural(std::move(remainder))};
 }

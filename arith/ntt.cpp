@@ -21,6 +21,7 @@
 #include <bit>
 #include <cassert>
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
@@ -93,47 +94,61 @@ VELTRIM_CLONES void PowerRun(u32* w, std::size_t count, u32 w0, u32 step, u32 st
     for (std::size_t j = lead; j < count; ++j) w[j] = MulMod(w[j - lead], step64, m);
 }
 
-// The lower levels of the table from the level above: a primitive
-// (2 len)-th root is the square of a (4 len)-th one.
-void HalveLevel(u32* roots, std::size_t len, std::size_t first, std::size_t last) {
-    for (std::size_t j = first; j < last; ++j) roots[len + j] = roots[2 * len + 2 * j];
-}
-
-// One level of the table turned into the inverse roots, for j in
-// [first, last) of [1, len / 2]: the pairs j and len - j swap and negate.
-void InvertLevel(u32* level, std::size_t len, std::size_t first, std::size_t last, u32 p) {
-    for (std::size_t j = first; j < last; ++j) {
-        const std::size_t k = len - j;
-        const u32 a = level[j], b = level[k];
-        level[j] = p - b;
-        level[k] = p - a;  // j == k at len / 2: both writes agree
+// The lower levels of the table from the top one, for the places
+// [first, last) of [1, top): a primitive (2 len)-th root is a (2 top)-th
+// one to the power top / len, so roots[len + j] = roots[top + j top / len].
+// Every level reads only the top one, so that any part of them can go to a
+// thread.
+void LowerLevels(u32* roots, std::size_t top, std::size_t first, std::size_t last) {
+    for (std::size_t i = first; i < last;) {
+        const std::size_t len = std::bit_floor(i), end = std::min(last, 2 * len), stride = top / len;
+        for (; i < end; ++i) roots[i] = roots[top + (i - len) * stride];
     }
 }
 
-// Levels at least this long are shared out over threads.
+// The table turned into the inverse roots, for the places [first, last) of
+// [1, n / 2), place g standing for j = g - half + 1 in [1, half] of the
+// level len = 2 half, half = bit_floor(g): the pairs j and len - j of each
+// level swap and negate.
+void InvertLevels(u32* roots, std::size_t first, std::size_t last, u32 p) {
+    for (std::size_t g = first; g < last;) {
+        const std::size_t half = std::bit_floor(g), len = 2 * half, end = std::min(last, 2 * half);
+        u32* level = roots + len;
+        for (; g < end; ++g) {
+            const std::size_t j = g - half + 1, k = len - j;
+            const u32 a = level[j], b = level[k];
+            level[j] = p - b;
+            level[k] = p - a;  // j == k at len / 2: both writes agree
+        }
+    }
+}
+
+// Tables at least this long are shared out over threads.
 constexpr std::size_t kParallelLevel = std::size_t{1} << 15;
 
 template <class F>
-void BuildRoots(u32* roots, std::size_t n, bool inverse, unsigned threads) {
+void BuildRoots(u32* roots, std::size_t n, unsigned threads) {
     if (n < 2) return;
     constexpr Modulus m = F::kModulus;
     const std::size_t top = n / 2;
+    const unsigned parts = top >= kParallelLevel ? threads : 1;
     const u32 step = F::ToMontgomery(F::Root(n));
     const u32 step64 = F::ToMontgomery(PowMod(F::Root(n), 64, m.p));
-    ParallelFor(top >= kParallelLevel ? threads : 1, top, 64, [&](std::size_t first, std::size_t last) {
+    ParallelFor(parts, top, 64, [&](std::size_t first, std::size_t last) {
         PowerRun(roots + top + first, last - first, F::ToMontgomery(PowMod(F::Root(n), first, m.p)), step, step64, m);
     });
-    for (std::size_t len = top / 2; len >= 1; len /= 2) {
-        ParallelFor(len >= kParallelLevel ? threads : 1, len, 64,
-                    [&](std::size_t first, std::size_t last) { HalveLevel(roots, len, first, last); });
-    }
-    if (!inverse) return;
-    for (std::size_t len = 2; len < n; len <<= 1) {
-        const std::size_t half = len / 2;  // j from 1 to half
-        ParallelFor(len >= kParallelLevel ? threads : 1, half, 64, [&](std::size_t first, std::size_t last) {
-            InvertLevel(roots + len, len, first + 1, last + 1, m.p);
-        });
-    }
+    ParallelFor(parts, top - 1, 64,
+                [&](std::size_t first, std::size_t last) { LowerLevels(roots, top, first + 1, last + 1); });
+}
+
+// The forward table of BuildRoots turned into the inverse roots in place.
+template <class F>
+void InvertRoots(u32* roots, std::size_t n, unsigned threads) {
+    if (n < 4) return;
+    const std::size_t places = n / 2 - 1;  // g from 1 to n / 2 - 1
+    ParallelFor(n / 2 >= kParallelLevel ? threads : 1, places, 64, [&](std::size_t first, std::size_t last) {
+        InvertLevels(roots, first + 1, last + 1, F::kModulus.p);
+    });
 }
 
 // The block transforms: every level of a block of n points (a power of
@@ -320,11 +335,30 @@ VELTRIM_CLONES void Pointwise(u32* a, const u32* b, std::size_t first, std::size
     for (std::size_t i = first; i < last; ++i) a[i] = MulMod(MulMod(a[i], b[i], m), scale, m);
 }
 
-// How one transform product runs: its threads and its block.
+// How one transform product runs: the parts of each pass, the block, and
+// whether the first two primes run at once on two threads (each in one
+// part) before the third.
 struct Plan {
     unsigned threads;
     std::size_t block;
+    bool primes_apart = false;
 };
+
+// Runs prime(0, plan), prime(1, plan), prime(2, plan); with primes apart,
+// the first two at once on two threads, each in one part, and the third
+// after them with the plan's parts.  prime must not throw.
+template <class Prime>
+void ThreePrimes(const Plan& plan, const Prime& prime) {
+    if (!plan.primes_apart) {
+        for (int k = 0; k < 3; ++k) prime(k, plan);
+        return;
+    }
+    const Plan one{1, plan.block};
+    ParallelFor(2, 2, 1, [&](std::size_t first, std::size_t last) {
+        for (std::size_t k = first; k < last; ++k) prime(static_cast<int>(k), one);
+    });
+    prime(2, plan);
+}
 
 // Butterflies per part of a pass, at the least.
 constexpr std::size_t kGrain = 1024;
@@ -378,30 +412,44 @@ void Load(u32* out, const Limb* ap, std::size_t an, std::size_t n, const Plan& p
     });
 }
 
-// The cyclic convolution of a and b modulo P into out (n points).  Inputs
-// and twiddles: plain values times Montgomery roots stay plain; the pointwise
+// The forward transform of a modulo P into out (n points), the roots of the
+// forward transform left in `roots`.
+template <class F>
+void ForwardOf(u32* out, const Limb* ap, std::size_t an, std::size_t n, u32* roots, const Plan& plan, bool build_roots) {
+    Load(out, ap, an, n, plan);
+    if (build_roots) BuildRoots<F>(roots, n, plan.threads);
+    Forward(out, n, roots, F::kModulus, plan);
+}
+
+// out = the inverse transform of out times other, point by point (both
+// transformed over n points): the cyclic convolution modulo P.  `roots`
+// holds the forward roots of P on entry, the inverse ones on return.  Inputs and
+// twiddles: plain values times Montgomery roots stay plain; the pointwise
 // product brings one R^-1, and its scaling by n^-1 * R^2 undoes that and the
 // inverse transform's factor n ahead of time.
 template <class F>
-void Convolve(u32* out, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn, std::size_t n, u32* work,
-              u32* roots, const Plan& plan) {
+void ConvolveTransformed(u32* out, const u32* other, std::size_t n, u32* roots, const Plan& plan) {
     constexpr Modulus m = F::kModulus;
-    const bool square = ap == bp && an == bn;
-    Load(out, ap, an, n, plan);
-    BuildRoots<F>(roots, n, false, plan.threads);
-    Forward(out, n, roots, m, plan);
-    const u32* other = out;
-    if (!square) {
-        Load(work, bp, bn, n, plan);
-        Forward(work, n, roots, m, plan);
-        other = work;
-    }
     const u64 r2 = F::kR * F::kR % m.p;
     const u32 scale = static_cast<u32>(PowMod(n % m.p, m.p - 2, m.p) * r2 % m.p);
     ParallelFor(plan.threads, n, kGrain,
                 [&](std::size_t first, std::size_t last) { Pointwise(out, other, first, last, scale, m); });
-    BuildRoots<F>(roots, n, true, plan.threads);
+    InvertRoots<F>(roots, n, plan.threads);
     Inverse(out, n, roots, m, plan);
+}
+
+// The cyclic convolution of a and b modulo P into out (n points).
+template <class F>
+void Convolve(u32* out, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn, std::size_t n, u32* work,
+              u32* roots, const Plan& plan) {
+    const bool square = ap == bp && an == bn;
+    ForwardOf<F>(out, ap, an, n, roots, plan, true);
+    const u32* other = out;
+    if (!square) {
+        ForwardOf<F>(work, bp, bn, n, roots, plan, false);
+        other = work;
+    }
+    ConvolveTransformed<F>(out, other, n, roots, plan);
 }
 
 constexpr u32 kP1 = 3'221'225'473;  // 3 * 2^30 + 1, generator 5
@@ -451,17 +499,47 @@ private:
     u32* data_;
 };
 
+// An array of a transform: from the arena when one is given and it fits,
+// otherwise allocated.
+class Memory {
+public:
+    Memory(std::size_t words, TransformArena* arena) : arena_(arena), words_(words) {
+        if (arena_ != nullptr) data_ = arena_->Take(words);
+        if (data_ == nullptr) {
+            own_ = std::make_unique<Scratch>(words);
+            data_ = own_->get();
+        }
+    }
+    ~Memory() {
+        if (own_ == nullptr) arena_->GiveBack(data_, words_);
+    }
+    Memory(const Memory&) = delete;
+    Memory& operator=(const Memory&) = delete;
+    u32* get() const { return data_; }
+
+private:
+    TransformArena* arena_;
+    std::size_t words_;
+    u32* data_ = nullptr;
+    std::unique_ptr<Scratch> own_;
+};
+
 // The three residue arrays of the cyclic convolution of a and b over n points.
-void Residues(Scratch& memory, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn, std::size_t n,
+// Words of memory for Residues: three residues, and a work array and a
+// root table for each prime that runs at a time.
+std::size_t ResidueWords(std::size_t n, const Plan& plan) { return (plan.primes_apart ? 7 : 5) * n; }
+
+void Residues(const Memory& memory, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn, std::size_t n,
               const Plan& plan, const StopCheck* stop) {
-    // Five arrays of n words: three residues, one work array, one root table.
-    u32 *r1 = memory.get(), *r2 = r1 + n, *r3 = r2 + n, *work = r3 + n, *roots = work + n;
+    u32* r = memory.get();
+    u32* spare = r + 3 * n;  // work and roots of the first prime; the others' after them when apart
     PollStop(stop);
-    Convolve<F1>(r1, ap, an, bp, bn, n, work, roots, plan);
-    PollStop(stop);
-    Convolve<F2>(r2, ap, an, bp, bn, n, work, roots, plan);
-    PollStop(stop);
-    Convolve<F3>(r3, ap, an, bp, bn, n, work, roots, plan);
+    ThreePrimes(plan, [&](int k, const Plan& part) {
+        u32* work = spare + (plan.primes_apart && k == 1 ? 2 * n : 0);
+        if (k == 0) Convolve<F1>(r, ap, an, bp, bn, n, work, work + n, part);
+        if (k == 1) Convolve<F2>(r + n, ap, an, bp, bn, n, work, work + n, part);
+        if (k == 2) Convolve<F3>(r + 2 * n, ap, an, bp, bn, n, work, work + n, part);
+    });
     PollStop(stop);
 }
 
@@ -472,10 +550,14 @@ void Residues(Scratch& memory, const Limb* ap, std::size_t an, const Limb* bp, s
 u64 RecombineRange(Limb* rp, std::size_t first, std::size_t last, const u32* residues, std::size_t n,
                    std::size_t coefficients) {
     const u32 *r1 = residues, *r2 = r1 + n, *r3 = r2 + n;
-    // Garner: c = r1 + P1 * y with y = t2 + P2 * t3 < P2 * P3 < 2^64.
-    constexpr u64 kInvP1ModP2 = PowMod(kP1, kP2 - 2, kP2);
-    constexpr u64 kInvP1P2ModP3 = PowMod(u64{kP1} * kP2 % kP3, kP3 - 2, kP3);
-    constexpr u64 kP1ModP3 = kP1 % kP3;
+    // Garner: c = r1 + P1 * y with y = t2 + P2 * t3 < P2 * P3 < 2^64,
+    // t2 = (r2 - r1) / P1 mod P2 and t3 = (r3 - r1 - P1 t2) / (P1 P2) mod P3.
+    // Each constant is held times 2^32 (Montgomery form), so that MulMod
+    // gives the plain product; r1 < P1 < P2 < P3 is its own residue.
+    constexpr Modulus m2 = F2::kModulus, m3 = F3::kModulus;
+    constexpr u32 kInvP1ModP2 = static_cast<u32>(PowMod(kP1, kP2 - 2, kP2) * F2::kR % kP2);
+    constexpr u32 kInvP1P2ModP3 = static_cast<u32>(PowMod(u64{kP1} * kP2 % kP3, kP3 - 2, kP3) * F3::kR % kP3);
+    constexpr u32 kP1ModP3 = static_cast<u32>(u64{kP1} % kP3 * F3::kR % kP3);
     // Carries in base B, all in 64 bits: with y = yq * B + yr,
     // c + carry = (r1 + P1 * yr + carry) + P1 * yq * B, and the first term
     // stays below 3.5 * 10^18.
@@ -483,10 +565,11 @@ u64 RecombineRange(Limb* rp, std::size_t first, std::size_t last, const u32* res
     for (std::size_t k = first; k < last; ++k) {
         u64 y = 0, c1 = 0;
         if (k < coefficients) {
-            c1 = r1[k];
-            const u64 t2 = (u64{r2[k]} + kP2 - c1 % kP2) % kP2 * kInvP1ModP2 % kP2;
-            const u64 sub = (c1 + kP1ModP3 * t2) % kP3;
-            const u64 t3 = (u64{r3[k]} + kP3 - sub) % kP3 * kInvP1P2ModP3 % kP3;
+            const u32 a1 = r1[k];
+            c1 = a1;
+            const u32 t2 = MulMod(SubMod(r2[k], a1, m2), kInvP1ModP2, m2);
+            const u32 sub = AddMod(MulMod(t2, kP1ModP3, m3), a1, m3);
+            const u32 t3 = MulMod(SubMod(r3[k], sub, m3), kInvP1P2ModP3, m3);
             y = t2 + u64{kP2} * t3;
         }
         const u64 yq = y / kBase, yr = y % kBase;
@@ -510,10 +593,12 @@ void CarryLimbs(u64 carry, Limb* limbs) {
 u64 Recombine(Limb* rp, std::size_t count, const u32* residues, std::size_t n, std::size_t coefficients,
               const Plan& plan) {
     constexpr std::size_t kMinPart = 4096;
-    const std::size_t parts = std::max<std::size_t>(1, std::min<std::size_t>(plan.threads, count / kMinPart));
+    // With primes apart, two threads are worth starting for the carries too.
+    const unsigned threads = plan.primes_apart ? std::max(plan.threads, 2u) : plan.threads;
+    const std::size_t parts = std::max<std::size_t>(1, std::min<std::size_t>(threads, count / kMinPart));
     const std::size_t step = (count + parts - 1) / parts;
     std::vector<u64> carries(parts);
-    ParallelFor(plan.threads, parts, 1, [&](std::size_t first, std::size_t last) {
+    ParallelFor(threads, parts, 1, [&](std::size_t first, std::size_t last) {
         for (std::size_t p = first; p < last; ++p) {
             carries[p] = RecombineRange(rp, p * step, std::min(count, (p + 1) * step), residues, n, coefficients);
         }
@@ -527,9 +612,23 @@ u64 Recombine(Limb* rp, std::size_t count, const u32* residues, std::size_t n, s
     return carry;
 }
 
+// The carried limbs of a cyclic convolution over n points from its residues:
+// the carry out of the top limb comes back in at the bottom (B^n == 1).
+void RecombineWrapped(Limb* rp, std::size_t n, const u32* residues, const Plan& plan) {
+    u64 carry = Recombine(rp, n, residues, n, n, plan);
+    while (carry != 0) {
+        Limb limbs[3];
+        CarryLimbs(carry, limbs);
+        carry = add(rp, rp, n, limbs, 3);
+    }
+}
+
 Plan PlanFor(const TransformShape& shape, std::size_t n) {
     assert(shape.block_points >= 8 && std::has_single_bit(shape.block_points));
-    return {n >= shape.parallel_points ? ResolveThreads(shape.threads) : 1, shape.block_points};
+    const unsigned threads = ResolveThreads(shape.threads);
+    // Primes apart take two more arrays: only where they are small.
+    const bool apart = threads >= 2 && n >= shape.apart_points && n < kApartBelow;
+    return {n >= shape.parallel_points ? threads : 1, shape.block_points, apart};
 }
 
 }  // namespace
@@ -540,7 +639,7 @@ void mul_ntt(Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size
     while (n < an + bn - 1) n <<= 1;
     const Plan plan = PlanFor(shape, n);
     // The cyclic convolution over n >= an + bn - 1 points is the plain one.
-    Scratch residues(5 * n);
+    Memory residues(ResidueWords(n, plan), shape.arena);
     Residues(residues, ap, an, bp, bn, n, plan, shape.stop);
     const u64 carry = Recombine(rp, an + bn, residues.get(), n, an + bn - 1, plan);
     AssertNoCarry(carry);
@@ -554,15 +653,82 @@ void mul_ntt_wrapped(Limb* rp, std::size_t points, const Limb* ap, std::size_t a
     // Over `points` points the convolution wraps around: coefficient k
     // gathers the products of every i + j == k mod points, which is the
     // product modulo B^points - 1 (B^points == 1) before its carries.
-    Scratch residues(5 * points);
+    Memory residues(ResidueWords(points, plan), shape.arena);
     Residues(residues, ap, an, bp, bn, points, plan, shape.stop);
-    u64 carry = Recombine(rp, points, residues.get(), points, points, plan);
-    // The carry out of the top limb comes back in at the bottom.
-    while (carry != 0) {
-        Limb limbs[3];
-        CarryLimbs(carry, limbs);
-        carry = add(rp, rp, points, limbs, 3);
-    }
+    RecombineWrapped(rp, points, residues.get(), plan);
+}
+
+TransformArena::TransformArena(std::size_t words) : capacity_(words) {}
+
+TransformArena::~TransformArena() = default;
+
+struct TransformArena::Storage {
+    explicit Storage(std::size_t words) : memory(words) {}
+    Scratch memory;
+};
+
+std::uint32_t* TransformArena::Take(std::size_t words) {
+    if (words > capacity_ - used_) return nullptr;
+    if (!storage_) storage_ = std::make_unique<Storage>(capacity_);  // on first use
+    u32* p = storage_->memory.get() + used_;
+    used_ += words;
+    return p;
+}
+
+// An array given back before one taken after it stays taken until the arena goes.
+void TransformArena::GiveBack(std::uint32_t* p, std::size_t words) {
+    if (p + words == storage_->memory.get() + used_) used_ = static_cast<std::size_t>(p - storage_->memory.get());
+}
+
+struct TransformedFactor::Storage {
+    Storage(std::size_t points, TransformArena* arena) : memory(3 * points, arena) {}
+    Memory memory;  // the forward transforms modulo P1, P2, P3, one after the other
+};
+
+TransformedFactor::TransformedFactor(const Limb* bp, std::size_t bn, std::size_t points, const TransformShape& shape)
+    : points_(points) {
+    assert(points >= 4 && std::has_single_bit(points) && points <= kNttMaxLength);
+    assert(bn >= 1 && bn <= points);
+    const Plan plan = PlanFor(shape, points);
+    storage_ = std::make_unique<Storage>(points, shape.arena);
+    Memory roots((plan.primes_apart ? 2 : 1) * points, shape.arena);  // a table for each prime at a time
+    u32* t = storage_->memory.get();
+    PollStop(shape.stop);
+    ThreePrimes(plan, [&](int k, const Plan& part) {
+        u32* table = roots.get() + (plan.primes_apart && k == 1 ? points : 0);
+        if (k == 0) ForwardOf<F1>(t, bp, bn, points, table, part, true);
+        if (k == 1) ForwardOf<F2>(t + points, bp, bn, points, table, part, true);
+        if (k == 2) ForwardOf<F3>(t + 2 * points, bp, bn, points, table, part, true);
+    });
+}
+
+TransformedFactor::~TransformedFactor() = default;
+
+void mul_ntt_wrapped(Limb* rp, const TransformedFactor& b, const Limb* ap, std::size_t an, const TransformShape& shape) {
+    const std::size_t n = b.points();
+    assert(an >= 1 && an <= n);
+    const Plan plan = PlanFor(shape, n);
+    // Three residues and a root table for each prime at a time.
+    Memory memory((plan.primes_apart ? 5 : 4) * n, shape.arena);
+    u32 *r = memory.get(), *roots = r + 3 * n;
+    const u32* t = b.storage_->memory.get();
+    PollStop(shape.stop);
+    ThreePrimes(plan, [&](int k, const Plan& part) {
+        u32* table = roots + (plan.primes_apart && k == 1 ? n : 0);
+        u32* out = r + static_cast<std::size_t>(k) * n;
+        if (k == 0) {
+            ForwardOf<F1>(out, ap, an, n, table, part, true);
+            ConvolveTransformed<F1>(out, t, n, table, part);
+        } else if (k == 1) {
+            ForwardOf<F2>(out, ap, an, n, table, part, true);
+            ConvolveTransformed<F2>(out, t + n, n, table, part);
+        } else {
+            ForwardOf<F3>(out, ap, an, n, table, part, true);
+            ConvolveTransformed<F3>(out, t + 2 * n, n, table, part);
+        }
+    });
+    PollStop(shape.stop);
+    RecombineWrapped(rp, n, memory.get(), plan);
 }
 
 }  // namespace veltrim::arith

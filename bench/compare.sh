@@ -20,10 +20,10 @@
 # Then three tables of Veltrim alone:
 # - start-up: whole-process times of `veltrim-cli calc` beside the GMP tool
 #   on the same operands (1 + 1, products of 1,000 and 10,000 digits);
-# - scaling: N x N products with every core and with one thread (the
-#   speed-up), 2N / N divisions beside them, each size's product time over
-#   the size ten times smaller, and the peak memory of the whole process per
-#   digit of the product.
+# - scaling: N x N products and 2N / N divisions, each with every core and
+#   with one thread (the speed-ups), the division's time over the product's,
+#   each size's product time over the size ten times smaller, and the peak
+#   memory of each whole process (per digit of the product for the product).
 #
 # A division is a 2N-digit number by an N-digit one, quotient and remainder.
 # Veltrim, GMP and Python time themselves inside the process (text already
@@ -198,11 +198,12 @@ peak_kb() {  # COMMAND...: runs it, prints its peak resident kilobytes
 echo
 echo "Scaling (Veltrim, decimal text to text, every core and one thread):"
 echo "ratio = this size's product time / the product ten times smaller; speed-up = one thread / every core;"
-echo "div/mul = the 2N / N division's time / the N x N product's; memory = peak of the product's process."
+echo "div/mul = the 2N / N division's time / the N x N product's; peak = of the whole process."
+echo "Load average before the table: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
-printf '| %10s | %10s | %6s | %10s | %8s | %10s | %7s | %9s | %11s |\n' \
-  N product ratio "1 thread" speed-up division div/mul "peak MB" "B per digit"
-echo "|------------|------------|--------|------------|----------|------------|---------|-----------|-------------|"
+printf '| %10s | %10s | %6s | %10s | %8s | %10s | %7s | %10s | %8s | %9s | %11s | %9s |\n' \
+  N product ratio "1 thread" speed-up division div/mul "1 thread" speed-up "peak MB" "B per digit" "div MB"
+echo "|------------|------------|--------|------------|----------|------------|---------|------------|----------|-----------|-------------|-----------|"
 sizes=(100000 1000000 10000000)
 ((big)) && sizes+=(100000000)
 ((huge)) && sizes+=(1000000000)
@@ -212,19 +213,22 @@ for n in "${sizes[@]}"; do
   operands "$n" mul
   all=$("$veltrim_tool" mul "$work/a" "$work/b" "$work/out_veltrim" "$repeats")
   kb=$(peak_kb "$veltrim_tool" mul "$work/a" "$work/b" "$work/out_veltrim" 1)
-  one="skipped" div="skipped"
+  one="skipped" div="skipped" div_one="skipped" div_kb=""
   if ((n <= 100000000)); then
     one=$("$veltrim_tool" mul "$work/a" "$work/b" "$work/out_veltrim" "$repeats" 1)
     operands "$n" divmod
     div=$("$veltrim_tool" divmod "$work/a" "$work/b" "$work/out_veltrim" "$repeats")
+    div_one=$("$veltrim_tool" divmod "$work/a" "$work/b" "$work/out_veltrim" "$repeats" 1)
+    div_kb=$(peak_kb "$veltrim_tool" divmod "$work/a" "$work/b" "$work/out_veltrim" 1)
   fi
   scale="-"
   [[ -n "$previous" ]] && scale=$(ratio "$all" "$previous")
-  speedup="skipped" div_ratio="skipped"
+  speedup="skipped" div_ratio="skipped" div_speedup="skipped"
   [[ "$one" != "skipped" ]] && speedup=$(ratio "$one" "$all")
-  [[ "$div" != "skipped" ]] && div_ratio=$(ratio "$div" "$all")
-  printf '| %10s | %10s | %6s | %10s | %8s | %10s | %7s | %9s | %11s |\n' "$n" "$(seconds "$all")" "$scale" \
-    "$(seconds "$one")" "$speedup" "$(seconds "$div")" "$div_ratio" "$((kb / 1024))" \
-    "$(echo "scale=2; $kb * 1024 / (2 * $n)" | bc -l | sed 's/^\./0./')"
+  [[ "$div" != "skipped" ]] && div_ratio=$(ratio "$div" "$all") && div_speedup=$(ratio "$div_one" "$div")
+  printf '| %10s | %10s | %6s | %10s | %8s | %10s | %7s | %10s | %8s | %9s | %11s | %9s |\n' "$n" "$(seconds "$all")" \
+    "$scale" "$(seconds "$one")" "$speedup" "$(seconds "$div")" "$div_ratio" "$(seconds "$div_one")" "$div_speedup" \
+    "$((kb / 1024))" "$(echo "scale=2; $kb * 1024 / (2 * $n)" | bc -l | sed 's/^\./0./')" \
+    "${div_kb:+$((div_kb / 1024))}"
   previous=$all
 done

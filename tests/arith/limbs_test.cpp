@@ -120,13 +120,16 @@ TEST(Limbs, WrappedTransformIsTheProductModuloBtMinusOne) {
 
 // The transform's layouts and threads give the same product: passes over
 // the whole array (one or two levels each) before blocks of 8 to 64 points,
-// and 1 to 3 threads from the smallest size on, against schoolbook.  The
+// 1 to 3 threads from the smallest size on, and the first two primes on two
+// threads at once, against schoolbook.  The
 // last sizes cut the carries into parts, with limbs of B - 1 whose carries
 // run across the parts' borders.
 TEST(Limbs, TransformLayoutsAndThreadsAgree) {
     std::mt19937_64 engine = Engine();
     const TransformShape shapes[] = {
         {1, 8, 0}, {1, 16, 0}, {1, 64, 0}, {2, 8, 0}, {3, 16, 0}, {2, 1 << 20, 0}, {kEveryCore, 32, 0},
+        {.threads = 2, .block_points = 8, .parallel_points = 0, .apart_points = 4},       // primes apart, then parts
+        {.threads = 3, .block_points = 16, .parallel_points = 1 << 20, .apart_points = 4},  // primes apart only
     };
     struct Case {
         std::size_t an, bn;
@@ -153,6 +156,21 @@ TEST(Limbs, TransformLayoutsAndThreadsAgree) {
                 mul_ntt_wrapped(wrapped.data(), t, a.data(), a.size(), b.data(), b.size(), shape);
                 mul_ntt_wrapped(plain.data(), t, a.data(), a.size(), b.data(), b.size(), {1, 1 << 20, 1 << 20});
                 ASSERT_EQ(wrapped, plain);
+                // b transformed once for two products, its arrays and the
+                // products' from an arena that holds them all, or from one
+                // too small for the second product's work.
+                for (std::size_t arena_words : {std::size_t{0}, 8 * t, 3 * t + 4}) {
+                    TransformArena arena(arena_words);
+                    TransformShape in_arena = shape;
+                    if (arena_words > 0) in_arena.arena = &arena;
+                    const TransformedFactor transformed(b.data(), b.size(), t, in_arena);
+                    for (const LimbVector* other : {&a, &b}) {
+                        LimbVector by_transformed(t), by_pair(t);
+                        mul_ntt_wrapped(by_transformed.data(), transformed, other->data(), other->size(), in_arena);
+                        mul_ntt_wrapped(by_pair.data(), t, other->data(), other->size(), b.data(), b.size(), shape);
+                        ASSERT_EQ(by_transformed, by_pair) << "arena " << arena_words;
+                    }
+                }
             }
         }
     }
@@ -218,6 +236,42 @@ TEST(Limbs, DivisionAtEverySizeClass) {
                     EXPECT_EQ(q, q2);
                     EXPECT_EQ(r, r2);
                 }
+            }
+        }
+    }
+}
+
+// The reciprocal method in blocks of s quotient limbs, each estimated from a
+// reciprocal of the divisor's top s + 2 limbs: one block of the divisor's
+// size (no limb of the divisor left out), blocks whose products go through
+// the shared transforms or stay below the transform, a last block shorter
+// than the others, and blocks of one limb.  The divisors' sizes take the
+// remainder from one wrapped product (a transform at least 3/4 full), or
+// from one modulo B^t - 1 and one modulo B^j, the latter below and above
+// the transform cutoff.  Against divide-and-conquer.
+TEST(Limbs, ReciprocalBlocksAgree) {
+    std::mt19937_64 engine = Engine();
+    const std::size_t t = kNttCutoff;
+    struct Case {
+        std::size_t n;
+        std::vector<std::size_t> blocks;
+    };
+    const Case cases[] = {
+        {3000, {0, 3000, t + 100, t - 100, 1001, 1}},  // remainders modulo B^4096 - 1
+        {2200, {0, 2200, 1000}},                       // modulo B^2048 - 1 and B^154
+        {8192 + t + 100, {0, 4000}},                   // modulo B^8192 - 1 and B^(t + 102)
+    };
+    for (const Case& c : cases) {
+        for (std::size_t block : c.blocks) {
+            for (int variant = 0; variant < 2; ++variant) {
+                SCOPED_TRACE(testing::Message() << c.n << " limbs, block " << block << " variant " << variant);
+                const LimbVector b = RandomLimbs(engine, c.n, variant == 1);
+                const LimbVector a = RandomLimbs(engine, 2 * c.n + variant, variant == 1);
+                LimbVector q(a.size() - c.n + 1), r(c.n), q2(q.size()), r2(c.n);
+                divrem_by(Method::kReciprocal, q.data(), r.data(), a.data(), a.size(), b.data(), c.n, 2, nullptr, block);
+                divrem_by(Method::kDivideConquer, q2.data(), r2.data(), a.data(), a.size(), b.data(), c.n);
+                ASSERT_EQ(q, q2);
+                ASSERT_EQ(r, r2);
             }
         }
     }
