@@ -10,7 +10,7 @@
 #include <mutex>
 #include <set>
 #include <thread>
-#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "factor/gf2.h"
@@ -301,10 +301,20 @@ public:
     // Adds a batch of relations of one thread: the full ones, and the
     // partial ones to the graph of large primes, with the full ones their
     // cycles make; empties both lists.
+    //
+    // A relation whose y came before is dropped: the intervals of different
+    // polynomials overlap, so the same y (and with it the same value) can be
+    // found twice, and a repeated relation only makes dependencies that
+    // split nothing (a repeated partial closes a cycle with itself).  Past
+    // 75 digits, with hundreds of thousands of partials, enough repeats come
+    // to fill every dependency the linear algebra returns.
     void Add(std::vector<Relation>& fulls, std::vector<Partial>& partials) {
         std::lock_guard<std::mutex> lock(mutex_);
-        for (Relation& r : fulls) relations_.push_back(std::move(r));
+        for (Relation& r : fulls) {
+            if (IsNew(r)) relations_.push_back(std::move(r));
+        }
         for (Partial& partial : partials) {
+            if (!IsNew(partial.relation)) continue;
             auto cycle = graph_.Add(partial.large1, partial.large2, std::move(partial.relation));
             if (cycle) relations_.push_back(std::move(*cycle));
         }
@@ -324,9 +334,20 @@ public:
     std::atomic<bool>& done() { return done_; }
 
 private:
+    // True the first time the relation's y is seen (y is kept as |A x + B|,
+    // so the y of the mirrored polynomial counts as the same).  A hash of y
+    // stands for it: two ys with one hash would cost one relation, not a
+    // wrong one.
+    bool IsNew(const Relation& r) {
+        std::uint64_t hash = 0x9E3779B97F4A7C15ull;
+        for (u64 word : r.ys[0].w) hash = (hash ^ word) * 0xBF58476D1CE4E5B9ull + (hash >> 29);
+        return seen_ys_.insert(hash).second;
+    }
+
     std::mutex mutex_;
     u32 needed_;
     std::vector<Relation> relations_;
+    std::unordered_set<std::uint64_t> seen_ys_;
     LargePrimeGraph graph_;
     std::set<Wide> used_a_;
     std::atomic<bool> done_{false};
