@@ -167,11 +167,11 @@ void RecursiveNormalized(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std
 }
 
 // u = a * d with one more limb, v = b * d normalised.
-void Normalize(std::vector<Limb>& u, std::vector<Limb>& v, Limb& d, const Limb* ap, std::size_t an,
-               const Limb* bp, std::size_t bn) {
+void Normalize(detail::LimbBuffer& u, detail::LimbBuffer& v, Limb& d, const Limb* ap, std::size_t an,
+               const Limb* bp, std::size_t bn, unsigned threads) {
     d = kBase / (bp[bn - 1] + 1);
-    u = detail::ZeroLimbs(an + 1);
-    v = detail::ZeroLimbs(bn);
+    u = detail::ZeroLimbs(an + 1, threads);
+    v = detail::ZeroLimbs(bn, threads);
     u[an] = mul_1(u.data(), ap, an, d);
     AssertNoCarry(mul_1(v.data(), bp, bn, d));
     assert(IsNormalized(v.data(), bn));
@@ -231,9 +231,9 @@ void divrem_by(Method method, Limb* qp, Limb* rp, const Limb* ap, std::size_t an
         rp[0] = divrem_1(qp, ap, an, bp[0]);
         return;
     }
-    std::vector<Limb> u, v;
+    detail::LimbBuffer u, v;
     Limb d = 1;
-    Normalize(u, v, d, ap, an, bp, bn);
+    Normalize(u, v, d, ap, an, bp, bn, threads);
     detail::DivideNormalized(method, qp, u.data(), an + 1, v.data(), bn, threads, stop, block);
     [[maybe_unused]] const Limb rest = divrem_1(rp, u.data(), bn, d);
     assert(rest == 0);  // the remainder scaled by d divides by d exactly

@@ -4,7 +4,11 @@
 
 #include "arith/stop.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "arith/arith_internal.h"
@@ -21,6 +25,49 @@ inline std::vector<Limb> ZeroLimbs(std::size_t n) {
     v.reserve(n);
     PreferHugePages(v.data(), n * sizeof(Limb));
     v.resize(n);
+    return v;
+}
+
+// An allocator whose elements start uninitialised where a plain vector
+// would zero them, so that the first write to a new buffer can be shared
+// out over the threads.
+template <class T>
+struct UninitializedAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UninitializedAllocator<U>;
+    };
+    UninitializedAllocator() = default;
+    template <class U>
+    UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
+// The division's own working limbs.
+using LimbBuffer = std::vector<Limb, UninitializedAllocator<Limb>>;
+
+// Limbs per part of a shared-out zero-fill: below two parts' worth one
+// thread zeroes the buffer, since starting another costs more.
+inline constexpr std::size_t kZeroGrain = std::size_t{1} << 16;
+
+// n zero limbs as ZeroLimbs, zeroed in parts on up to `threads` threads
+// (kEveryCore: every core): the page faults and the clearing of a large
+// new buffer happen on every core instead of the calling thread alone.
+inline LimbBuffer ZeroLimbs(std::size_t n, unsigned threads) {
+    LimbBuffer v;
+    v.reserve(n);
+    PreferHugePages(v.data(), n * sizeof(Limb));
+    v.resize(n);
+    Limb* p = v.data();
+    ParallelFor(n >= 2 * kZeroGrain ? ResolveThreads(threads) : 1, n, kZeroGrain,
+                [p](std::size_t first, std::size_t last) { std::fill(p + first, p + last, Limb{0}); });
     return v;
 }
 

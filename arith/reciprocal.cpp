@@ -31,6 +31,8 @@ namespace {
 using detail::AtLeast;
 using detail::IncrementQuotient;
 using detail::IsNormalized;
+using detail::LimbBuffer;
+using detail::ZeroLimbs;
 
 // The smallest power of two that is at least n and at least 4 (the
 // smallest wrapped transform).
@@ -81,8 +83,8 @@ bool SignedFromWrapped(Limb* rp, std::size_t t, std::size_t small) {
     return true;
 }
 
-std::vector<Limb> ApproximateReciprocal(const Limb* vp, std::size_t n, unsigned threads, const StopCheck* stop,
-                                        TransformArena* arena);
+LimbBuffer ApproximateReciprocal(const Limb* vp, std::size_t n, unsigned threads, const StopCheck* stop,
+                                 TransformArena* arena);
 
 // A factor f that several products modulo B^t - 1 share.  Once a product
 // is large enough for the transform, f's forward transforms are made and
@@ -232,13 +234,13 @@ void DivideWith(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t 
     // 5), or the factors of the blocks and a product's work.
     const std::size_t step = m >= kNewtonBase ? WrappedSize(m + 8) : 0;
     TransformArena arena(std::max(8 * step, 3 * (tq + t + tj) + 5 * std::max({tq, t, tj})));
-    const std::vector<Limb> x = ApproximateReciprocal(vp + n - m, m, threads, stop, &arena);  // m + 1 limbs
+    const LimbBuffer x = ApproximateReciprocal(vp + n - m, m, threads, stop, &arena);  // m + 1 limbs
     SharedFactor xf(x.data(), normalized_size(x.data(), m + 1), tq, threads, stop, &arena);
     SharedFactor vf(vp, n, t, threads, stop, &arena);
     const std::size_t vjn = normalized_size(vp, j);  // v mod B^j
     SharedFactor vj(vp, vjn, tj, threads, stop, &arena);
     const std::size_t rn = t + j;  // r's limbs
-    std::vector<Limb> product = detail::ZeroLimbs(std::max(tq, tj)), qv = detail::ZeroLimbs(t), r = detail::ZeroLimbs(rn);
+    LimbBuffer product = ZeroLimbs(std::max(tq, tj), threads), qv = ZeroLimbs(t, threads), r = ZeroLimbs(rn, threads);
     for (std::size_t pos = un - n; pos > 0;) {
         PollStop(stop);
         const std::size_t s = std::min(s_max, pos);
@@ -302,10 +304,10 @@ void DivideWith(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t 
 }
 
 // floor(B^2n / v) to within a few units (exact below kNewtonBase).
-std::vector<Limb> ApproximateReciprocal(const Limb* vp, std::size_t n, unsigned threads, const StopCheck* stop,
-                                        TransformArena* arena) {
+LimbBuffer ApproximateReciprocal(const Limb* vp, std::size_t n, unsigned threads, const StopCheck* stop,
+                                 TransformArena* arena) {
     assert(IsNormalized(vp, n));
-    std::vector<Limb> x = detail::ZeroLimbs(n + 1);
+    LimbBuffer x = ZeroLimbs(n + 1, threads);
     if (n < kNewtonBase || n < 8) {
         std::vector<Limb> u(2 * n + 1, 0);
         u[2 * n] = 1;
@@ -324,14 +326,14 @@ std::vector<Limb> ApproximateReciprocal(const Limb* vp, std::size_t n, unsigned 
     //    relative error of xh * B^(n-h) is below 2 B^(1-h), one step
     //    squares it, and the floors add a few units.
     const std::size_t h = n / 2 + 2;
-    const std::vector<Limb> xh = ApproximateReciprocal(vp + n - h, h, threads, stop, arena);
+    const LimbBuffer xh = ApproximateReciprocal(vp + n - h, h, threads, stop, arena);
     // 2. e = v * xh - B^(n+h).  With vh * xh = B^2h - rh and |rh| a few vh,
     //    |e| < 8 B^n, below B^(n+1): the product modulo B^t - 1, for a
     //    power of two t >= n + 2, determines it.  t >= n + 8 also holds
     //    step 3's product whole, so that xh is transformed once for both.
     const std::size_t t = WrappedSize(n + 8);
     SharedFactor xs(xh.data(), normalized_size(xh.data(), h + 1), t, threads, stop, arena);
-    std::vector<Limb> e = detail::ZeroLimbs(t);
+    LimbBuffer e = ZeroLimbs(t, threads);
     xs.MulWrapped(e.data(), vp, n);
     SubPowerWrapped(e.data(), t, (n + h) % t);
     const bool below = SignedFromWrapped(e.data(), t, n + 1);
@@ -344,7 +346,7 @@ std::vector<Limb> ApproximateReciprocal(const Limb* vp, std::size_t n, unsigned 
     const std::size_t k = n - h - 1;
     const std::size_t en = normalized_size(e.data() + k, t - k);
     if (en > 0) {
-        std::vector<Limb> product = detail::ZeroLimbs(t);
+        LimbBuffer product = ZeroLimbs(t, threads);
         xs.MulWrapped(product.data(), e.data() + k, en);
         const std::size_t shift = 2 * h - k;
         const Limb* corr = product.data() + shift;
@@ -366,7 +368,8 @@ void ReciprocalNormalized(Limb* qp, Limb* up, std::size_t un, const Limb* vp, st
 }  // namespace detail
 
 std::vector<Limb> reciprocal(const Limb* vp, std::size_t n, unsigned threads, const StopCheck* stop) {
-    std::vector<Limb> x = ApproximateReciprocal(vp, n, threads, stop, nullptr);
+    const LimbBuffer approximate = ApproximateReciprocal(vp, n, threads, stop, nullptr);
+    std::vector<Limb> x(approximate.begin(), approximate.end());
     if (n < kNewtonBase || n < 8) return x;  // already exact
     // Make it exact: with d = |v x - B^2n| (a few v at most, computed
     // modulo B^t - 1 for t >= n + 3), step x until 0 <= B^2n - v x < v.
