@@ -71,6 +71,22 @@ inline LimbBuffer ZeroLimbs(std::size_t n, unsigned threads) {
     return v;
 }
 
+// Passes over the limbs shared out like ZeroLimbs: up to `threads` threads
+// (kEveryCore: every core) in parts of at least kZeroGrain limbs.  The
+// carrying ones run each part with no carry in, then add each part's carry
+// into the parts above it, one after the other (that carry rarely goes
+// further than a limb or two).  Each gives what its one-thread namesake
+// gives, limb for limb.
+
+// Copies [ap, ap + n) to rp (no overlap).
+void CopyLimbs(Limb* rp, const Limb* ap, std::size_t n, unsigned threads);
+// Sets [rp, rp + n) to `value`.
+void FillLimbs(Limb* rp, std::size_t n, Limb value, unsigned threads);
+// add_n, sub_n and mul_1; rp may be ap (or bp).
+Limb AddLimbs(Limb* rp, const Limb* ap, const Limb* bp, std::size_t n, unsigned threads);
+Limb SubLimbs(Limb* rp, const Limb* ap, const Limb* bp, std::size_t n, unsigned threads);
+Limb MulLimb(Limb* rp, const Limb* ap, std::size_t n, Limb m, unsigned threads);
+
 // The division methods on a normalised divisor v of n limbs (top limb at
 // least B / 2): u has un limbs, its top n limbs below v; q gets un - n
 // limbs; u keeps the remainder in its low n limbs, zeros above.  kAuto

@@ -31,7 +31,11 @@ namespace {
 using detail::AtLeast;
 using detail::IncrementQuotient;
 using detail::IsNormalized;
+using detail::AddLimbs;
+using detail::CopyLimbs;
+using detail::FillLimbs;
 using detail::LimbBuffer;
+using detail::SubLimbs;
 using detail::ZeroLimbs;
 
 // The smallest power of two that is at least n and at least 4 (the
@@ -44,13 +48,15 @@ std::size_t WrappedSize(std::size_t n) {
 
 // r = a mod (B^t - 1) in t limbs, a of an limbs: since B^t == 1, the
 // t-limb pieces of a add up, each carry out of the top coming back in at the
-// bottom.
-void FoldWrapped(Limb* rp, std::size_t t, const Limb* ap, std::size_t an) {
+// bottom.  On up to `threads` threads.
+void FoldWrapped(Limb* rp, std::size_t t, const Limb* ap, std::size_t an, unsigned threads) {
     const std::size_t first = std::min(t, an);
-    std::copy(ap, ap + first, rp);
-    std::fill(rp + first, rp + t, Limb{0});
+    CopyLimbs(rp, ap, first, threads);
+    FillLimbs(rp + first, t - first, 0, threads);
     for (std::size_t offset = t; offset < an; offset += t) {
-        Limb carry = add(rp, rp, t, ap + offset, std::min(t, an - offset));
+        const std::size_t piece = std::min(t, an - offset);
+        Limb carry = AddLimbs(rp, rp, ap + offset, piece, threads);
+        carry = add_1(rp + piece, rp + piece, t - piece, carry);
         while (carry != 0) carry = add_1(rp, rp, t, 1);
     }
 }
@@ -65,7 +71,7 @@ void MulModWrapped(Limb* rp, std::size_t t, const Limb* ap, std::size_t an, cons
     }
     std::vector<Limb> full(an + bn);
     mul(full.data(), ap, an, bp, bn, threads, stop);
-    FoldWrapped(rp, t, full.data(), full.size());
+    FoldWrapped(rp, t, full.data(), full.size(), threads);
 }
 
 // r = r - B^j mod (B^t - 1) for j < t.
@@ -98,7 +104,7 @@ public:
         : fp_(fp), fn_(fn), t_(t), shape_{.threads = threads, .stop = stop, .arena = arena} {
         if (fn_ > t_) {
             folded_.resize(t_);
-            FoldWrapped(folded_.data(), t_, fp_, fn_);
+            FoldWrapped(folded_.data(), t_, fp_, fn_, threads);
             fp_ = folded_.data();
             fn_ = normalized_size(fp_, t_);
         }
@@ -109,7 +115,7 @@ public:
         std::vector<Limb> a_folded;
         if (an > t_) {
             a_folded.resize(t_);
-            FoldWrapped(a_folded.data(), t_, ap, an);
+            FoldWrapped(a_folded.data(), t_, ap, an, shape_.threads);
             ap = a_folded.data();
             an = normalized_size(ap, t_);
         }
@@ -251,23 +257,23 @@ void DivideWith(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t 
         //    error of x and the floor a few more.  The product has at most
         //    s + m + 1 limbs, below B^tq - 1: nothing wraps.
         Limb* q = qp + pos - s;
-        std::fill(q, q + s, Limb{0});
+        FillLimbs(q, s, 0, threads);
         const std::size_t wtn = normalized_size(w + n, s);
         if (wtn > 0) {
             xf.MulWrapped(product.data(), w + n, wtn);
             if (normalized_size(product.data() + m + s, tq - m - s) != 0) {
-                std::fill(q, q + s, kBase - 1);  // past B^s - 1 only by those units
+                FillLimbs(q, s, kBase - 1, threads);  // past B^s - 1 only by those units
             } else {
-                std::copy(product.begin() + m, product.begin() + m + s, q);
+                CopyLimbs(q, product.data() + m, s, threads);
             }
         }
         // 2. r = w - q * v.  |r| is a few v, below B^(n+1), so its residues
         //    modulo B^t - 1 (and B^j) determine it.
-        FoldWrapped(r.data(), t, w, n + s);
+        FoldWrapped(r.data(), t, w, n + s, threads);
         const std::size_t qn = normalized_size(q, s);
         if (qn > 0) {
             vf.MulWrapped(qv.data(), q, qn);
-            if (sub_n(r.data(), r.data(), qv.data(), t) != 0) sub_1(r.data(), r.data(), t, 1);
+            if (SubLimbs(r.data(), r.data(), qv.data(), t, threads) != 0) sub_1(r.data(), r.data(), t, 1);
         }
         bool negative = false;
         if (j == 0) {
@@ -297,8 +303,8 @@ void DivideWith(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t 
             sub(r.data(), r.data(), rn, vp, n);
             IncrementQuotient(q, s);
         }
-        std::copy(r.begin(), r.begin() + n, w);
-        std::fill(w + n, w + n + s, Limb{0});
+        CopyLimbs(w, r.data(), n, threads);
+        FillLimbs(w + n, s, 0, threads);
         pos -= s;
     }
 }
