@@ -103,7 +103,7 @@ public:
                  TransformArena* arena)
         : fp_(fp), fn_(fn), t_(t), shape_{.threads = threads, .stop = stop, .arena = arena} {
         if (fn_ > t_) {
-            folded_.resize(t_);
+            folded_.resize(t_);  // left unset: the fold writes every limb, in parts on the threads
             FoldWrapped(folded_.data(), t_, fp_, fn_, threads);
             fp_ = folded_.data();
             fn_ = normalized_size(fp_, t_);
@@ -112,7 +112,7 @@ public:
 
     // r = a * f mod (B^t - 1), r of t limbs (B^t - 1 also stands for zero).
     void MulWrapped(Limb* rp, const Limb* ap, std::size_t an) {
-        std::vector<Limb> a_folded;
+        LimbBuffer a_folded;
         if (an > t_) {
             a_folded.resize(t_);
             FoldWrapped(a_folded.data(), t_, ap, an, shape_.threads);
@@ -130,7 +130,7 @@ public:
     }
 
 private:
-    std::vector<Limb> folded_;
+    LimbBuffer folded_;
     const Limb* fp_;
     std::size_t fn_, t_;
     TransformShape shape_;
