@@ -28,6 +28,17 @@ inline std::vector<Limb> ZeroLimbs(std::size_t n) {
     return v;
 }
 
+// ZeroLimbs(n) with its pages mapped in parts on up to `threads` threads
+// (kEveryCore: every core) before the zero-fill (see PrefaultInParts).
+inline std::vector<Limb> PrefaultedZeroLimbs(std::size_t n, unsigned threads) {
+    std::vector<Limb> v;
+    v.reserve(n);
+    PreferHugePages(v.data(), n * sizeof(Limb));
+    PrefaultInParts(v.data(), n * sizeof(Limb), ResolveThreads(threads));
+    v.resize(n);
+    return v;
+}
+
 // An allocator whose elements start uninitialised where a plain vector
 // would zero them, so that the first write to a new buffer can be shared
 // out over the threads.

@@ -20,6 +20,15 @@ inline constexpr unsigned kEveryCore = 0;
 // part of a large product.  Only a hint: nothing else changes.
 void PreferHugePages(void* p, std::size_t bytes);
 
+// Has the system map the pages of [p, p + bytes) before they are first
+// written, the pages cut into parts for up to `threads` threads, so that
+// the page faults and the clearing of a large new buffer, which a plain
+// zero-fill would take one after the other on one thread, run on every
+// thread at once.  Only a hint: the contents stay as they are (unwritten
+// pages read as zero either way), and where the system does not offer it
+// nothing happens.
+void PrefaultInParts(void* p, std::size_t bytes, unsigned threads);
+
 // The number of threads `threads` stands for: itself, or the machine's core
 // count (at least 1) for kEveryCore.
 unsigned ResolveThreads(unsigned threads);
