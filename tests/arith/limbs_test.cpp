@@ -15,6 +15,7 @@
 #include "arith/divide_internal.h"
 #include "arith/limbs.h"
 #include "arith/multiply.h"
+#include "arith/parallel.h"
 
 namespace veltrim::arith {
 namespace {
@@ -334,6 +335,11 @@ TEST(Limbs, SharedOutPassesMatchOneThread) {
             ASSERT_TRUE(std::all_of(got.begin(), got.end(), [](Limb limb) { return limb == kBase - 1; }));
         }
     }
+    // Mapping a buffer's pages ahead on the threads leaves what it holds as it was.
+    LimbVector held = RandomLimbs(engine, 3 * (std::size_t{1} << 20));
+    const LimbVector before = held;
+    PrefaultInParts(held.data(), held.size() * sizeof(Limb), 2);
+    ASSERT_EQ(held, before);
 }
 
 // The bit expansion by splitting at powers of 2^64 against the word-by-word
