@@ -28,12 +28,12 @@
 namespace veltrim::arith {
 namespace {
 
-using detail::AtLeast;
-using detail::IncrementQuotient;
-using detail::IsNormalized;
 using detail::AddLimbs;
+using detail::AtLeast;
 using detail::CopyLimbs;
 using detail::FillLimbs;
+using detail::IncrementQuotient;
+using detail::IsNormalized;
 using detail::LimbBuffer;
 using detail::SubLimbs;
 using detail::ZeroLimbs;
