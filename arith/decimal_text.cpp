@@ -78,6 +78,7 @@ Natural ParseWritten(std::string_view written, unsigned threads, const StopCheck
     std::vector<Limb> limbs;
     limbs.reserve(full + 1);
     PreferHugePages(limbs.data(), (full + 1) * sizeof(Limb));
+    PrefaultInParts(limbs.data(), (full + 1) * sizeof(Limb), PartsFor(full, threads));
     limbs.resize(full + 1);
     const char* end = written.data() + n;
     ParallelFor(PartsFor(full, threads), full, 1024, [&](std::size_t first, std::size_t last) {
@@ -93,6 +94,7 @@ std::string FormatWritten(const Natural& n, std::size_t min_length, unsigned thr
     std::string text;
     text.reserve(length);
     PreferHugePages(text.data(), length);
+    PrefaultInParts(text.data(), length, PartsFor(length / kLimbDigits, threads));
     text.assign(length, '0');
     const std::vector<Limb>& limbs = n.limbs();
     if (limbs.empty()) return text;

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <vector>
 
 #include "arith/divide_internal.h"
 #include "arith/multiply.h"
@@ -167,13 +168,13 @@ void RecursiveNormalized(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std
 }
 
 // u = a * d with one more limb, v = b * d normalised.
-void Normalize(std::vector<Limb>& u, std::vector<Limb>& v, Limb& d, const Limb* ap, std::size_t an,
-               const Limb* bp, std::size_t bn) {
+void Normalize(detail::LimbBuffer& u, detail::LimbBuffer& v, Limb& d, const Limb* ap, std::size_t an,
+               const Limb* bp, std::size_t bn, unsigned threads) {
     d = kBase / (bp[bn - 1] + 1);
-    u = detail::ZeroLimbs(an + 1);
-    v = detail::ZeroLimbs(bn);
-    u[an] = mul_1(u.data(), ap, an, d);
-    AssertNoCarry(mul_1(v.data(), bp, bn, d));
+    u = detail::ZeroLimbs(an + 1, threads);
+    v = detail::ZeroLimbs(bn, threads);
+    u[an] = detail::MulLimb(u.data(), ap, an, d, threads);
+    AssertNoCarry(detail::MulLimb(v.data(), bp, bn, d, threads));
     assert(IsNormalized(v.data(), bn));
 }
 
@@ -196,6 +197,67 @@ void RecursivePadded(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::si
 }  // namespace
 
 namespace detail {
+
+namespace {
+
+// The threads for a pass over n limbs: one below two parts' worth.
+unsigned PassThreads(std::size_t n, unsigned threads) {
+    return n >= 2 * kZeroGrain ? ResolveThreads(threads) : 1;
+}
+
+// Runs part(begin, end) -> carry over [0, n) in parts on up to `threads`
+// threads, then carries each part's carry out into the limbs above it with
+// `carry_in(p, rest, carry)` (add_1 or sub_1 on r[p, p + rest)).  Returns the
+// carry out of the top.
+template <class Part, class CarryIn>
+Limb CarriedPass(Limb* rp, std::size_t n, unsigned threads, const Part& part, const CarryIn& carry_in) {
+    threads = PassThreads(n, threads);
+    if (threads <= 1) return part(std::size_t{0}, n);
+    const std::size_t parts = std::min<std::size_t>(threads, n / kZeroGrain);
+    const std::size_t step = (n + parts - 1) / parts;
+    std::vector<Limb> carries(parts);
+    ParallelFor(static_cast<unsigned>(parts), parts, 1, [&](std::size_t first, std::size_t last) {
+        for (std::size_t p = first; p < last; ++p) carries[p] = part(p * step, std::min(n, (p + 1) * step));
+    });
+    Limb carry = carries[parts - 1];
+    for (std::size_t p = 1; p < parts; ++p) {
+        if (carries[p - 1] != 0) carry += carry_in(rp + p * step, n - p * step, carries[p - 1]);
+    }
+    return carry;
+}
+
+}  // namespace
+
+void CopyLimbs(Limb* rp, const Limb* ap, std::size_t n, unsigned threads) {
+    ParallelFor(PassThreads(n, threads), n, kZeroGrain,
+                [&](std::size_t first, std::size_t last) { std::copy(ap + first, ap + last, rp + first); });
+}
+
+void FillLimbs(Limb* rp, std::size_t n, Limb value, unsigned threads) {
+    ParallelFor(PassThreads(n, threads), n, kZeroGrain,
+                [&](std::size_t first, std::size_t last) { std::fill(rp + first, rp + last, value); });
+}
+
+Limb AddLimbs(Limb* rp, const Limb* ap, const Limb* bp, std::size_t n, unsigned threads) {
+    return CarriedPass(
+        rp, n, threads,
+        [&](std::size_t first, std::size_t last) { return add_n(rp + first, ap + first, bp + first, last - first); },
+        [](Limb* p, std::size_t rest, Limb carry) { return add_1(p, p, rest, carry); });
+}
+
+Limb SubLimbs(Limb* rp, const Limb* ap, const Limb* bp, std::size_t n, unsigned threads) {
+    return CarriedPass(
+        rp, n, threads,
+        [&](std::size_t first, std::size_t last) { return sub_n(rp + first, ap + first, bp + first, last - first); },
+        [](Limb* p, std::size_t rest, Limb borrow) { return sub_1(p, p, rest, borrow); });
+}
+
+Limb MulLimb(Limb* rp, const Limb* ap, std::size_t n, Limb m, unsigned threads) {
+    return CarriedPass(
+        rp, n, threads,
+        [&](std::size_t first, std::size_t last) { return mul_1(rp + first, ap + first, last - first, m); },
+        [](Limb* p, std::size_t rest, Limb carry) { return add_1(p, p, rest, carry); });
+}
 
 void DivideNormalized(Method method, Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n,
                       unsigned threads, const StopCheck* stop, std::size_t block) {
@@ -231,9 +293,9 @@ void divrem_by(Method method, Limb* qp, Limb* rp, const Limb* ap, std::size_t an
         rp[0] = divrem_1(qp, ap, an, bp[0]);
         return;
     }
-    std::vector<Limb> u, v;
+    detail::LimbBuffer u, v;
     Limb d = 1;
-    Normalize(u, v, d, ap, an, bp, bn);
+    Normalize(u, v, d, ap, an, bp, bn, threads);
     detail::DivideNormalized(method, qp, u.data(), an + 1, v.data(), bn, threads, stop, block);
     [[maybe_unused]] const Limb rest = divrem_1(rp, u.data(), bn, d);
     assert(rest == 0);  // the remainder scaled by d divides by d exactly

@@ -4,7 +4,11 @@
 
 #include "arith/stop.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "arith/arith_internal.h"
@@ -23,6 +27,76 @@ inline std::vector<Limb> ZeroLimbs(std::size_t n) {
     v.resize(n);
     return v;
 }
+
+// ZeroLimbs(n) with its pages mapped in parts on up to `threads` threads
+// (kEveryCore: every core) before the zero-fill (see PrefaultInParts).
+inline std::vector<Limb> PrefaultedZeroLimbs(std::size_t n, unsigned threads) {
+    std::vector<Limb> v;
+    v.reserve(n);
+    PreferHugePages(v.data(), n * sizeof(Limb));
+    PrefaultInParts(v.data(), n * sizeof(Limb), ResolveThreads(threads));
+    v.resize(n);
+    return v;
+}
+
+// An allocator whose elements start uninitialised where a plain vector
+// would zero them, so that the first write to a new buffer can be shared
+// out over the threads.
+template <class T>
+struct UninitializedAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UninitializedAllocator<U>;
+    };
+    UninitializedAllocator() = default;
+    template <class U>
+    UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
+// The division's own working limbs.
+using LimbBuffer = std::vector<Limb, UninitializedAllocator<Limb>>;
+
+// Limbs per part of a shared-out zero-fill: below two parts' worth one
+// thread zeroes the buffer, since starting another costs more.
+inline constexpr std::size_t kZeroGrain = std::size_t{1} << 16;
+
+// n zero limbs as ZeroLimbs, zeroed in parts on up to `threads` threads
+// (kEveryCore: every core): the page faults and the clearing of a large
+// new buffer happen on every core instead of the calling thread alone.
+inline LimbBuffer ZeroLimbs(std::size_t n, unsigned threads) {
+    LimbBuffer v;
+    v.reserve(n);
+    PreferHugePages(v.data(), n * sizeof(Limb));
+    v.resize(n);
+    Limb* p = v.data();
+    ParallelFor(n >= 2 * kZeroGrain ? ResolveThreads(threads) : 1, n, kZeroGrain,
+                [p](std::size_t first, std::size_t last) { std::fill(p + first, p + last, Limb{0}); });
+    return v;
+}
+
+// Passes over the limbs shared out like ZeroLimbs: up to `threads` threads
+// (kEveryCore: every core) in parts of at least kZeroGrain limbs.  The
+// carrying ones run each part with no carry in, then add each part's carry
+// into the parts above it, one after the other (that carry rarely goes
+// further than a limb or two).  Each gives what its one-thread namesake
+// gives, limb for limb.
+
+// Copies [ap, ap + n) to rp (no overlap).
+void CopyLimbs(Limb* rp, const Limb* ap, std::size_t n, unsigned threads);
+// Sets [rp, rp + n) to `value`.
+void FillLimbs(Limb* rp, std::size_t n, Limb value, unsigned threads);
+// add_n, sub_n and mul_1; rp may be ap (or bp).
+Limb AddLimbs(Limb* rp, const Limb* ap, const Limb* bp, std::size_t n, unsigned threads);
+Limb SubLimbs(Limb* rp, const Limb* ap, const Limb* bp, std::size_t n, unsigned threads);
+Limb MulLimb(Limb* rp, const Limb* ap, std::size_t n, Limb m, unsigned threads);
 
 // The division methods on a normalised divisor v of n limbs (top limb at
 // least B / 2): u has un limbs, its top n limbs below v; q gets un - n

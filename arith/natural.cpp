@@ -43,10 +43,7 @@ Natural Subtract(const Natural& a, const Natural& b) {
 
 Natural Multiply(const Natural& a, const Natural& b, unsigned threads, const StopCheck* stop) {
     if (a.IsZero() || b.IsZero()) return Natural();
-    std::vector<Limb> product;
-    product.reserve(a.size() + b.size());
-    PreferHugePages(product.data(), (a.size() + b.size()) * sizeof(Limb));
-    product.resize(a.size() + b.size());
+    std::vector<Limb> product = detail::PrefaultedZeroLimbs(a.size() + b.size(), threads);
     mul(product.data(), a.limbs().data(), a.size(), b.limbs().data(), b.size(), threads, stop);
     return Natural(std::move(product));
 }
@@ -54,7 +51,8 @@ Natural Multiply(const Natural& a, const Natural& b, unsigned threads, const Sto
 NaturalDivision DivRem(const Natural& a, const Natural& b, unsigned threads, const StopCheck* stop) {
     assert(!b.IsZero());
     if (Compare(a, b) < 0) return {Natural(), a};
-    std::vector<Limb> quotient = detail::ZeroLimbs(a.size() - b.size() + 1), remainder = detail::ZeroLimbs(b.size());
+    std::vector<Limb> quotient = detail::PrefaultedZeroLimbs(a.size() - b.size() + 1, threads),
+                      remainder = detail::PrefaultedZeroLimbs(b.size(), threads);
     divrem(quotient.data(), remainder.data(), a.limbs().data(), a.size(), b.limbs().data(), b.size(), threads, stop);
     return {Natural(std::move(quotient)), Natural(std::move(remainder))};
 }

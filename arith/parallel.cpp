@@ -21,6 +21,23 @@ void PreferHugePages(void* p, std::size_t bytes) {
 #endif
 }
 
+void PrefaultInParts(void* p, std::size_t bytes, unsigned threads) {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    // Parts of whole 2 MiB spans, so that a huge page is mapped by one thread.
+    constexpr std::uintptr_t kSpan = std::uintptr_t{1} << 21;
+    const auto start = (reinterpret_cast<std::uintptr_t>(p) + kSpan - 1) & ~(kSpan - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(p) + bytes) & ~(kSpan - 1);
+    if (end <= start + kSpan) return;  // at most one span: not worth a thread
+    ParallelFor(threads, (end - start) / kSpan, 1, [start](std::size_t first, std::size_t last) {
+        ::madvise(reinterpret_cast<void*>(start + first * kSpan), (last - first) * kSpan, MADV_POPULATE_WRITE);
+    });
+#else
+    (void)p;
+    (void)bytes;
+    (void)threads;
+#endif
+}
+
 unsigned ResolveThreads(unsigned threads) {
     if (threads != kEveryCore) return threads;
 #if defined(__linux__)

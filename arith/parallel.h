@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <thread>
 #include <vector>
@@ -19,15 +20,31 @@ inline constexpr unsigned kEveryCore = 0;
 // part of a large product.  Only a hint: nothing else changes.
 void PreferHugePages(void* p, std::size_t bytes);
 
+// Has the system map the pages of [p, p + bytes) before they are first
+// written, the pages cut into parts for up to `threads` threads, so that
+// the page faults and the clearing of a large new buffer, which a plain
+// zero-fill would take one after the other on one thread, run on every
+// thread at once.  Only a hint: the contents stay as they are (unwritten
+// pages read as zero either way), and where the system does not offer it
+// nothing happens.
+void PrefaultInParts(void* p, std::size_t bytes, unsigned threads);
+
 // The number of threads `threads` stands for: itself, or the machine's core
 // count (at least 1) for kEveryCore.
 unsigned ResolveThreads(unsigned threads);
 
-// Runs body(begin, end) over [0, count) cut into at most `threads`
-// contiguous parts whose sizes are multiples of `grain` (the last part takes
-// the rest).  The last part runs on the calling thread; returns once every
-// part is done.  A part whose thread cannot be started runs on the calling
-// thread too.  body must not throw.
+// Pieces per thread that ParallelFor cuts its range into.  The threads take
+// them in turn, so that a thread that starts late, or loses its core for a
+// while, leaves its share to the others instead of holding up the return.
+inline constexpr std::size_t kPiecesPerThread = 4;
+
+// Runs body(begin, end) over [0, count) cut into contiguous pieces whose
+// sizes are multiples of `grain` (the last piece takes the rest), on at most
+// `threads` threads: the calling thread and threads started for the call
+// each take the next piece not yet taken until none is left.  Returns once
+// every piece is done.  A thread that cannot be started leaves its pieces
+// to the others.  body must not throw, and must give the same result
+// whichever way [0, count) is cut.
 template <class Body>
 void ParallelFor(unsigned threads, std::size_t count, std::size_t grain, const Body& body) {
     if (grain == 0) grain = 1;
@@ -37,19 +54,25 @@ void ParallelFor(unsigned threads, std::size_t count, std::size_t grain, const B
         if (count > 0) body(std::size_t{0}, count);
         return;
     }
-    const std::size_t step = (grains + parts - 1) / parts * grain;
+    const std::size_t pieces = std::min(grains, parts * kPiecesPerThread);
+    const std::size_t step = (grains + pieces - 1) / pieces * grain;
+    const std::size_t taken = (count + step - 1) / step;
+    std::atomic<std::size_t> next{0};
+    const auto work = [&body, &next, step, taken, count] {
+        for (std::size_t piece; (piece = next.fetch_add(1, std::memory_order_relaxed)) < taken;) {
+            body(piece * step, std::min(count, (piece + 1) * step));
+        }
+    };
     std::vector<std::thread> helpers;
     helpers.reserve(parts - 1);
-    std::size_t begin = 0;
-    for (; begin + step < count && helpers.size() + 1 < parts; begin += step) {
-        const std::size_t end = begin + step;
+    for (std::size_t k = 1; k < parts; ++k) {
         try {
-            helpers.emplace_back([&body, begin, end] { body(begin, end); });
+            helpers.emplace_back(work);
         } catch (...) {
-            body(begin, end);
+            break;  // the threads already running and this one take every piece
         }
     }
-    body(begin, count);
+    work();
     for (std::thread& helper : helpers) helper.join();
 }
 

@@ -28,9 +28,15 @@
 namespace veltrim::arith {
 namespace {
 
+using detail::AddLimbs;
 using detail::AtLeast;
+using detail::CopyLimbs;
+using detail::FillLimbs;
 using detail::IncrementQuotient;
 using detail::IsNormalized;
+using detail::LimbBuffer;
+using detail::SubLimbs;
+using detail::ZeroLimbs;
 
 // The smallest power of two that is at least n and at least 4 (the
 // smallest wrapped transform).
@@ -42,13 +48,15 @@ std::size_t WrappedSize(std::size_t n) {
 
 // r = a mod (B^t - 1) in t limbs, a of an limbs: since B^t == 1, the
 // t-limb pieces of a add up, each carry out of the top coming back in at the
-// bottom.
-void FoldWrapped(Limb* rp, std::size_t t, const Limb* ap, std::size_t an) {
+// bottom.  On up to `threads` threads.
+void FoldWrapped(Limb* rp, std::size_t t, const Limb* ap, std::size_t an, unsigned threads) {
     const std::size_t first = std::min(t, an);
-    std::copy(ap, ap + first, rp);
-    std::fill(rp + first, rp + t, Limb{0});
+    CopyLimbs(rp, ap, first, threads);
+    FillLimbs(rp + first, t - first, 0, threads);
     for (std::size_t offset = t; offset < an; offset += t) {
-        Limb carry = add(rp, rp, t, ap + offset, std::min(t, an - offset));
+        const std::size_t piece = std::min(t, an - offset);
+        Limb carry = AddLimbs(rp, rp, ap + offset, piece, threads);
+        carry = add_1(rp + piece, rp + piece, t - piece, carry);
         while (carry != 0) carry = add_1(rp, rp, t, 1);
     }
 }
@@ -63,7 +71,7 @@ void MulModWrapped(Limb* rp, std::size_t t, const Limb* ap, std::size_t an, cons
     }
     std::vector<Limb> full(an + bn);
     mul(full.data(), ap, an, bp, bn, threads, stop);
-    FoldWrapped(rp, t, full.data(), full.size());
+    FoldWrapped(rp, t, full.data(), full.size(), threads);
 }
 
 // r = r - B^j mod (B^t - 1) for j < t.
@@ -81,8 +89,8 @@ bool SignedFromWrapped(Limb* rp, std::size_t t, std::size_t small) {
     return true;
 }
 
-std::vector<Limb> ApproximateReciprocal(const Limb* vp, std::size_t n, unsigned threads, const StopCheck* stop,
-                                        TransformArena* arena);
+LimbBuffer ApproximateReciprocal(const Limb* vp, std::size_t n, unsigned threads, const StopCheck* stop,
+                                 TransformArena* arena);
 
 // A factor f that several products modulo B^t - 1 share.  Once a product
 // is large enough for the transform, f's forward transforms are made and
@@ -95,8 +103,8 @@ public:
                  TransformArena* arena)
         : fp_(fp), fn_(fn), t_(t), shape_{.threads = threads, .stop = stop, .arena = arena} {
         if (fn_ > t_) {
-            folded_.resize(t_);
-            FoldWrapped(folded_.data(), t_, fp_, fn_);
+            folded_.resize(t_);  // left unset: the fold writes every limb, in parts on the threads
+            FoldWrapped(folded_.data(), t_, fp_, fn_, threads);
             fp_ = folded_.data();
             fn_ = normalized_size(fp_, t_);
         }
@@ -104,10 +112,10 @@ public:
 
     // r = a * f mod (B^t - 1), r of t limbs (B^t - 1 also stands for zero).
     void MulWrapped(Limb* rp, const Limb* ap, std::size_t an) {
-        std::vector<Limb> a_folded;
+        LimbBuffer a_folded;
         if (an > t_) {
             a_folded.resize(t_);
-            FoldWrapped(a_folded.data(), t_, ap, an);
+            FoldWrapped(a_folded.data(), t_, ap, an, shape_.threads);
             ap = a_folded.data();
             an = normalized_size(ap, t_);
         }
@@ -122,7 +130,7 @@ public:
     }
 
 private:
-    std::vector<Limb> folded_;
+    LimbBuffer folded_;
     const Limb* fp_;
     std::size_t fn_, t_;
     TransformShape shape_;
@@ -232,13 +240,13 @@ void DivideWith(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t 
     // 5), or the factors of the blocks and a product's work.
     const std::size_t step = m >= kNewtonBase ? WrappedSize(m + 8) : 0;
     TransformArena arena(std::max(8 * step, 3 * (tq + t + tj) + 5 * std::max({tq, t, tj})));
-    const std::vector<Limb> x = ApproximateReciprocal(vp + n - m, m, threads, stop, &arena);  // m + 1 limbs
+    const LimbBuffer x = ApproximateReciprocal(vp + n - m, m, threads, stop, &arena);  // m + 1 limbs
     SharedFactor xf(x.data(), normalized_size(x.data(), m + 1), tq, threads, stop, &arena);
     SharedFactor vf(vp, n, t, threads, stop, &arena);
     const std::size_t vjn = normalized_size(vp, j);  // v mod B^j
     SharedFactor vj(vp, vjn, tj, threads, stop, &arena);
     const std::size_t rn = t + j;  // r's limbs
-    std::vector<Limb> product = detail::ZeroLimbs(std::max(tq, tj)), qv = detail::ZeroLimbs(t), r = detail::ZeroLimbs(rn);
+    LimbBuffer product = ZeroLimbs(std::max(tq, tj), threads), qv = ZeroLimbs(t, threads), r = ZeroLimbs(rn, threads);
     for (std::size_t pos = un - n; pos > 0;) {
         PollStop(stop);
         const std::size_t s = std::min(s_max, pos);
@@ -249,23 +257,23 @@ void DivideWith(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t 
         //    error of x and the floor a few more.  The product has at most
         //    s + m + 1 limbs, below B^tq - 1: nothing wraps.
         Limb* q = qp + pos - s;
-        std::fill(q, q + s, Limb{0});
+        FillLimbs(q, s, 0, threads);
         const std::size_t wtn = normalized_size(w + n, s);
         if (wtn > 0) {
             xf.MulWrapped(product.data(), w + n, wtn);
             if (normalized_size(product.data() + m + s, tq - m - s) != 0) {
-                std::fill(q, q + s, kBase - 1);  // past B^s - 1 only by those units
+                FillLimbs(q, s, kBase - 1, threads);  // past B^s - 1 only by those units
             } else {
-                std::copy(product.begin() + m, product.begin() + m + s, q);
+                CopyLimbs(q, product.data() + m, s, threads);
             }
         }
         // 2. r = w - q * v.  |r| is a few v, below B^(n+1), so its residues
         //    modulo B^t - 1 (and B^j) determine it.
-        FoldWrapped(r.data(), t, w, n + s);
+        FoldWrapped(r.data(), t, w, n + s, threads);
         const std::size_t qn = normalized_size(q, s);
         if (qn > 0) {
             vf.MulWrapped(qv.data(), q, qn);
-            if (sub_n(r.data(), r.data(), qv.data(), t) != 0) sub_1(r.data(), r.data(), t, 1);
+            if (SubLimbs(r.data(), r.data(), qv.data(), t, threads) != 0) sub_1(r.data(), r.data(), t, 1);
         }
         bool negative = false;
         if (j == 0) {
@@ -295,17 +303,17 @@ void DivideWith(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t 
             sub(r.data(), r.data(), rn, vp, n);
             IncrementQuotient(q, s);
         }
-        std::copy(r.begin(), r.begin() + n, w);
-        std::fill(w + n, w + n + s, Limb{0});
+        CopyLimbs(w, r.data(), n, threads);
+        FillLimbs(w + n, s, 0, threads);
         pos -= s;
     }
 }
 
 // floor(B^2n / v) to within a few units (exact below kNewtonBase).
-std::vector<Limb> ApproximateReciprocal(const Limb* vp, std::size_t n, unsigned threads, const StopCheck* stop,
-                                        TransformArena* arena) {
+LimbBuffer ApproximateReciprocal(const Limb* vp, std::size_t n, unsigned threads, const StopCheck* stop,
+                                 TransformArena* arena) {
     assert(IsNormalized(vp, n));
-    std::vector<Limb> x = detail::ZeroLimbs(n + 1);
+    LimbBuffer x = ZeroLimbs(n + 1, threads);
     if (n < kNewtonBase || n < 8) {
         std::vector<Limb> u(2 * n + 1, 0);
         u[2 * n] = 1;
@@ -324,14 +332,14 @@ std::vector<Limb> ApproximateReciprocal(const Limb* vp, std::size_t n, unsigned 
     //    relative error of xh * B^(n-h) is below 2 B^(1-h), one step
     //    squares it, and the floors add a few units.
     const std::size_t h = n / 2 + 2;
-    const std::vector<Limb> xh = ApproximateReciprocal(vp + n - h, h, threads, stop, arena);
+    const LimbBuffer xh = ApproximateReciprocal(vp + n - h, h, threads, stop, arena);
     // 2. e = v * xh - B^(n+h).  With vh * xh = B^2h - rh and |rh| a few vh,
     //    |e| < 8 B^n, below B^(n+1): the product modulo B^t - 1, for a
     //    power of two t >= n + 2, determines it.  t >= n + 8 also holds
     //    step 3's product whole, so that xh is transformed once for both.
     const std::size_t t = WrappedSize(n + 8);
     SharedFactor xs(xh.data(), normalized_size(xh.data(), h + 1), t, threads, stop, arena);
-    std::vector<Limb> e = detail::ZeroLimbs(t);
+    LimbBuffer e = ZeroLimbs(t, threads);
     xs.MulWrapped(e.data(), vp, n);
     SubPowerWrapped(e.data(), t, (n + h) % t);
     const bool below = SignedFromWrapped(e.data(), t, n + 1);
@@ -344,7 +352,7 @@ std::vector<Limb> ApproximateReciprocal(const Limb* vp, std::size_t n, unsigned 
     const std::size_t k = n - h - 1;
     const std::size_t en = normalized_size(e.data() + k, t - k);
     if (en > 0) {
-        std::vector<Limb> product = detail::ZeroLimbs(t);
+        LimbBuffer product = ZeroLimbs(t, threads);
         xs.MulWrapped(product.data(), e.data() + k, en);
         const std::size_t shift = 2 * h - k;
         const Limb* corr = product.data() + shift;
@@ -366,7 +374,8 @@ void ReciprocalNormalized(Limb* qp, Limb* up, std::size_t un, const Limb* vp, st
 }  // namespace detail
 
 std::vector<Limb> reciprocal(const Limb* vp, std::size_t n, unsigned threads, const StopCheck* stop) {
-    std::vector<Limb> x = ApproximateReciprocal(vp, n, threads, stop, nullptr);
+    const LimbBuffer approximate = ApproximateReciprocal(vp, n, threads, stop, nullptr);
+    std::vector<Limb> x(approximate.begin(), approximate.end());
     if (n < kNewtonBase || n < 8) return x;  // already exact
     // Make it exact: with d = |v x - B^2n| (a few v at most, computed
     // modulo B^t - 1 for t >= n + 3), step x until 0 <= B^2n - v x < v.

@@ -7,12 +7,15 @@
 
 #include <algorithm>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "arith/binary_words.h"
 #include "arith/divide.h"
+#include "arith/divide_internal.h"
 #include "arith/limbs.h"
 #include "arith/multiply.h"
+#include "arith/parallel.h"
 
 namespace veltrim::arith {
 namespace {
@@ -294,6 +297,49 @@ TEST(Limbs, ReciprocalIsExact) {
             ASSERT_GT(cmp_n(vx.data(), bound.data(), vx.size()), 0) << n;
         }
     }
+}
+
+// The passes that the division shares out over threads against their
+// one-thread namesakes, below and above the size where they split, on
+// random limbs and on limbs where a carry or borrow runs from the first
+// part through the second and out of the top.
+TEST(Limbs, SharedOutPassesMatchOneThread) {
+    std::mt19937_64 engine = Engine();
+    const std::size_t g = detail::kZeroGrain;
+    for (std::size_t n : {2 * g - 1, 2 * g, 3 * g + 5}) {
+        for (int variant = 0; variant < 3; ++variant) {
+            SCOPED_TRACE(testing::Message() << n << " limbs, variant " << variant);
+            LimbVector a = RandomLimbs(engine, n, variant == 1), b = RandomLimbs(engine, n, variant == 1);
+            if (variant == 2) {  // a = B^n - 1 and b = 1: the carry of a + b and the borrow of b - a run through
+                std::fill(a.begin(), a.end(), kBase - 1);
+                std::fill(b.begin(), b.end(), Limb{0});
+                b[0] = 1;
+            }
+            const Limb m = variant == 2 ? kBase - 1 : static_cast<Limb>(1 + engine() % (kBase - 1));
+            LimbVector want(n), got(n);
+            const Limb want_add = add_n(want.data(), a.data(), b.data(), n);
+            ASSERT_EQ(detail::AddLimbs(got.data(), a.data(), b.data(), n, 2), want_add);
+            ASSERT_EQ(got, want);
+            for (const auto& [x, y] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
+                const Limb want_sub = sub_n(want.data(), x->data(), y->data(), n);
+                got = *x;  // in place, as the division does
+                ASSERT_EQ(detail::SubLimbs(got.data(), got.data(), y->data(), n, 2), want_sub);
+                ASSERT_EQ(got, want);
+            }
+            const Limb want_mul = mul_1(want.data(), a.data(), n, m);
+            ASSERT_EQ(detail::MulLimb(got.data(), a.data(), n, m, 2), want_mul);
+            ASSERT_EQ(got, want);
+            detail::CopyLimbs(got.data(), b.data(), n, 2);
+            ASSERT_EQ(got, b);
+            detail::FillLimbs(got.data(), n, kBase - 1, 2);
+            ASSERT_TRUE(std::all_of(got.begin(), got.end(), [](Limb limb) { return limb == kBase - 1; }));
+        }
+    }
+    // Mapping a buffer's pages ahead on the threads leaves what it holds as it was.
+    LimbVector held = RandomLimbs(engine, 3 * (std::size_t{1} << 20));
+    const LimbVector before = held;
+    PrefaultInParts(held.data(), held.size() * sizeof(Limb), 2);
+    ASSERT_EQ(held, before);
 }
 
 // The bit expansion by splitting at powers of 2^64 against the word-by-word
