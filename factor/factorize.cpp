@@ -46,6 +46,9 @@ constexpr EcmLevel kEcmLevels[] = {
 // digits out of larger numbers, for a small fraction of the sieve's time.
 constexpr std::uint64_t kRhoPrepassSteps = 1 << 12;
 
+// Sieves of one number, each from other polynomials, before rho is tried.
+constexpr int kSieveAttempts = 3;
+
 struct Found {
     Wide prime;
     FactorMethod method;
@@ -100,9 +103,15 @@ std::pair<Wide, FactorMethod> Split(const Wide& n, const FactorOptions& options,
     }
     const int threads = options.threads > 0 ? options.threads
                                             : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-    d = SiqsFactor(n, threads, options.progress, stopped);
-    if (*stopped || !d.IsZero()) return {d, FactorMethod::kQuadraticSieve};
-    // Every dependency split trivially, which is very rare: rho never fails.
+    // Each dependency splits n with probability at least 1/2, so a sieve
+    // whose every dependency split trivially has met something systematic
+    // in its relations: sieving again from other polynomials gathers other
+    // ones.  Rho, which never fails but cannot finish on a large n, is only
+    // the last resort.
+    for (int attempt = 0; attempt < kSieveAttempts; ++attempt) {
+        d = SiqsFactor(n, threads, options.progress, stopped, attempt);
+        if (*stopped || !d.IsZero()) return {d, FactorMethod::kQuadraticSieve};
+    }
     return {RhoFactor(n, ~std::uint64_t{0}, 1000, options.progress, stopped), FactorMethod::kRho};
 }
 

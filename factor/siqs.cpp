@@ -835,7 +835,7 @@ Wide SquareRoots(const Wide& n, const FactorBase& base, const std::vector<Relati
 
 }  // namespace
 
-Wide SiqsFactor(const Wide& n, int threads, Progress* progress, bool* stopped) {
+Wide SiqsFactor(const Wide& n, int threads, Progress* progress, bool* stopped, int attempt) {
     *stopped = false;
     const std::vector<u32> small_primes = OddPrimesBelow(2000);
     const u32 k = ChooseMultiplier(n, small_primes);
@@ -878,7 +878,7 @@ Wide SiqsFactor(const Wide& n, int threads, Progress* progress, bool* stopped) {
     q_low = q_high > kQWindow + 2 ? q_high - kQWindow : 2;
 
     Collector collector(f + kExtraRelations);
-    std::atomic<std::uint64_t> next_index{0};
+    std::atomic<std::uint64_t> next_index{static_cast<std::uint64_t>(attempt) << 40};
     std::atomic<bool> stop{false};
     auto work = [&](bool reporting) {
         Sieve sieve(kn, base, params, s, target_log2, q_low, q_high, large_bound, double_large, threshold);

@@ -39,7 +39,9 @@
 namespace veltrim::factor {
 
 // A nontrivial factor of n, or zero when stopped (*stopped set) or, rarely,
-// when every dependency gave a trivial split.  `threads` >= 1.
-Wide SiqsFactor(const Wide& n, int threads, Progress* progress, bool* stopped);
+// when every dependency gave a trivial split.  `threads` >= 1.  Each
+// `attempt` draws its A values from a sequence of its own, so that a
+// second attempt gathers other relations.
+Wide SiqsFactor(const Wide& n, int threads, Progress* progress, bool* stopped, int attempt = 0);
 
 }  // namespace veltrim::factor

@@ -16,7 +16,8 @@ namespace {
 Wide Parse(const std::string& written) { return FromDigits(ReverseText(written)); }
 
 // Random balanced semiprimes (primes drawn with a fixed seed), 30 to 54
-// digits: the sieve splits each, with one and with two threads.  Larger
+// digits: the sieve splits each, with one and with two threads, from the
+// polynomials of a first and of a later attempt.  Larger
 // ones are left to bench/factor-compare.sh, to keep the tests quick.
 TEST(SiqsTest, SplitsBalancedSemiprimes) {
     struct Row {
@@ -29,15 +30,16 @@ TEST(SiqsTest, SplitsBalancedSemiprimes) {
         {"707400959767797817572511", "710631320431242453018367"},          // 48 digits
         {"658127149329404330076972643", "986529144763005571802617183"},    // 54 digits
     };
-    int threads = 1;
+    int threads = 1, attempt = 0;
     for (const Row& row : rows) {
         const Wide p = Parse(row.p), q = Parse(row.q), n = Multiply(p, q);
         SCOPED_TRACE(row.p + " * " + row.q);
         bool stopped = true;
-        const Wide d = SiqsFactor(n, threads, nullptr, &stopped);
+        const Wide d = SiqsFactor(n, threads, nullptr, &stopped, attempt);
         EXPECT_FALSE(stopped);
         EXPECT_TRUE(d == p || d == q);
         threads = 3 - threads;
+        attempt = 1 - attempt;
     }
 }
 
