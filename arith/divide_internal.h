@@ -4,7 +4,6 @@
 
 #include "arith/stop.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <new>
@@ -18,18 +17,10 @@
 
 namespace veltrim::arith::detail {
 
-// n zero limbs, on huge pages where the system offers them: a large buffer
-// then costs a few page faults on first touch instead of one per 4 KiB.
-inline std::vector<Limb> ZeroLimbs(std::size_t n) {
-    std::vector<Limb> v;
-    v.reserve(n);
-    PreferHugePages(v.data(), n * sizeof(Limb));
-    v.resize(n);
-    return v;
-}
-
-// ZeroLimbs(n) with its pages mapped in parts on up to `threads` threads
-// (kEveryCore: every core) before the zero-fill (see PrefaultInParts).
+// n zero limbs, on huge pages where the system offers them (a large buffer
+// then costs a few page faults on first touch instead of one per 4 KiB),
+// with its pages mapped in parts on up to `threads` threads (kEveryCore:
+// every core) before the zero-fill (see PrefaultInParts).
 inline std::vector<Limb> PrefaultedZeroLimbs(std::size_t n, unsigned threads) {
     std::vector<Limb> v;
     v.reserve(n);
@@ -68,20 +59,6 @@ using LimbBuffer = std::vector<Limb, UninitializedAllocator<Limb>>;
 // thread zeroes the buffer, since starting another costs more.
 inline constexpr std::size_t kZeroGrain = std::size_t{1} << 16;
 
-// n zero limbs as ZeroLimbs, zeroed in parts on up to `threads` threads
-// (kEveryCore: every core): the page faults and the clearing of a large
-// new buffer happen on every core instead of the calling thread alone.
-inline LimbBuffer ZeroLimbs(std::size_t n, unsigned threads) {
-    LimbBuffer v;
-    v.reserve(n);
-    PreferHugePages(v.data(), n * sizeof(Limb));
-    v.resize(n);
-    Limb* p = v.data();
-    ParallelFor(n >= 2 * kZeroGrain ? ResolveThreads(threads) : 1, n, kZeroGrain,
-                [p](std::size_t first, std::size_t last) { std::fill(p + first, p + last, Limb{0}); });
-    return v;
-}
-
 // Passes over the limbs shared out like ZeroLimbs: up to `threads` threads
 // (kEveryCore: every core) in parts of at least kZeroGrain limbs.  The
 // carrying ones run each part with no carry in, then add each part's carry
@@ -97,6 +74,18 @@ void FillLimbs(Limb* rp, std::size_t n, Limb value, unsigned threads);
 Limb AddLimbs(Limb* rp, const Limb* ap, const Limb* bp, std::size_t n, unsigned threads);
 Limb SubLimbs(Limb* rp, const Limb* ap, const Limb* bp, std::size_t n, unsigned threads);
 Limb MulLimb(Limb* rp, const Limb* ap, std::size_t n, Limb m, unsigned threads);
+
+// n zero limbs on huge pages where the system offers them, zeroed by
+// FillLimbs: the page faults and the clearing of a large new buffer happen
+// on every core instead of the calling thread alone.
+inline LimbBuffer ZeroLimbs(std::size_t n, unsigned threads) {
+    LimbBuffer v;
+    v.reserve(n);
+    PreferHugePages(v.data(), n * sizeof(Limb));
+    v.resize(n);  // left unwritten by the allocator
+    FillLimbs(v.data(), n, 0, threads);
+    return v;
+}
 
 // The division methods on a normalised divisor v of n limbs (top limb at
 // least B / 2): u has un limbs, its top n limbs below v; q gets un - n
