@@ -17,6 +17,7 @@
 #include "factor/montgomery.h"
 #include "factor/prime_test.h"
 #include "factor/relations.h"
+#include "factor/rho.h"
 
 namespace veltrim::factor {
 namespace {
@@ -185,41 +186,6 @@ u64 SqrtModPrime(u64 a, u64 p) {
 bool PassesFermatTwo(u64 n) {
     const Mont64 m(n);
     return m.Out(PowerMont(m, m.FromWord(2), Wide(n - 1))) == 1;
-}
-
-// A factor of the odd composite n < 2^64 by Brent's rho (the walk
-// x -> x^2 + c, differences multiplied in batches of kBatch per gcd, a batch
-// that overshoots retried one step at a time), or 0 after about
-// `max_steps` steps of each of a few walks.
-u64 RhoWord(u64 n, u64 max_steps) {
-    constexpr u64 kBatch = 64;
-    const Mont64 m(n);
-    for (u64 c = 1; c <= 3; ++c) {
-        const u64 inc = m.FromWord(c);
-        const auto step = [&](u64 v) { return m.Add(m.Square(v), inc); };
-        u64 y = m.FromWord(2), x = y, saved = y, product = m.One(), g = 1;
-        for (u64 r = 1, steps = 0; g == 1 && steps < max_steps; r *= 2) {
-            x = y;
-            for (u64 i = 0; i < r; ++i) y = step(y);
-            for (u64 k = 0; k < r && g == 1; k += kBatch) {
-                saved = y;
-                for (u64 i = 0; i < kBatch && k + i < r; ++i) {
-                    y = step(y);
-                    product = m.Mul(product, m.Sub(x, y));
-                }
-                g = GcdWord(product, n);
-                steps += kBatch;
-            }
-        }
-        if (g == n) {
-            do {
-                saved = step(saved);
-                g = GcdWord(m.Sub(x, saved), n);
-            } while (g == 1);
-        }
-        if (g != 1 && g != n) return g;
-    }
-    return 0;
 }
 
 std::vector<u32> OddPrimesBelow(u32 bound) {
@@ -663,7 +629,8 @@ private:
                 return r < large_bound_;
             }
         }
-        const u64 p = RhoWord(c, kCofactorRhoSteps);
+        bool stopped = false;  // no progress is asked: the walk is never stopped
+        const u64 p = RhoFactor(Wide(c), kCofactorRhoSteps, 0, nullptr, &stopped).w[0];
         if (p == 0) return false;
         const u64 q = c / p;
         if (p >= large_bound_ || q >= large_bound_) return false;
