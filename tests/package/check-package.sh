@@ -86,7 +86,8 @@ for page in veltrim veltrim-cli; do
 done
 
 # lintian: errors fail the check and warnings are shown (there are none
-# today).  Infos remain: no bindnow and fortify hardening flags (the build
+# today: the package overrides the one that takes the static veltrim-cli for
+# a shared library).  Infos remain: no bindnow and fortify hardening flags (the build
 # uses the compiler's defaults), the .comment section that a plain strip
 # leaves.
 if lintian --fail-on error "$deb" >"$work/lintian.log" 2>&1; then
