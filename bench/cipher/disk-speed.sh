@@ -7,6 +7,7 @@
 #   dd of the cipher text   dd if=CIPHER of=OUT bs=1M conv=fsync
 #   encrypt -o              veltrim-cli encrypt -o OUT PLAIN
 #   dd of the plain size    dd if=PLAIN of=OUT bs=1M conv=fsync
+#   reading the cipher text dd if=CIPHER of=/dev/null bs=1M
 #   decrypt -o              veltrim-cli decrypt -o OUT CIPHER
 #   encrypt | reader        veltrim-cli encrypt PLAIN | cat >/dev/null
 #   pipe | decrypt | reader cat CIPHER | veltrim-cli decrypt | cat >/dev/null
@@ -14,7 +15,9 @@
 # Each -o case is put beside the dd that writes as many bytes to the same
 # folder (the output's MB/s divided by dd's); the pipe cases give the GB/s of
 # cipher text.  OUT is removed and `sync` run before each timed case, so no
-# case pays for the write-back of the one before.  Everything made is
+# case pays for the write-back of the one before.  Reading the cipher text
+# alone is what decrypt -o can at best do beside dd of its (far smaller)
+# output: its "/ dd" is printed as the ceiling of decrypt -o's.  Everything made is
 # deleted at the end.
 #
 # Usage: bench/cipher/disk-speed.sh [--plain-mb N] [--rounds R] [--dir DIR] [--beside CLI] [BUILD_DIR]
@@ -69,6 +72,7 @@ seconds() {
 
 dd_cipher() { dd if="$cipher" of="$out" bs=1M conv=fsync status=none; }
 dd_plain() { dd if="$plain" of="$out" bs=1M conv=fsync status=none; }
+read_cipher() { dd if="$cipher" of=/dev/null bs=1M status=none; }
 encrypt_file() { "${1:-$cli}" encrypt -e 13 -n "$n" -o "$out" "$plain"; }
 decrypt_file() { "${1:-$cli}" decrypt -d "$d" -n "$n" -o "$out" "$cipher"; }
 encrypt_pipe() { "${1:-$cli}" encrypt -e 13 -n "$n" "$plain" | cat >/dev/null; }
@@ -78,7 +82,7 @@ decrypt_file_beside() { decrypt_file "$beside"; }
 encrypt_pipe_beside() { encrypt_pipe "$beside"; }
 decrypt_pipe_beside() { decrypt_pipe "$beside"; }
 
-cases=(dd_cipher encrypt_file dd_plain decrypt_file encrypt_pipe decrypt_pipe)
+cases=(dd_cipher encrypt_file dd_plain read_cipher decrypt_file encrypt_pipe decrypt_pipe)
 [[ -n $beside ]] && cases+=(encrypt_file_beside decrypt_file_beside encrypt_pipe_beside decrypt_pipe_beside)
 declare -A times
 for ((round = 0; round < rounds; ++round)); do
@@ -106,6 +110,7 @@ row() {  # row NAME CASE OUTPUT_BYTES [DD_CASE]; a row without DD_CASE that is n
 row "dd, cipher text size" dd_cipher "$cipher_bytes"
 row "encrypt -o" encrypt_file "$cipher_bytes" dd_cipher
 row "dd, plain size" dd_plain "$plain_bytes"
+row "read cipher text, no output" read_cipher "$plain_bytes" dd_plain
 row "decrypt -o" decrypt_file "$plain_bytes" dd_plain
 row "encrypt | reader" encrypt_pipe "$cipher_bytes"
 row "pipe | decrypt | reader" decrypt_pipe "$plain_bytes"
