@@ -1,12 +1,12 @@
 #include "factor/siqs.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <bit>
 #include <cassert>
 #include <cmath>
 #include <cstring>
-#include <map>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -199,28 +199,96 @@ std::vector<u32> OddPrimesBelow(u32 bound) {
     return primes;
 }
 
+// The Jacobi symbol (a / m) for odd m: by quadratic reciprocity and the
+// rule for 2, with a remainder per step instead of a modular power.
+int Jacobi(u64 a, u64 m) {
+    assert(m % 2 == 1);
+    a %= m;
+    int sign = 1;
+    while (a != 0) {
+        const int twos = std::countr_zero(a);
+        a >>= twos;
+        if ((twos & 1) != 0 && ((m & 7) == 3 || (m & 7) == 5)) sign = -sign;
+        if ((a & 3) == 3 && (m & 3) == 3) sign = -sign;
+        std::swap(a, m);
+        a %= m;
+    }
+    return m == 1 ? sign : 0;
+}
+
+// The odd primes of the multipliers, and which residues are nonzero squares
+// modulo each (bit x of kSquaresModSmall[i] for x a square modulo
+// kSmallPrimes[i]).
+constexpr u32 kSmallPrimes[] = {3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47, 53, 59, 61, 67, 71, 73};
+constexpr std::array<u128, std::size(kSmallPrimes)> SquaresModSmall() {
+    std::array<u128, std::size(kSmallPrimes)> masks{};
+    for (std::size_t i = 0; i < masks.size(); ++i) {
+        for (u32 x = 1; x < kSmallPrimes[i]; ++x) masks[i] |= u128{1} << (x * x % kSmallPrimes[i]);
+    }
+    return masks;
+}
+constexpr std::array<u128, std::size(kSmallPrimes)> kSquaresModSmall = SquaresModSmall();
+
 // The Knuth-Schroeppel multiplier: the odd squarefree k below 75 that
 // maximises the expected contribution of the small primes to k n's values,
 // less half of log k for the larger values.
+//
+// (k n / p) = (k / p) (n / p): the symbols of n and of the odd primes q up
+// to 73 are found once per p, the latter by reciprocity from p mod q, and
+// each k's from those of its prime factors.
 u32 ChooseMultiplier(const Wide& n, const std::vector<u32>& primes) {
     static constexpr u32 kCandidates[] = {1,  3,  5,  7,  11, 13, 15, 17, 19, 21, 23, 29, 31,
                                           33, 35, 37, 39, 41, 43, 47, 51, 53, 55, 57, 59, 61,
                                           65, 67, 69, 71, 73};
+    constexpr std::size_t kCounted = 100;
+    const std::size_t counted = std::min(primes.size(), kCounted);
+    // Per counted prime p: log p / p where p divides k n, 2 log p / (p - 1)
+    // where k n is a nonzero square modulo p, and the symbols that decide it.
+    struct PrimeTerms {
+        u32 p;
+        bool divides_n;
+        int n_symbol;
+        u32 divides_small;     // bit i: p is kSmallPrimes[i]
+        u32 nonresidue_small;  // bit i: (kSmallPrimes[i] / p) = -1
+        double divides_term, residue_term;
+    };
+    std::vector<PrimeTerms> terms(counted);
+    for (std::size_t j = 0; j < counted; ++j) {
+        PrimeTerms& t = terms[j];
+        t.p = primes[j];
+        const u64 r = Remainder(n, t.p);
+        t.divides_n = r == 0;
+        t.n_symbol = Jacobi(r, t.p);
+        t.divides_small = t.nonresidue_small = 0;
+        for (std::size_t i = 0; i < std::size(kSmallPrimes); ++i) {
+            if (kSmallPrimes[i] == t.p) {
+                t.divides_small |= 1u << i;
+            } else if ((((kSquaresModSmall[i] >> (t.p % kSmallPrimes[i])) & 1) != 0) ==
+                       ((t.p & 3) == 3 && (kSmallPrimes[i] & 3) == 3)) {
+                // (q / p) = (p / q), negated when p and q are both 3 mod 4:
+                // -1 when p is a square modulo q exactly when it is negated.
+                t.nonresidue_small |= 1u << i;
+            }
+        }
+        const double log_p = std::log(static_cast<double>(t.p));
+        t.divides_term = log_p / t.p;
+        t.residue_term = 2.0 * log_p / (t.p - 1);
+    }
     u32 best = 1;
     double best_score = -1e30;
     for (u32 k : kCandidates) {
-        const Wide kn = MultiplySmall(n, k);
-        const u64 r8 = kn.w[0] & 7;
+        u32 factors = 0;  // bit i: kSmallPrimes[i] divides k
+        for (std::size_t i = 0; i < std::size(kSmallPrimes); ++i) {
+            if (k % kSmallPrimes[i] == 0) factors |= 1u << i;
+        }
+        const u64 r8 = (n.w[0] * k) & 7;
         double score = -0.5 * std::log(static_cast<double>(k));
         score += (r8 == 1 ? 2.0 : r8 == 5 ? 1.0 : 0.5) * std::log(2.0);
-        int counted = 0;
-        for (u32 p : primes) {
-            if (++counted > 100) break;
-            const u64 r = Remainder(kn, p);
-            if (r == 0) {
-                score += std::log(static_cast<double>(p)) / p;
-            } else if (PowMod(r, (p - 1) / 2, p) == 1) {
-                score += 2.0 * std::log(static_cast<double>(p)) / (p - 1);
+        for (const PrimeTerms& t : terms) {
+            if (t.divides_n || (factors & t.divides_small) != 0) {
+                score += t.divides_term;
+            } else if (t.n_symbol * (std::popcount(factors & t.nonresidue_small) % 2 == 0 ? 1 : -1) == 1) {
+                score += t.residue_term;
             }
         }
         if (score > best_score) {
@@ -749,7 +817,7 @@ FactorBase BuildFactorBase(const Wide& kn, u32 k, u32 size) {
             if (base.primes.size() >= size) break;
             const u64 r = Remainder(kn, p);
             const bool divides_k = k % p == 0;
-            if (!divides_k && PowMod(r, (p - 1) / 2, p) != 1) continue;
+            if (!divides_k && Jacobi(r, p) != 1) continue;
             base.primes.push_back(p);
             base.roots.push_back(divides_k ? 0 : static_cast<u32>(SqrtModPrime(r, p)));
             base.reciprocals.push_back(((u64{1} << 40) + p - 1) / p);
@@ -770,11 +838,16 @@ FactorBase BuildFactorBase(const Wide& kn, u32 k, u32 size) {
 // product of the values, gcd(X - Y, n).
 Wide SquareRoots(const Wide& n, const FactorBase& base, const std::vector<Relation>& relations) {
     std::vector<std::vector<u32>> odd(relations.size());
+    std::vector<u32> sorted;
     for (std::size_t i = 0; i < relations.size(); ++i) {
-        std::map<u32, int> count;
-        for (u32 p : relations[i].factors) ++count[p];
-        for (const auto& [p, c] : count) {
-            if (c % 2 == 1) odd[i].push_back(p);
+        sorted.assign(relations[i].factors.begin(), relations[i].factors.end());
+        std::sort(sorted.begin(), sorted.end());
+        // Each run of one prime: kept when its length is odd.
+        for (std::size_t j = 0; j < sorted.size();) {
+            std::size_t end = j + 1;
+            while (end < sorted.size() && sorted[end] == sorted[j]) ++end;
+            if ((end - j) % 2 == 1) odd[i].push_back(sorted[j]);
+            j = end;
         }
     }
     const auto dependencies = FindDependencies(odd, static_cast<u32>(base.primes.size()), 64);
