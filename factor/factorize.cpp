@@ -52,6 +52,12 @@ constexpr std::uint64_t kRhoPrepassSteps = 1 << 12;
 constexpr std::uint64_t kShortRhoPrepassSteps = 1 << 10;
 constexpr int kShortPrepassBits = 115;
 
+// Below this size the sieve takes some milliseconds, and one thread does it
+// faster than two: starting a thread, its own first touch of the sieve's
+// memory and the shared relations cost more than the second thread saves
+// (at 36 digits, about 120 bits, two threads only break even).
+constexpr int kOneThreadBits = 115;
+
 // Sieves of one number, each from other polynomials, before rho is tried.
 constexpr int kSieveAttempts = 3;
 
@@ -123,8 +129,9 @@ std::pair<Wide, FactorMethod> Split(const Wide& n, const FactorOptions& options,
         d = EcmFactor(n, level.b1, level.curves, options.progress, stopped);
         if (*stopped || !d.IsZero()) return {d, FactorMethod::kEllipticCurve};
     }
-    const int threads = options.threads > 0 ? options.threads
-                                            : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    const int threads = options.threads > 0        ? options.threads
+                        : n.Bits() < kOneThreadBits ? 1
+                                                    : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
     // Each dependency splits n with probability at least 1/2, so a sieve
     // whose every dependency split trivially has met something systematic
     // in its relations: sieving again from other polynomials gathers other

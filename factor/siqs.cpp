@@ -66,8 +66,19 @@ constexpr std::uint64_t kCofactorRhoSteps = 1 << 14;
 constexpr u32 kPolynomialsPerHandIn = 64;
 
 // Extra relations beyond the factor base: each brings one more dependency,
-// and each dependency splits n with probability at least 1/2.
+// and each dependency splits n with probability at least 1/2.  A small
+// base takes one per kBasePerExtra primes, at least kMinExtraRelations
+// (still a chance below 10^-4 that every dependency fails): there the
+// linear algebra grows with every relation as much as the sieve saves.
 constexpr u32 kExtraRelations = 48;
+constexpr u32 kMinExtraRelations = 16;
+constexpr u32 kBasePerExtra = 10;
+
+// Bases of up to this many primes are reduced by dense elimination, not
+// block Lanczos: as fast at this size, and it needs a few pages where
+// Lanczos's tables need some hundred kilobytes, every page of which a
+// short run pays for on first touch.
+constexpr std::size_t kDenseBaseSize = 350;
 
 struct Parameters {
     int bits;       // for numbers of this many bits (k n); interpolated between rows
@@ -330,7 +341,7 @@ struct FactorBase {
 // What the threads share.
 class Collector {
 public:
-    explicit Collector(u32 needed) : needed_(needed) {}
+    explicit Collector(u32 needed) : needed_(needed) { relations_.reserve(needed); }
 
     // Adds a batch of relations of one thread: the full ones, and the
     // partial ones to the graph of large primes, with the full ones their
@@ -364,7 +375,16 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         return relations_.size();
     }
-    std::vector<Relation>& relations() { return relations_; }
+    // The relations, moved out, with the partials and the sets of ys and
+    // As freed: their memory serves the linear algebra.
+    std::vector<Relation> TakeRelations() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::vector<Relation> taken = std::move(relations_);
+        graph_ = LargePrimeGraph();
+        seen_ys_ = {};
+        used_a_ = {};
+        return taken;
+    }
     std::atomic<bool>& done() { return done_; }
 
 private:
@@ -837,35 +857,45 @@ FactorBase BuildFactorBase(const Wide& kn, u32 k, u32 size) {
 // Tries the dependencies: X = product of the ys, Y = square root of the
 // product of the values, gcd(X - Y, n).
 Wide SquareRoots(const Wide& n, const FactorBase& base, const std::vector<Relation>& relations) {
+    // The primes of odd exponent in each relation: a parity per base prime,
+    // flipped by every factor, then read (and cleared) along the factors.
     std::vector<std::vector<u32>> odd(relations.size());
-    std::vector<u32> sorted;
+    std::vector<std::uint8_t> parity(base.primes.size(), 0);
     for (std::size_t i = 0; i < relations.size(); ++i) {
-        sorted.assign(relations[i].factors.begin(), relations[i].factors.end());
-        std::sort(sorted.begin(), sorted.end());
-        // Each run of one prime: kept when its length is odd.
-        for (std::size_t j = 0; j < sorted.size();) {
-            std::size_t end = j + 1;
-            while (end < sorted.size() && sorted[end] == sorted[j]) ++end;
-            if ((end - j) % 2 == 1) odd[i].push_back(sorted[j]);
-            j = end;
+        for (u32 p : relations[i].factors) parity[p] ^= 1;
+        odd[i].reserve(relations[i].factors.size());
+        for (u32 p : relations[i].factors) {
+            if (parity[p] != 0) odd[i].push_back(p);
+            parity[p] = 0;
         }
     }
-    const auto dependencies = FindDependencies(odd, static_cast<u32>(base.primes.size()), 64);
+    const Gf2Method method = base.primes.size() <= kDenseBaseSize ? Gf2Method::kDense : Gf2Method::kAuto;
+    const auto dependencies = FindDependencies(odd, static_cast<u32>(base.primes.size()), 64, method);
+    std::vector<u32> exponent;
     return WithMontgomery(n, [&](const auto& m) {
         for (const auto& subset : dependencies) {
             auto x = m.One(), y = m.One();
-            std::vector<u32> exponent(base.primes.size(), 0);
+            // The factors of Y are gathered in one word while their product
+            // fits, and only each full word is multiplied in modulo n.
+            u64 word = 1;
+            const auto times = [&](u64 factor) {
+                if (word > ~u64{0} / factor) {
+                    y = m.Mul(y, m.FromWord(word));
+                    word = 1;
+                }
+                word *= factor;
+            };
+            exponent.assign(base.primes.size(), 0);
             for (u32 i : subset) {
                 for (const Wide& v : relations[i].ys) x = m.Mul(x, m.FromWide(v));
                 for (u32 p : relations[i].factors) ++exponent[p];
-                for (u64 large : relations[i].larges) y = m.Mul(y, m.FromWord(large));
+                for (u64 large : relations[i].larges) times(large);
             }
             for (std::size_t p = 1; p < exponent.size(); ++p) {
                 assert(exponent[p] % 2 == 0);
-                if (exponent[p] != 0) {
-                    y = m.Mul(y, PowerMont(m, m.FromWord(base.primes[p]), Wide(exponent[p] / 2)));
-                }
+                for (u32 e = 0; e < exponent[p] / 2; ++e) times(base.primes[p]);
             }
+            y = m.Mul(y, m.FromWord(word));
             const Wide g = Gcd(m.ToWide(m.Sub(x, y)), n);
             if (!(g == Wide(1)) && !(g == n) && !g.IsZero()) return g;
         }
@@ -917,7 +947,8 @@ Wide SiqsFactor(const Wide& n, int threads, Progress* progress, bool* stopped, i
     u32 q_high = std::min(f, q_low + kQWindow);
     q_low = q_high > kQWindow + 2 ? q_high - kQWindow : 2;
 
-    Collector collector(f + kExtraRelations);
+    const u32 extra = std::clamp(f / kBasePerExtra, kMinExtraRelations, kExtraRelations);
+    Collector collector(f + extra);
     std::atomic<std::uint64_t> next_index{static_cast<std::uint64_t>(attempt) << 40};
     std::atomic<bool> stop{false};
     auto work = [&](bool reporting) {
@@ -925,7 +956,7 @@ Wide SiqsFactor(const Wide& n, int threads, Progress* progress, bool* stopped, i
         int repeats = 0;  // As in a row that were all taken: the window is exhausted
         while (!collector.done().load() && !stop.load() && repeats < 1000) {
             repeats = sieve.RunA(next_index.fetch_add(1), collector) ? 0 : repeats + 1;
-            if (reporting && !KeepGoing(progress, collector.count(), f + kExtraRelations)) stop.store(true);
+            if (reporting && !KeepGoing(progress, collector.count(), f + extra)) stop.store(true);
         }
     };
     std::vector<std::thread> helpers;
@@ -937,7 +968,7 @@ Wide SiqsFactor(const Wide& n, int threads, Progress* progress, bool* stopped, i
         return Wide();
     }
     if (!collector.done().load()) return Wide();
-    return SquareRoots(n, base, collector.relations());
+    return SquareRoots(n, base, collector.TakeRelations());
 }
 
 }  // namespace veltrim::factor
