@@ -145,11 +145,12 @@ u64 PowMod(u64 a, u64 e, u64 m) {
 // a^-1 mod p for p > 1 prime to a: the extended Euclidean algorithm, the
 // coefficient of a kept in [0, p) by tracking it with its sign folded in.
 u64 InverseModPrime(u64 a, u64 p) {
-    std::int64_t r0 = static_cast<std::int64_t>(p), r1 = static_cast<std::int64_t>(a % p);
+    assert((p >> 32) == 0);
+    u32 r0 = static_cast<u32>(p), r1 = static_cast<u32>(a % p);  // 32-bit divisions: the quicker kind
     std::int64_t t0 = 0, t1 = 1;
     while (r1 != 0) {
-        const std::int64_t q = r0 / r1;
-        std::int64_t r2 = r0 - q * r1;
+        const u32 q = r0 / r1;
+        u32 r2 = r0 - q * r1;
         r0 = r1;
         r1 = r2;
         std::int64_t t2 = t0 - q * t1;
@@ -537,18 +538,21 @@ private:
             b_ = AddSigned(b_, Signed{part, false});
         }
         const u64 m = static_cast<u64>(m_);
+        // A and the B_l fit one word below about 110 bits of k n (A is near
+        // (2 k n)^(1/2) / M): one division each then.
+        const auto mod = [](const Wide& v, u64 p) { return v.Size() <= 1 ? v.w[0] % p : Remainder(v, p); };
         for (std::size_t i = 0; i < f; ++i) {
             if (skip_[i]) {
                 for (int l = 0; l < s_; ++l) ainv2b_[static_cast<std::size_t>(l) * f + i] = 0;
                 continue;
             }
             const u64 p = base_.primes[i];
-            const u64 ainv = InverseModPrime(Remainder(a_, p), p);
+            const u64 ainv = InverseModPrime(mod(a_, p), p);
+            const u64 two_ainv = 2 * ainv % p;
             for (int l = 0; l < s_; ++l) {
-                ainv2b_[static_cast<std::size_t>(l) * f + i] =
-                    static_cast<u32>(MulMod(2 * Remainder(b_parts_[l], p) % p, ainv, p));
+                ainv2b_[static_cast<std::size_t>(l) * f + i] = static_cast<u32>(MulMod(mod(b_parts_[l], p), two_ainv, p));
             }
-            const u64 b_mod = Remainder(b_.magnitude, p);
+            const u64 b_mod = mod(b_.magnitude, p);
             const u64 b_signed = b_.negative ? (p - b_mod) % p : b_mod;
             const u64 t = base_.roots[i];
             root1_[i] = static_cast<u32>((MulMod((t + p - b_signed) % p, ainv, p) + m) % p);
