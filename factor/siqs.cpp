@@ -538,8 +538,8 @@ private:
             b_ = AddSigned(b_, Signed{part, false});
         }
         const u64 m = static_cast<u64>(m_);
-        // A and the B_l fit one word below about 110 bits of k n (A is near
-        // (2 k n)^(1/2) / M): one division each then.
+        // A and the B_l fit one word for k n of up to about 150 bits (A is
+        // near (2 k n)^(1/2) / M): one division each then.
         const auto mod = [](const Wide& v, u64 p) { return v.Size() <= 1 ? v.w[0] % p : Remainder(v, p); };
         for (std::size_t i = 0; i < f; ++i) {
             if (skip_[i]) {
