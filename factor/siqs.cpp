@@ -103,8 +103,16 @@ struct Parameters {
 // 32,000 at 80).  The slack grows from 4 bits for the key moduli, where a
 // candidate costs about as much as sieving a few hundred positions, to 11
 // from 60 digits.
+//
+// The rows up to 115 bits (the key moduli, of up to 32 digits) were set by
+// counting the instructions of whole factorisations of key moduli, since
+// timings of a millisecond are too noisy to choose by: bases of 60 to 250
+// primes, far smaller than before below 90 bits, and large primes below 40
+// to 50 times the largest base prime, which keeps fewer of the partials
+// that make most of the memory a short run touches.
 constexpr Parameters kTable[] = {
-    {64, 120, 1, 50, 4},       {100, 200, 1, 75, 4},      {128, 440, 1, 80, 4},      {150, 900, 1, 80, 6},
+    {64, 60, 1, 50, 4},        {82, 80, 1, 50, 4},        {94, 190, 1, 50, 4},       {115, 250, 1, 40, 4},
+    {128, 440, 1, 80, 4},      {150, 900, 1, 80, 6},
     {170, 2200, 1, 80, 8},     {190, 4000, 2, 80, 10},    {205, 6500, 4, 100, 11},   {220, 10000, 4, 100, 11},
     {235, 14000, 6, 100, 11},  {250, 22000, 8, 100, 11},  {270, 35000, 10, 100, 11}, {290, 50000, 12, 100, 11},
     {340, 90000, 16, 100, 11},
@@ -118,8 +126,12 @@ Parameters ChooseParameters(int bits) {
             const Parameters& b = kTable[i];
             const double t = static_cast<double>(bits - a.bits) / (b.bits - a.bits);
             Parameters p = b;
-            p.base_size = static_cast<u32>(a.base_size + t * (b.base_size - a.base_size));
-            p.large_prime_multiple = static_cast<u32>(a.large_prime_multiple + t * (b.large_prime_multiple - a.large_prime_multiple));
+            // In doubles: a column may fall from one row to the next.
+            const auto between = [t](u32 x, u32 y) {
+                return static_cast<u32>(x + t * (static_cast<double>(y) - static_cast<double>(x)));
+            };
+            p.base_size = between(a.base_size, b.base_size);
+            p.large_prime_multiple = between(a.large_prime_multiple, b.large_prime_multiple);
             p.slack = a.slack + t * (b.slack - a.slack);
             p.blocks = t < 0.5 ? a.blocks : b.blocks;
             return p;
