@@ -354,7 +354,9 @@ struct FactorBase {
 // What the threads share.
 class Collector {
 public:
-    explicit Collector(u32 needed) : needed_(needed) { relations_.reserve(needed); }
+    // Room for the relations needed and a batch's overshoot, so that the
+    // vector is not moved (and left behind) as it grows.
+    explicit Collector(u32 needed) : needed_(needed) { relations_.reserve(needed + needed / 4); }
 
     // Adds a batch of relations of one thread: the full ones, and the
     // partial ones to the graph of large primes, with the full ones their
