@@ -562,15 +562,19 @@ private:
             }
             const u64 p = base_.primes[i];
             const u64 ainv = InverseModPrime(mod(a_, p), p);
-            const u64 two_ainv = 2 * ainv % p;
+            const u64 two_ainv = 2 * ainv >= p ? 2 * ainv - p : 2 * ainv;
             for (int l = 0; l < s_; ++l) {
                 ainv2b_[static_cast<std::size_t>(l) * f + i] = static_cast<u32>(MulMod(mod(b_parts_[l], p), two_ainv, p));
             }
             const u64 b_mod = mod(b_.magnitude, p);
-            const u64 b_signed = b_.negative ? (p - b_mod) % p : b_mod;
+            const u64 b_signed = b_.negative && b_mod != 0 ? p - b_mod : b_mod;
             const u64 t = base_.roots[i];
-            root1_[i] = static_cast<u32>((MulMod((t + p - b_signed) % p, ainv, p) + m) % p);
-            root2_[i] = static_cast<u32>((MulMod((2 * p - t - b_signed) % p, ainv, p) + m) % p);
+            // (+-t - B) A^-1 + M modulo p, with one division each: the
+            // factors are below 2 p and p < 2^31, M below 2^20, so all fits a
+            // word.
+            assert(p < (u64{1} << 31));
+            root1_[i] = static_cast<u32>(((t + p - b_signed) * ainv + m) % p);
+            root2_[i] = static_cast<u32>(((2 * p - t - b_signed) * ainv + m) % p);
         }
         FillBuckets(nullptr, false);
     }
