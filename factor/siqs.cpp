@@ -69,10 +69,11 @@ constexpr u32 kPolynomialsPerHandIn = 64;
 // and each dependency splits n with probability at least 1/2.  A small
 // base takes one per kBasePerExtra primes, at least kMinExtraRelations
 // (still a chance below 10^-4 that every dependency fails): there the
-// linear algebra grows with every relation as much as the sieve saves.
+// linear algebra grows with every relation as much as the sieve saves (at
+// 32 digits, 16 extra relations instead of 25 take 4% fewer instructions).
 constexpr u32 kExtraRelations = 48;
 constexpr u32 kMinExtraRelations = 16;
-constexpr u32 kBasePerExtra = 10;
+constexpr u32 kBasePerExtra = 15;
 
 // Bases of up to this many primes are reduced by dense elimination, not
 // block Lanczos: as fast at this size, and it needs a few pages where
