@@ -10,7 +10,6 @@
 #include <mutex>
 #include <set>
 #include <thread>
-#include <unordered_set>
 #include <vector>
 
 #include "factor/gf2.h"
@@ -352,12 +351,58 @@ struct FactorBase {
     u32 large_begin = 0;  // the first prime from kBucketFrom (or the size of the base)
 };
 
+// A set of 64-bit hashes in one array: open addressing with linear
+// probing, at most half full, the table doubled when it would be more; 0
+// marks a free slot, so a hash of 0 is kept as 1.  One word per hash and no
+// allocation per insertion, where a node set takes some 40 bytes and a
+// call to the allocator for each.
+class HashSet {
+public:
+    explicit HashSet(std::size_t expected) : slots_(std::bit_ceil(std::max<std::size_t>(16, 2 * expected)), 0) {}
+
+    // True when `hash` was not in the set (it is now).
+    bool Insert(u64 hash) {
+        if (hash == 0) hash = 1;
+        if (2 * (size_ + 1) > slots_.size()) Grow();
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = Home(hash);; i = (i + 1) & mask) {
+            if (slots_[i] == hash) return false;
+            if (slots_[i] == 0) {
+                slots_[i] = hash;
+                ++size_;
+                return true;
+            }
+        }
+    }
+
+private:
+    // The top bits of a multiplicative hash pick the first slot.
+    std::size_t Home(u64 hash) const {
+        return static_cast<std::size_t>((hash * 0x9E3779B97F4A7C15ull) >> (64 - std::countr_zero(slots_.size())));
+    }
+    void Grow() {
+        std::vector<u64> old(2 * slots_.size(), 0);
+        old.swap(slots_);
+        size_ = 0;
+        for (u64 hash : old) {
+            if (hash != 0) Insert(hash);
+        }
+    }
+
+    std::vector<u64> slots_;
+    std::size_t size_ = 0;
+};
+
 // What the threads share.
 class Collector {
 public:
     // Room for the relations needed and a batch's overshoot, so that the
     // vector is not moved (and left behind) as it grows.
-    explicit Collector(u32 needed) : needed_(needed) { relations_.reserve(needed + needed / 4); }
+    // The ys seen are about three times the relations needed for small
+    // numbers (most values leave a large prime), more for large ones.
+    explicit Collector(u32 needed) : needed_(needed), seen_ys_(3 * std::size_t{needed}) {
+        relations_.reserve(needed + needed / 4);
+    }
 
     // Adds a batch of relations of one thread: the full ones, and the
     // partial ones to the graph of large primes, with the full ones their
@@ -397,7 +442,7 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         std::vector<Relation> taken = std::move(relations_);
         graph_ = LargePrimeGraph();
-        seen_ys_ = {};
+        seen_ys_ = HashSet(0);
         used_a_ = {};
         return taken;
     }
@@ -411,13 +456,13 @@ private:
     bool IsNew(const Relation& r) {
         std::uint64_t hash = 0x9E3779B97F4A7C15ull;
         for (u64 word : r.ys[0].w) hash = (hash ^ word) * 0xBF58476D1CE4E5B9ull + (hash >> 29);
-        return seen_ys_.insert(hash).second;
+        return seen_ys_.Insert(hash);
     }
 
     std::mutex mutex_;
     u32 needed_;
     std::vector<Relation> relations_;
-    std::unordered_set<std::uint64_t> seen_ys_;
+    HashSet seen_ys_;
     LargePrimeGraph graph_;
     std::set<Wide> used_a_;
     std::atomic<bool> done_{false};
