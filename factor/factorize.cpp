@@ -99,10 +99,10 @@ bool IsPrimeExponent(int k) {
     return k >= 2;
 }
 
-// A root r with r^k = n for the largest such k, or n itself.  n has no prime
-// factor below kTrialBound, so k is below log(n) / log(kTrialBound).
-// Only prime k are tried: an r^k with k = a b is also (r^a)^b, and the
-// root found is split again.
+// A root r with r^k = n for the largest prime k there is, or n itself.  n
+// has no prime factor below kTrialBound, so k is below log(n) /
+// log(kTrialBound).  Composite k need no try: an r^(a b) is also (r^a)^b,
+// and the root found is split again.
 std::pair<Wide, int> PerfectPower(const Wide& n) {
     const int max_k = n.Bits() / 13 + 1;  // 2^13 < kTrialBound
     for (int k = max_k; k >= 2; --k) {

@@ -396,10 +396,10 @@ private:
 // What the threads share.
 class Collector {
 public:
-    // Room for the relations needed and a batch's overshoot, so that the
-    // vector is not moved (and left behind) as it grows.
-    // The ys seen are about three times the relations needed for small
-    // numbers (most values leave a large prime), more for large ones.
+    // The relations get room for those needed and a batch's overshoot, so
+    // that the vector is not moved (and left behind) as it grows; the set of
+    // ys for about three times as many, as many as small numbers see (most
+    // values leave a large prime; large numbers see more, and it grows).
     explicit Collector(u32 needed) : needed_(needed), seen_ys_(3 * std::size_t{needed}) {
         relations_.reserve(needed + needed / 4);
     }
@@ -926,7 +926,8 @@ FactorBase BuildFactorBase(const Wide& kn, u32 k, u32 size) {
 // product of the values, gcd(X - Y, n).
 Wide SquareRoots(const Wide& n, const FactorBase& base, const std::vector<Relation>& relations) {
     // The primes of odd exponent in each relation: a parity per base prime,
-    // flipped by every factor, then read (and cleared) along the factors.
+    // flipped by every factor, then read (and cleared) along the factors, so
+    // they come in the factors' order (the linear algebra takes any).
     std::vector<std::vector<u32>> odd(relations.size());
     std::vector<std::uint8_t> parity(base.primes.size(), 0);
     for (std::size_t i = 0; i < relations.size(); ++i) {
