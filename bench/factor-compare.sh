@@ -5,11 +5,13 @@
 # the medians and Veltrim's time divided by each tool's.  Every tool's
 # factors are checked against the primes the number was made from.
 #
-#   bench/factor-compare.sh         moduli of keygen at 3/3, 8/9, 12/12 and
-#                                   16/16 digits (the largest keys: 31 to 34
-#                                   digits), then balanced semiprimes of 40,
-#                                   50 and 60 digits, 3 of each
+#   bench/factor-compare.sh         moduli of keygen at 3/3, 8/9, 12/12,
+#                                   14/14 and 16/16 digits (the largest keys:
+#                                   31 to 32 digits), 5 of each, then balanced
+#                                   semiprimes of 40, 50 and 60 digits, 3 of
+#                                   each
 #   bench/factor-compare.sh --big   also 70 and 80 digits (minutes)
+#   bench/factor-compare.sh --keys  the key moduli only
 #
 # Semiprimes are p * q with p and q the next primes after random numbers of
 # half the digits each, drawn by PARI/GP from a fixed seed, so every run
@@ -20,7 +22,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 big=0
+keys_only=0
 [[ "${1:-}" == "--big" ]] && big=1
+[[ "${1:-}" == "--keys" ]] && keys_only=1
 per_size=3
 keys_per_size=5
 
@@ -41,13 +45,17 @@ cli=$PWD/$build/cli/veltrim-cli
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Milliseconds of one whole command; its output goes to $work/out.
+# Microseconds of one whole command (start-up included); its output goes
+# to $work/out.  The clock is bash's own $EPOCHREALTIME, read without a
+# fork, so that only the command is timed (two `date` processes around it
+# would add milliseconds of their own); anything but its digits (the
+# locale's decimal point) is dropped, leaving microseconds.
 ms() {
   local t0 t1
-  t0=$(date +%s%N)
+  t0=${EPOCHREALTIME//[!0-9]/}
   "$@" >"$work/out" 2>&1 </dev/null || true
-  t1=$(date +%s%N)
-  echo $(((t1 - t0) / 1000))
+  t1=${EPOCHREALTIME//[!0-9]/}
+  echo $((t1 - t0))
 }
 values() { tr ' ' '\n' <<<"$1" | { grep -v '^$\|^-$' || true; }; }
 median() { sort -g | awk '{v[NR]=$1} END {if (NR==0) print "-"; else if (NR%2) print v[(NR+1)/2]; else print (v[NR/2]+v[NR/2+1])/2}'; }
@@ -65,7 +73,7 @@ check() {  # the file holds both primes
 numbers=$work/numbers
 : >"$numbers"
 seed=1
-for digits in "3 3" "8 9" "12 12" "16 16"; do
+for digits in "3 3" "8 9" "12 12" "14 14" "16 16"; do
   for ((i = 0; i < keys_per_size; i++)); do
     read -r p q n < <("$cli" keygen --digits $digits --seed $((seed++ * 86413)) |
       awk '/^p =/ {p=$3} /^q =/ {q=$3} /^n =/ {n=$3} END {print p, q, n}')
@@ -74,6 +82,7 @@ for digits in "3 3" "8 9" "12 12" "16 16"; do
 done
 sizes=(40 50 60)
 ((big)) && sizes+=(70 80)
+((keys_only)) && sizes=()
 for digits in "${sizes[@]}"; do
   echo "setrand(20261217 + $digits); h = $digits \\ 2; \
         for (i = 1, $per_size, p = nextprime(10^(h-1) + random(9 * 10^(h-1))); \

@@ -1,6 +1,7 @@
 #include "factor/factorize.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <thread>
 #include <utility>
@@ -44,7 +45,18 @@ constexpr EcmLevel kEcmLevels[] = {
 
 // Before the sieve, a short rho walk takes factors of up to about seven
 // digits out of larger numbers, for a small fraction of the sieve's time.
+// Below kShortPrepassBits the sieve takes a millisecond or two, and a
+// quarter of the walk (factors of up to about six digits) keeps it at a
+// few percent of that.
 constexpr std::uint64_t kRhoPrepassSteps = 1 << 12;
+constexpr std::uint64_t kShortRhoPrepassSteps = 1 << 10;
+constexpr int kShortPrepassBits = 115;
+
+// Below this size the sieve takes some milliseconds, and one thread does it
+// faster than two: starting a thread, its own first touch of the sieve's
+// memory and the shared relations cost more than the second thread saves
+// (at 36 digits, about 120 bits, two threads only break even).
+constexpr int kOneThreadBits = 115;
 
 // Sieves of one number, each from other polynomials, before rho is tried.
 constexpr int kSieveAttempts = 3;
@@ -59,27 +71,42 @@ struct Pending {
     FactorMethod method;  // how this piece came to be split off
 };
 
-std::vector<u64> PrimesBelow(u64 bound) {
-    std::vector<bool> composite(bound, false);
-    std::vector<u64> primes;
-    for (u64 i = 2; i < bound; ++i) {
+// The primes below kTrialBound, computed by the compiler.
+constexpr int kTrialPrimeCount = 1229;
+constexpr std::array<std::uint16_t, kTrialPrimeCount> TrialPrimes() {
+    std::array<bool, kTrialBound> composite{};
+    std::array<std::uint16_t, kTrialPrimeCount> primes{};
+    int count = 0;
+    for (u64 i = 2; i < kTrialBound; ++i) {
         if (composite[i]) continue;
-        primes.push_back(i);
-        for (u64 j = i * i; j < bound; j += i) composite[j] = true;
+        primes[count++] = static_cast<std::uint16_t>(i);
+        for (u64 j = i * i; j < kTrialBound; j += i) composite[j] = true;
     }
     return primes;
 }
+constexpr std::array<std::uint16_t, kTrialPrimeCount> kTrialPrimes = TrialPrimes();
+static_assert(kTrialPrimes.back() == 9973);
 
 bool IsCanonical(const DigitString& n) {
     if (n.empty() || !HoldsOnlyDigits(n)) return false;
     return n.size() == 1 || n.back() != '0';
 }
 
-// A root r with r^k = n for the largest such k, or n itself.  n has no prime
-// factor below kTrialBound, so k is below log(n) / log(kTrialBound).
+bool IsPrimeExponent(int k) {
+    for (int d = 2; d * d <= k; ++d) {
+        if (k % d == 0) return false;
+    }
+    return k >= 2;
+}
+
+// A root r with r^k = n for the largest prime k there is, or n itself.  n
+// has no prime factor below kTrialBound, so k is below log(n) /
+// log(kTrialBound).  Composite k need no try: an r^(a b) is also (r^a)^b,
+// and the root found is split again.
 std::pair<Wide, int> PerfectPower(const Wide& n) {
     const int max_k = n.Bits() / 13 + 1;  // 2^13 < kTrialBound
     for (int k = max_k; k >= 2; --k) {
+        if (!IsPrimeExponent(k)) continue;
         const Wide r = IntegerRoot(n, k);
         Wide power(1);
         for (int i = 0; i < k; ++i) power = Multiply(power, r);
@@ -94,15 +121,17 @@ std::pair<Wide, FactorMethod> Split(const Wide& n, const FactorOptions& options,
     if (n.Bits() <= kRhoOnlyBits) {
         return {RhoFactor(n, ~std::uint64_t{0}, 0, options.progress, stopped), FactorMethod::kRho};
     }
-    Wide d = RhoFactor(n, kRhoPrepassSteps, 0, options.progress, stopped);
+    const std::uint64_t prepass = n.Bits() < kShortPrepassBits ? kShortRhoPrepassSteps : kRhoPrepassSteps;
+    Wide d = RhoFactor(n, prepass, 0, options.progress, stopped);
     if (*stopped || !d.IsZero()) return {d, FactorMethod::kRho};
     for (const EcmLevel& level : kEcmLevels) {
         if (n.Bits() < level.from_bits) break;
         d = EcmFactor(n, level.b1, level.curves, options.progress, stopped);
         if (*stopped || !d.IsZero()) return {d, FactorMethod::kEllipticCurve};
     }
-    const int threads = options.threads > 0 ? options.threads
-                                            : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    const int threads = options.threads > 0        ? options.threads
+                        : n.Bits() < kOneThreadBits ? 1
+                                                    : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
     // Each dependency splits n with probability at least 1/2, so a sieve
     // whose every dependency split trivially has met something systematic
     // in its relations: sieving again from other polynomials gathers other
@@ -140,15 +169,24 @@ Factorization Factorize(const DigitString& n, const FactorOptions& options) {
     if (rest.Bits() <= 1) return result;  // 0 and 1 have no prime factors
 
     std::vector<Found> found;
-    for (u64 p : PrimesBelow(kTrialBound)) {
-        if (Compare(Wide(static_cast<u128>(p) * p), rest) > 0) break;
+    // The primes two at a time: one remainder by their product (below 2^27,
+    // two word divisions per word of n) tells whether either divides.
+    const auto divide_out = [&](u64 p) {
         u64 remainder = 0;
         for (;;) {
             const Wide q = DivideSmall(rest, p, &remainder);
-            if (remainder != 0) break;
+            if (remainder != 0) return;
             found.push_back({Wide(p), FactorMethod::kTrialDivision});
             rest = q;
         }
+    };
+    for (int i = 0; i < kTrialPrimeCount; i += 2) {
+        const u64 p = kTrialPrimes[i];
+        const u64 p2 = i + 1 < kTrialPrimeCount ? kTrialPrimes[i + 1] : 1;
+        if (Compare(Wide(static_cast<u128>(p) * p), rest) > 0) break;
+        const u64 r = Remainder(rest, p * p2);
+        if (r % p == 0) divide_out(p);
+        if (p2 != 1 && r % p2 == 0 && Compare(Wide(static_cast<u128>(p2) * p2), rest) <= 0) divide_out(p2);
     }
     const FactorMethod origin = found.empty() ? FactorMethod::kPrimeInput : FactorMethod::kTrialDivision;
     std::vector<Pending> pending;

@@ -60,7 +60,8 @@ struct Factorization {
 };
 
 struct FactorOptions {
-    // Threads that sieve; 0 takes one per processor.
+    // Threads that sieve; 0 takes one per processor, or one for numbers
+    // below 115 bits (about 35 digits), which one thread sieves faster.
     int threads = 0;
     // Asked between pieces of a few milliseconds (done and total in units
     // the current method chooses: steps, relations); false stops the work.

@@ -1,16 +1,15 @@
 #include "factor/siqs.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <bit>
 #include <cassert>
 #include <cmath>
 #include <cstring>
-#include <map>
 #include <mutex>
 #include <set>
 #include <thread>
-#include <unordered_set>
 #include <vector>
 
 #include "factor/gf2.h"
@@ -66,8 +65,20 @@ constexpr std::uint64_t kCofactorRhoSteps = 1 << 14;
 constexpr u32 kPolynomialsPerHandIn = 64;
 
 // Extra relations beyond the factor base: each brings one more dependency,
-// and each dependency splits n with probability at least 1/2.
+// and each dependency splits n with probability at least 1/2.  A small
+// base takes one per kBasePerExtra primes, at least kMinExtraRelations
+// (still a chance below 10^-4 that every dependency fails): there the
+// linear algebra grows with every relation as much as the sieve saves (at
+// 32 digits, 16 extra relations instead of 25 take 4% fewer instructions).
 constexpr u32 kExtraRelations = 48;
+constexpr u32 kMinExtraRelations = 16;
+constexpr u32 kBasePerExtra = 15;
+
+// Bases of up to this many primes are reduced by dense elimination, not
+// block Lanczos: as fast at this size, and it needs a few pages where
+// Lanczos's tables need some hundred kilobytes, every page of which a
+// short run pays for on first touch.
+constexpr std::size_t kDenseBaseSize = 350;
 
 struct Parameters {
     int bits;       // for numbers of this many bits (k n); interpolated between rows
@@ -92,8 +103,16 @@ struct Parameters {
 // 32,000 at 80).  The slack grows from 4 bits for the key moduli, where a
 // candidate costs about as much as sieving a few hundred positions, to 11
 // from 60 digits.
+//
+// The rows up to 115 bits (the key moduli, of up to 32 digits) were set by
+// counting the instructions of whole factorisations of key moduli, since
+// timings of a millisecond are too noisy to choose by: bases of 60 to 250
+// primes, far smaller than before below 90 bits, and large primes below 40
+// to 50 times the largest base prime, which keeps fewer of the partials
+// that make most of the memory a short run touches.
 constexpr Parameters kTable[] = {
-    {64, 120, 1, 50, 4},       {100, 200, 1, 75, 4},      {128, 440, 1, 80, 4},      {150, 900, 1, 80, 6},
+    {64, 60, 1, 50, 4},        {82, 80, 1, 50, 4},        {94, 190, 1, 50, 4},       {115, 250, 1, 40, 4},
+    {128, 440, 1, 80, 4},      {150, 900, 1, 80, 6},
     {170, 2200, 1, 80, 8},     {190, 4000, 2, 80, 10},    {205, 6500, 4, 100, 11},   {220, 10000, 4, 100, 11},
     {235, 14000, 6, 100, 11},  {250, 22000, 8, 100, 11},  {270, 35000, 10, 100, 11}, {290, 50000, 12, 100, 11},
     {340, 90000, 16, 100, 11},
@@ -107,8 +126,12 @@ Parameters ChooseParameters(int bits) {
             const Parameters& b = kTable[i];
             const double t = static_cast<double>(bits - a.bits) / (b.bits - a.bits);
             Parameters p = b;
-            p.base_size = static_cast<u32>(a.base_size + t * (b.base_size - a.base_size));
-            p.large_prime_multiple = static_cast<u32>(a.large_prime_multiple + t * (b.large_prime_multiple - a.large_prime_multiple));
+            // In doubles: a column may fall from one row to the next.
+            const auto between = [t](u32 x, u32 y) {
+                return static_cast<u32>(x + t * (static_cast<double>(y) - static_cast<double>(x)));
+            };
+            p.base_size = between(a.base_size, b.base_size);
+            p.large_prime_multiple = between(a.large_prime_multiple, b.large_prime_multiple);
             p.slack = a.slack + t * (b.slack - a.slack);
             p.blocks = t < 0.5 ? a.blocks : b.blocks;
             return p;
@@ -134,11 +157,12 @@ u64 PowMod(u64 a, u64 e, u64 m) {
 // a^-1 mod p for p > 1 prime to a: the extended Euclidean algorithm, the
 // coefficient of a kept in [0, p) by tracking it with its sign folded in.
 u64 InverseModPrime(u64 a, u64 p) {
-    std::int64_t r0 = static_cast<std::int64_t>(p), r1 = static_cast<std::int64_t>(a % p);
+    assert((p >> 32) == 0);
+    u32 r0 = static_cast<u32>(p), r1 = static_cast<u32>(a % p);  // 32-bit divisions: the quicker kind
     std::int64_t t0 = 0, t1 = 1;
     while (r1 != 0) {
-        const std::int64_t q = r0 / r1;
-        std::int64_t r2 = r0 - q * r1;
+        const u32 q = r0 / r1;
+        u32 r2 = r0 - q * r1;
         r0 = r1;
         r1 = r2;
         std::int64_t t2 = t0 - q * t1;
@@ -199,28 +223,96 @@ std::vector<u32> OddPrimesBelow(u32 bound) {
     return primes;
 }
 
+// The Jacobi symbol (a / m) for odd m: by quadratic reciprocity and the
+// rule for 2, with a remainder per step instead of a modular power.
+int Jacobi(u64 a, u64 m) {
+    assert(m % 2 == 1);
+    a %= m;
+    int sign = 1;
+    while (a != 0) {
+        const int twos = std::countr_zero(a);
+        a >>= twos;
+        if ((twos & 1) != 0 && ((m & 7) == 3 || (m & 7) == 5)) sign = -sign;
+        if ((a & 3) == 3 && (m & 3) == 3) sign = -sign;
+        std::swap(a, m);
+        a %= m;
+    }
+    return m == 1 ? sign : 0;
+}
+
+// The odd primes of the multipliers, and which residues are nonzero squares
+// modulo each (bit x of kSquaresModSmall[i] for x a square modulo
+// kSmallPrimes[i]).
+constexpr u32 kSmallPrimes[] = {3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47, 53, 59, 61, 67, 71, 73};
+constexpr std::array<u128, std::size(kSmallPrimes)> SquaresModSmall() {
+    std::array<u128, std::size(kSmallPrimes)> masks{};
+    for (std::size_t i = 0; i < masks.size(); ++i) {
+        for (u32 x = 1; x < kSmallPrimes[i]; ++x) masks[i] |= u128{1} << (x * x % kSmallPrimes[i]);
+    }
+    return masks;
+}
+constexpr std::array<u128, std::size(kSmallPrimes)> kSquaresModSmall = SquaresModSmall();
+
 // The Knuth-Schroeppel multiplier: the odd squarefree k below 75 that
 // maximises the expected contribution of the small primes to k n's values,
 // less half of log k for the larger values.
+//
+// (k n / p) = (k / p) (n / p): the symbols of n and of the odd primes q up
+// to 73 are found once per p, the latter by reciprocity from p mod q, and
+// each k's from those of its prime factors.
 u32 ChooseMultiplier(const Wide& n, const std::vector<u32>& primes) {
     static constexpr u32 kCandidates[] = {1,  3,  5,  7,  11, 13, 15, 17, 19, 21, 23, 29, 31,
                                           33, 35, 37, 39, 41, 43, 47, 51, 53, 55, 57, 59, 61,
                                           65, 67, 69, 71, 73};
+    constexpr std::size_t kCounted = 100;
+    const std::size_t counted = std::min(primes.size(), kCounted);
+    // Per counted prime p: log p / p where p divides k n, 2 log p / (p - 1)
+    // where k n is a nonzero square modulo p, and the symbols that decide it.
+    struct PrimeTerms {
+        u32 p;
+        bool divides_n;
+        int n_symbol;
+        u32 divides_small;     // bit i: p is kSmallPrimes[i]
+        u32 nonresidue_small;  // bit i: (kSmallPrimes[i] / p) = -1
+        double divides_term, residue_term;
+    };
+    std::vector<PrimeTerms> terms(counted);
+    for (std::size_t j = 0; j < counted; ++j) {
+        PrimeTerms& t = terms[j];
+        t.p = primes[j];
+        const u64 r = Remainder(n, t.p);
+        t.divides_n = r == 0;
+        t.n_symbol = Jacobi(r, t.p);
+        t.divides_small = t.nonresidue_small = 0;
+        for (std::size_t i = 0; i < std::size(kSmallPrimes); ++i) {
+            if (kSmallPrimes[i] == t.p) {
+                t.divides_small |= 1u << i;
+            } else if ((((kSquaresModSmall[i] >> (t.p % kSmallPrimes[i])) & 1) != 0) ==
+                       ((t.p & 3) == 3 && (kSmallPrimes[i] & 3) == 3)) {
+                // (q / p) = (p / q), negated when p and q are both 3 mod 4:
+                // -1 when p is a square modulo q exactly when it is negated.
+                t.nonresidue_small |= 1u << i;
+            }
+        }
+        const double log_p = std::log(static_cast<double>(t.p));
+        t.divides_term = log_p / t.p;
+        t.residue_term = 2.0 * log_p / (t.p - 1);
+    }
     u32 best = 1;
     double best_score = -1e30;
     for (u32 k : kCandidates) {
-        const Wide kn = MultiplySmall(n, k);
-        const u64 r8 = kn.w[0] & 7;
+        u32 factors = 0;  // bit i: kSmallPrimes[i] divides k
+        for (std::size_t i = 0; i < std::size(kSmallPrimes); ++i) {
+            if (k % kSmallPrimes[i] == 0) factors |= 1u << i;
+        }
+        const u64 r8 = (n.w[0] * k) & 7;
         double score = -0.5 * std::log(static_cast<double>(k));
         score += (r8 == 1 ? 2.0 : r8 == 5 ? 1.0 : 0.5) * std::log(2.0);
-        int counted = 0;
-        for (u32 p : primes) {
-            if (++counted > 100) break;
-            const u64 r = Remainder(kn, p);
-            if (r == 0) {
-                score += std::log(static_cast<double>(p)) / p;
-            } else if (PowMod(r, (p - 1) / 2, p) == 1) {
-                score += 2.0 * std::log(static_cast<double>(p)) / (p - 1);
+        for (const PrimeTerms& t : terms) {
+            if (t.divides_n || (factors & t.divides_small) != 0) {
+                score += t.divides_term;
+            } else if (t.n_symbol * (std::popcount(factors & t.nonresidue_small) % 2 == 0 ? 1 : -1) == 1) {
+                score += t.residue_term;
             }
         }
         if (score > best_score) {
@@ -259,10 +351,58 @@ struct FactorBase {
     u32 large_begin = 0;  // the first prime from kBucketFrom (or the size of the base)
 };
 
+// A set of 64-bit hashes in one array: open addressing with linear
+// probing, at most half full, the table doubled when it would be more; 0
+// marks a free slot, so a hash of 0 is kept as 1.  One word per hash and no
+// allocation per insertion, where a node set takes some 40 bytes and a
+// call to the allocator for each.
+class HashSet {
+public:
+    explicit HashSet(std::size_t expected) : slots_(std::bit_ceil(std::max<std::size_t>(16, 2 * expected)), 0) {}
+
+    // True when `hash` was not in the set (it is now).
+    bool Insert(u64 hash) {
+        if (hash == 0) hash = 1;
+        if (2 * (size_ + 1) > slots_.size()) Grow();
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = Home(hash);; i = (i + 1) & mask) {
+            if (slots_[i] == hash) return false;
+            if (slots_[i] == 0) {
+                slots_[i] = hash;
+                ++size_;
+                return true;
+            }
+        }
+    }
+
+private:
+    // The top bits of a multiplicative hash pick the first slot.
+    std::size_t Home(u64 hash) const {
+        return static_cast<std::size_t>((hash * 0x9E3779B97F4A7C15ull) >> (64 - std::countr_zero(slots_.size())));
+    }
+    void Grow() {
+        std::vector<u64> old(2 * slots_.size(), 0);
+        old.swap(slots_);
+        size_ = 0;
+        for (u64 hash : old) {
+            if (hash != 0) Insert(hash);
+        }
+    }
+
+    std::vector<u64> slots_;
+    std::size_t size_ = 0;
+};
+
 // What the threads share.
 class Collector {
 public:
-    explicit Collector(u32 needed) : needed_(needed) {}
+    // The relations get room for those needed and a batch's overshoot, so
+    // that the vector is not moved (and left behind) as it grows; the set of
+    // ys for about three times as many, as many as small numbers see (most
+    // values leave a large prime; large numbers see more, and it grows).
+    explicit Collector(u32 needed) : needed_(needed), seen_ys_(3 * std::size_t{needed}) {
+        relations_.reserve(needed + needed / 4);
+    }
 
     // Adds a batch of relations of one thread: the full ones, and the
     // partial ones to the graph of large primes, with the full ones their
@@ -296,7 +436,16 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         return relations_.size();
     }
-    std::vector<Relation>& relations() { return relations_; }
+    // The relations, moved out, with the partials and the sets of ys and
+    // As freed: their memory serves the linear algebra.
+    std::vector<Relation> TakeRelations() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::vector<Relation> taken = std::move(relations_);
+        graph_ = LargePrimeGraph();
+        seen_ys_ = HashSet(0);
+        used_a_ = {};
+        return taken;
+    }
     std::atomic<bool>& done() { return done_; }
 
 private:
@@ -307,13 +456,13 @@ private:
     bool IsNew(const Relation& r) {
         std::uint64_t hash = 0x9E3779B97F4A7C15ull;
         for (u64 word : r.ys[0].w) hash = (hash ^ word) * 0xBF58476D1CE4E5B9ull + (hash >> 29);
-        return seen_ys_.insert(hash).second;
+        return seen_ys_.Insert(hash);
     }
 
     std::mutex mutex_;
     u32 needed_;
     std::vector<Relation> relations_;
-    std::unordered_set<std::uint64_t> seen_ys_;
+    HashSet seen_ys_;
     LargePrimeGraph graph_;
     std::set<Wide> used_a_;
     std::atomic<bool> done_{false};
@@ -449,22 +598,29 @@ private:
             b_ = AddSigned(b_, Signed{part, false});
         }
         const u64 m = static_cast<u64>(m_);
+        // A and the B_l fit one word for k n of up to about 150 bits (A is
+        // near (2 k n)^(1/2) / M): one division each then.
+        const auto mod = [](const Wide& v, u64 p) { return v.Size() <= 1 ? v.w[0] % p : Remainder(v, p); };
         for (std::size_t i = 0; i < f; ++i) {
             if (skip_[i]) {
                 for (int l = 0; l < s_; ++l) ainv2b_[static_cast<std::size_t>(l) * f + i] = 0;
                 continue;
             }
             const u64 p = base_.primes[i];
-            const u64 ainv = InverseModPrime(Remainder(a_, p), p);
+            const u64 ainv = InverseModPrime(mod(a_, p), p);
+            const u64 two_ainv = 2 * ainv >= p ? 2 * ainv - p : 2 * ainv;
             for (int l = 0; l < s_; ++l) {
-                ainv2b_[static_cast<std::size_t>(l) * f + i] =
-                    static_cast<u32>(MulMod(2 * Remainder(b_parts_[l], p) % p, ainv, p));
+                ainv2b_[static_cast<std::size_t>(l) * f + i] = static_cast<u32>(MulMod(mod(b_parts_[l], p), two_ainv, p));
             }
-            const u64 b_mod = Remainder(b_.magnitude, p);
-            const u64 b_signed = b_.negative ? (p - b_mod) % p : b_mod;
+            const u64 b_mod = mod(b_.magnitude, p);
+            const u64 b_signed = b_.negative && b_mod != 0 ? p - b_mod : b_mod;
             const u64 t = base_.roots[i];
-            root1_[i] = static_cast<u32>((MulMod((t + p - b_signed) % p, ainv, p) + m) % p);
-            root2_[i] = static_cast<u32>((MulMod((2 * p - t - b_signed) % p, ainv, p) + m) % p);
+            // (+-t - B) A^-1 + M modulo p, with one division each: the
+            // factors are below 2 p and p < 2^31, M below 2^20, so all fits a
+            // word.
+            assert(p < (u64{1} << 31));
+            root1_[i] = static_cast<u32>(((t + p - b_signed) * ainv + m) % p);
+            root2_[i] = static_cast<u32>(((2 * p - t - b_signed) * ainv + m) % p);
         }
         FillBuckets(nullptr, false);
     }
@@ -749,7 +905,7 @@ FactorBase BuildFactorBase(const Wide& kn, u32 k, u32 size) {
             if (base.primes.size() >= size) break;
             const u64 r = Remainder(kn, p);
             const bool divides_k = k % p == 0;
-            if (!divides_k && PowMod(r, (p - 1) / 2, p) != 1) continue;
+            if (!divides_k && Jacobi(r, p) != 1) continue;
             base.primes.push_back(p);
             base.roots.push_back(divides_k ? 0 : static_cast<u32>(SqrtModPrime(r, p)));
             base.reciprocals.push_back(((u64{1} << 40) + p - 1) / p);
@@ -769,30 +925,46 @@ FactorBase BuildFactorBase(const Wide& kn, u32 k, u32 size) {
 // Tries the dependencies: X = product of the ys, Y = square root of the
 // product of the values, gcd(X - Y, n).
 Wide SquareRoots(const Wide& n, const FactorBase& base, const std::vector<Relation>& relations) {
+    // The primes of odd exponent in each relation: a parity per base prime,
+    // flipped by every factor, then read (and cleared) along the factors, so
+    // they come in the factors' order (the linear algebra takes any).
     std::vector<std::vector<u32>> odd(relations.size());
+    std::vector<std::uint8_t> parity(base.primes.size(), 0);
     for (std::size_t i = 0; i < relations.size(); ++i) {
-        std::map<u32, int> count;
-        for (u32 p : relations[i].factors) ++count[p];
-        for (const auto& [p, c] : count) {
-            if (c % 2 == 1) odd[i].push_back(p);
+        for (u32 p : relations[i].factors) parity[p] ^= 1;
+        odd[i].reserve(relations[i].factors.size());
+        for (u32 p : relations[i].factors) {
+            if (parity[p] != 0) odd[i].push_back(p);
+            parity[p] = 0;
         }
     }
-    const auto dependencies = FindDependencies(odd, static_cast<u32>(base.primes.size()), 64);
+    const Gf2Method method = base.primes.size() <= kDenseBaseSize ? Gf2Method::kDense : Gf2Method::kAuto;
+    const auto dependencies = FindDependencies(odd, static_cast<u32>(base.primes.size()), 64, method);
+    std::vector<u32> exponent;
     return WithMontgomery(n, [&](const auto& m) {
         for (const auto& subset : dependencies) {
             auto x = m.One(), y = m.One();
-            std::vector<u32> exponent(base.primes.size(), 0);
+            // The factors of Y are gathered in one word while their product
+            // fits, and only each full word is multiplied in modulo n.
+            u64 word = 1;
+            const auto times = [&](u64 factor) {
+                if (word > ~u64{0} / factor) {
+                    y = m.Mul(y, m.FromWord(word));
+                    word = 1;
+                }
+                word *= factor;
+            };
+            exponent.assign(base.primes.size(), 0);
             for (u32 i : subset) {
                 for (const Wide& v : relations[i].ys) x = m.Mul(x, m.FromWide(v));
                 for (u32 p : relations[i].factors) ++exponent[p];
-                for (u64 large : relations[i].larges) y = m.Mul(y, m.FromWord(large));
+                for (u64 large : relations[i].larges) times(large);
             }
             for (std::size_t p = 1; p < exponent.size(); ++p) {
                 assert(exponent[p] % 2 == 0);
-                if (exponent[p] != 0) {
-                    y = m.Mul(y, PowerMont(m, m.FromWord(base.primes[p]), Wide(exponent[p] / 2)));
-                }
+                for (u32 e = 0; e < exponent[p] / 2; ++e) times(base.primes[p]);
             }
+            y = m.Mul(y, m.FromWord(word));
             const Wide g = Gcd(m.ToWide(m.Sub(x, y)), n);
             if (!(g == Wide(1)) && !(g == n) && !g.IsZero()) return g;
         }
@@ -844,7 +1016,8 @@ Wide SiqsFactor(const Wide& n, int threads, Progress* progress, bool* stopped, i
     u32 q_high = std::min(f, q_low + kQWindow);
     q_low = q_high > kQWindow + 2 ? q_high - kQWindow : 2;
 
-    Collector collector(f + kExtraRelations);
+    const u32 extra = std::clamp(f / kBasePerExtra, kMinExtraRelations, kExtraRelations);
+    Collector collector(f + extra);
     std::atomic<std::uint64_t> next_index{static_cast<std::uint64_t>(attempt) << 40};
     std::atomic<bool> stop{false};
     auto work = [&](bool reporting) {
@@ -852,7 +1025,7 @@ Wide SiqsFactor(const Wide& n, int threads, Progress* progress, bool* stopped, i
         int repeats = 0;  // As in a row that were all taken: the window is exhausted
         while (!collector.done().load() && !stop.load() && repeats < 1000) {
             repeats = sieve.RunA(next_index.fetch_add(1), collector) ? 0 : repeats + 1;
-            if (reporting && !KeepGoing(progress, collector.count(), f + kExtraRelations)) stop.store(true);
+            if (reporting && !KeepGoing(progress, collector.count(), f + extra)) stop.store(true);
         }
     };
     std::vector<std::thread> helpers;
@@ -864,7 +1037,7 @@ Wide SiqsFactor(const Wide& n, int threads, Progress* progress, bool* stopped, i
         return Wide();
     }
     if (!collector.done().load()) return Wide();
-    return SquareRoots(n, base, collector.relations());
+    return SquareRoots(n, base, collector.TakeRelations());
 }
 
 }  // namespace veltrim::factor
