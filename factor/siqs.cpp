@@ -13,6 +13,10 @@
 #include <unordered_set>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "factor/gf2.h"
 #include "factor/montgomery.h"
 #include "factor/prime_test.h"
@@ -231,6 +235,34 @@ u32 ChooseMultiplier(const Wide& n, const std::vector<u32>& primes) {
     return best;
 }
 
+// The positions of a block whose top bit is set, ascending.  Candidates are
+// rare (a few per block), so the scan is the cost: 64 positions at a time,
+// with the vector instructions that every x86-64 processor has where there
+// are, eight at a time otherwise.
+void FindCandidates(const std::uint8_t* sieve, std::vector<u32>& candidates) {
+    candidates.clear();
+    static_assert(kBlockBytes % 64 == 0);
+    for (int j = 0; j < kBlockBytes; j += 64) {
+#if defined(__SSE2__)
+        const auto* at = reinterpret_cast<const __m128i*>(sieve + j);
+        const __m128i any = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(at), _mm_loadu_si128(at + 1)),
+                                         _mm_or_si128(_mm_loadu_si128(at + 2), _mm_loadu_si128(at + 3)));
+        if (_mm_movemask_epi8(any) == 0) continue;
+#else
+        u64 any = 0;
+        for (int i = j; i < j + 64; i += 8) {
+            u64 word;
+            std::memcpy(&word, sieve + i, 8);
+            any |= word;
+        }
+        if ((any & 0x8080808080808080ull) == 0) continue;
+#endif
+        for (int i = j; i < j + 64; ++i) {
+            if (sieve[i] & 0x80) candidates.push_back(static_cast<u32>(i));
+        }
+    }
+}
+
 // A whole number with a sign.
 struct Signed {
     Wide magnitude;
@@ -342,13 +374,24 @@ public:
         assert(2 * m_ <= kMaxInterval);
         large_begin_ = base.large_begin;
         assert(f - large_begin_ <= (std::size_t{1} << (32 - kBlockBits)));
-        // Each root of a prime p hits a block at most ceil(block size / p) times.
+        // Each root of a prime p hits a block at most ceil(block size / p)
+        // times.
         bucket_capacity_ = 0;
+        std::size_t writes = 0;
+        u32 reach = static_cast<u32>(2 * m_);
         for (std::size_t k = large_begin_; k < f; ++k) {
-            bucket_capacity_ += 2 * ((kBlockBytes + base.primes[k] - 1) / base.primes[k]);
+            const u32 p = base.primes[k];
+            bucket_capacity_ += 2 * ((kBlockBytes + p - 1) / p);
+            const u32 hits = (2 * static_cast<u32>(m_) + p - 1) / p;
+            writes += 2 * hits;
+            reach = std::max(reach, hits * p + p);
         }
-        buckets_.resize(static_cast<std::size_t>(blocks_ + 1) * bucket_capacity_);
-        bucket_size_.resize(static_cast<std::size_t>(blocks_ + 1));
+        // Past the interval, a head for every block a root can step into,
+        // all into one stretch of memory that is never read, each able to
+        // take every write of a polynomial.
+        heads_.resize((reach >> kBlockBits) + 1);
+        large_hits_.resize(bucket_capacity_);
+        buckets_.resize(static_cast<std::size_t>(blocks_) * bucket_capacity_ + writes);
         hits_.resize(f - large_begin_);
         for (std::size_t k = large_begin_; k < f; ++k) {
             hits_[k - large_begin_] = static_cast<u32>((2 * m_ + base.primes[k] - 1) / base.primes[k]);
@@ -494,13 +537,11 @@ private:
     // Moves the roots of the large primes by `delta` (when given) and drops
     // their hits in the interval into the buckets, in one pass.
     void FillBuckets(const u32* delta, bool plus) {
-        std::fill(bucket_size_.begin(), bucket_size_.end(), 0);
         const std::size_t f = base_.primes.size();
-        u32* buckets = buckets_.data();
-        u32* sizes = bucket_size_.data();
-        const std::size_t capacity = bucket_capacity_;
-        const u32 spare = static_cast<u32>(blocks_);
-        sizes[spare] = 0;
+        u32** heads = heads_.data();
+        for (std::size_t b = 0; b < heads_.size(); ++b) {
+            heads[b] = buckets_.data() + std::min(b, static_cast<std::size_t>(blocks_)) * bucket_capacity_;
+        }
         for (std::size_t k = large_begin_; k < f; ++k) {
             const u32 p = base_.primes[k];
             u32 r1 = root1_[k], r2 = root2_[k];
@@ -513,16 +554,13 @@ private:
                 root1_[k] = r1;
                 root2_[k] = r2;
             }
-            // As many steps as the roots can hit, each hit past the interval
-            // written to the spare bucket and not counted: no branch that
-            // depends on the roots, which would be mispredicted every time.
+            // As many steps as the roots can hit, the hits past the interval
+            // written where nothing reads them: no branch that depends on
+            // the roots, which would be mispredicted every time.
             const u32 id = static_cast<u32>(k - large_begin_) << kBlockBits;
             for (u32 i = hits_[k - large_begin_]; i > 0; --i) {
-                const u32 b1 = std::min(r1 >> kBlockBits, spare), b2 = std::min(r2 >> kBlockBits, spare);
-                buckets[b1 * capacity + sizes[b1]] = id | (r1 & kOffsetMask);
-                sizes[b1] += b1 != spare;
-                buckets[b2 * capacity + sizes[b2]] = id | (r2 & kOffsetMask);
-                sizes[b2] += b2 != spare;
+                *heads[r1 >> kBlockBits]++ = id | (r1 & kOffsetMask);
+                *heads[r2 >> kBlockBits]++ = id | (r2 & kOffsetMask);
                 r1 += p;
                 r2 += p;
             }
@@ -572,29 +610,24 @@ private:
                 next1_[k] = a - kBlockBytes;
                 next2_[k] = b - kBlockBytes;
             }
-            const u32* bucket = buckets_.data() + static_cast<std::size_t>(block) * bucket_capacity_;
-            const u32 entries = bucket_size_[block];
             const std::uint8_t* large_logs = base_.logs.data() + large_begin_;
-            for (u32 e = 0; e < entries; ++e) {
-                sieve[bucket[e] & kOffsetMask] += large_logs[bucket[e] >> kBlockBits];
+            const u32* bucket = buckets_.data() + static_cast<std::size_t>(block) * bucket_capacity_;
+            const u32* bucket_end = heads_[static_cast<std::size_t>(block)];
+            for (const u32* e = bucket; e != bucket_end; ++e) {
+                sieve[*e & kOffsetMask] += large_logs[*e >> kBlockBits];
             }
-            // Eight positions at a time: only words with a top bit set hold
-            // candidates.
-            candidates_.clear();
-            for (int j = 0; j < kBlockBytes; j += 8) {
-                u64 word;
-                std::memcpy(&word, sieve + j, 8);
-                if ((word & 0x8080808080808080ull) == 0) continue;
-                for (int i = j; i < j + 8; ++i) {
-                    if (sieve[i] & 0x80) candidates_.push_back(static_cast<u32>(i));
-                }
-            }
+            FindCandidates(sieve, candidates_);
             if (candidates_.empty()) continue;
             // The bucket entries at candidates, in one pass over the bucket.
-            large_hits_.clear();
-            for (u32 e = 0; e < entries; ++e) {
-                if (sieve[bucket[e] & kOffsetMask] & 0x80) large_hits_.push_back(bucket[e]);
+            // Every entry is written, and kept by moving on past it when its
+            // position is a candidate.
+            u32* kept = large_hits_.data();
+            u32 count = 0;
+            for (const u32* e = bucket; e != bucket_end; ++e) {
+                kept[count] = *e;
+                count += sieve[*e & kOffsetMask] >> 7;
             }
+            large_hit_count_ = count;
             for (u32 offset : candidates_) TrialDivide(block, static_cast<int>(offset), fulls, partials);
         }
     }
@@ -677,7 +710,8 @@ private:
             const u32 at = static_cast<u32>(position - primes[k] * ((position * reciprocals[k]) >> 40));
             if (at == root1_[k] || at == root2_[k]) [[unlikely]] DivideOut(v, k);
         }
-        for (u32 hit : large_hits_) {
+        for (u32 h = 0; h < large_hit_count_; ++h) {
+            const u32 hit = large_hits_[h];
             if ((hit & kOffsetMask) == static_cast<u32>(offset)) {
                 DivideOut(v, large_begin_ + (hit >> kBlockBits));
             }
@@ -721,16 +755,17 @@ private:
     std::vector<u32> by_remainder_;   // the base primes from 2 on that divide k
     std::vector<std::pair<u64, u64>> q_terms_;  // 2 B and C modulo each prime of A
     std::vector<std::uint8_t> sieve_;
-    // Bucket b at [b * bucket_capacity_, + bucket_size_[b]): entries
-    // (index - large_begin_) << kBlockBits | offset.  Bucket blocks_ is a
-    // spare that takes the writes of hits past the interval.
+    // The bucket of block b runs from b * bucket_capacity_ up to heads_[b]:
+    // entries (index - large_begin_) << kBlockBits | offset.  The heads from
+    // blocks_ on take the hits past the interval.
     std::size_t bucket_capacity_ = 0;
     std::vector<u32> buckets_;
-    std::vector<u32> bucket_size_;
+    std::vector<u32*> heads_;
     std::vector<u32> hits_;  // of each large prime: the most hits of one root in the interval
     std::vector<u32> candidates_;  // offsets in the current block
     std::vector<u32> factors_;     // of the candidate being divided
-    std::vector<u32> large_hits_;  // the entries of its bucket at candidates
+    std::vector<u32> large_hits_;  // the entries of its bucket at candidates: the first large_hit_count_
+    u32 large_hit_count_ = 0;
 };
 
 // The factor base without its logs, which depend on the threshold.
