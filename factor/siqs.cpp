@@ -13,14 +13,11 @@
 #include <unordered_set>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "factor/gf2.h"
 #include "factor/montgomery.h"
 #include "factor/prime_test.h"
 #include "factor/relations.h"
+#include "factor/sieve_scan.h"
 #include "factor/rho.h"
 
 namespace veltrim::factor {
@@ -233,34 +230,6 @@ u32 ChooseMultiplier(const Wide& n, const std::vector<u32>& primes) {
         }
     }
     return best;
-}
-
-// The positions of a block whose top bit is set, ascending.  Candidates are
-// rare (a few per block), so the scan is the cost: 64 positions at a time,
-// with the vector instructions that every x86-64 processor has where there
-// are, eight at a time otherwise.
-void FindCandidates(const std::uint8_t* sieve, std::vector<u32>& candidates) {
-    candidates.clear();
-    static_assert(kBlockBytes % 64 == 0);
-    for (int j = 0; j < kBlockBytes; j += 64) {
-#if defined(__SSE2__)
-        const auto* at = reinterpret_cast<const __m128i*>(sieve + j);
-        const __m128i any = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(at), _mm_loadu_si128(at + 1)),
-                                         _mm_or_si128(_mm_loadu_si128(at + 2), _mm_loadu_si128(at + 3)));
-        if (_mm_movemask_epi8(any) == 0) continue;
-#else
-        u64 any = 0;
-        for (int i = j; i < j + 64; i += 8) {
-            u64 word;
-            std::memcpy(&word, sieve + i, 8);
-            any |= word;
-        }
-        if ((any & 0x8080808080808080ull) == 0) continue;
-#endif
-        for (int i = j; i < j + 64; ++i) {
-            if (sieve[i] & 0x80) candidates.push_back(static_cast<u32>(i));
-        }
-    }
 }
 
 // A whole number with a sign.
@@ -616,18 +585,11 @@ private:
             for (const u32* e = bucket; e != bucket_end; ++e) {
                 sieve[*e & kOffsetMask] += large_logs[*e >> kBlockBits];
             }
-            FindCandidates(sieve, candidates_);
+            FindCandidates(sieve, kBlockBytes, candidates_);
             if (candidates_.empty()) continue;
             // The bucket entries at candidates, in one pass over the bucket.
-            // Every entry is written, and kept by moving on past it when its
-            // position is a candidate.
-            u32* kept = large_hits_.data();
-            u32 count = 0;
-            for (const u32* e = bucket; e != bucket_end; ++e) {
-                kept[count] = *e;
-                count += sieve[*e & kOffsetMask] >> 7;
-            }
-            large_hit_count_ = count;
+            large_hit_count_ = KeepEntriesAtCandidates({bucket, bucket_end}, kOffsetMask, sieve, candidates_,
+                                                       large_hits_.data());
             for (u32 offset : candidates_) TrialDivide(block, static_cast<int>(offset), fulls, partials);
         }
     }
