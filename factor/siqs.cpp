@@ -557,27 +557,44 @@ private:
             next2_[k] = root2_[k];
         }
         std::uint8_t* sieve = sieve_.data();
+        // The arrays through local pointers: the sieve's byte writes could
+        // otherwise alias the vectors' own pointers, reloaded after each.
+        const u32* primes = base_.primes.data();
+        const std::uint8_t* logs = base_.logs.data();
+        const std::uint8_t* skip = skip_.data();
+        u32* next1 = next1_.data();
+        u32* next2 = next2_.data();
+        constexpr u32 kEnd = kBlockBytes;
         for (int block = 0; block < blocks_; ++block) {
             std::memset(sieve, start_, kBlockBytes);
             for (u32 k = base_.sieve_begin; k < large_begin_; ++k) {
-                if (skip_[k]) continue;
-                const u32 p = base_.primes[k];
-                const std::uint8_t log = base_.logs[k];
-                u32 a = std::min(next1_[k], next2_[k]), b = std::max(next1_[k], next2_[k]);
-                // Both roots in one loop while the farther one is inside the
-                // block, then the nearer one alone.
-                while (b < static_cast<u32>(kBlockBytes)) {
+                if (skip[k]) continue;
+                const u32 p = primes[k];
+                const std::uint8_t log = logs[k];
+                u32 a = std::min(next1[k], next2[k]), b = std::max(next1[k], next2[k]);
+                // Two hits of both roots per step while the farther one's
+                // second is inside the block, then one of both, then the
+                // nearer one alone.
+                while (b + p < kEnd) {
+                    sieve[a] += log;
+                    sieve[b] += log;
+                    sieve[a + p] += log;
+                    sieve[b + p] += log;
+                    a += 2 * p;
+                    b += 2 * p;
+                }
+                if (b < kEnd) {
                     sieve[a] += log;
                     sieve[b] += log;
                     a += p;
                     b += p;
                 }
-                if (a < static_cast<u32>(kBlockBytes)) {
+                if (a < kEnd) {
                     sieve[a] += log;
                     a += p;
                 }
-                next1_[k] = a - kBlockBytes;
-                next2_[k] = b - kBlockBytes;
+                next1[k] = a - kEnd;
+                next2[k] = b - kEnd;
             }
             const std::uint8_t* large_logs = base_.logs.data() + large_begin_;
             const u32* bucket = buckets_.data() + static_cast<std::size_t>(block) * bucket_capacity_;
