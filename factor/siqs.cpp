@@ -149,6 +149,28 @@ u64 InverseModPrime(u64 a, u64 p) {
     return static_cast<u64>(t0 < 0 ? t0 + static_cast<std::int64_t>(p) : t0);
 }
 
+// Arithmetic modulo an odd prime p < 2^32 without a division: x mod p for
+// x < 2^64 from q = floor(x r / 2^64), r = floor(2^64 / p), which is
+// floor(x / p) or one less.
+struct WordModulus {
+    u64 p;
+    u64 r;
+    u64 Reduce(u64 x) const {
+        const u64 q = static_cast<u64>((static_cast<u128>(x) * r) >> 64);
+        const u64 rest = x - q * p;
+        return rest >= p ? rest - p : rest;
+    }
+    u64 Mul(u64 a, u64 b) const { return Reduce(a * b); }  // a, b < p
+    // a^-1 = a^(p - 2) for a prime to p.
+    u64 Inverse(u64 a) const {
+        u64 result = 1;
+        for (u64 e = p - 2; e != 0; e >>= 1, a = Mul(a, a)) {
+            if (e & 1) result = Mul(result, a);
+        }
+        return result;
+    }
+};
+
 // A square root of a quadratic residue a modulo an odd prime p
 // (Tonelli-Shanks).
 u64 SqrtModPrime(u64 a, u64 p) {
@@ -254,6 +276,7 @@ struct FactorBase {
     std::vector<u32> primes;  // [0] = 0 stands for -1, [1] = 2
     std::vector<u32> roots;   // a square root of k n modulo each prime (0 where it divides k)
     std::vector<u64> reciprocals;  // ceil(2^40 / p): x mod p without a division
+    std::vector<u64> word_reciprocals;  // floor(2^64 / p), for WordModulus
     std::vector<std::uint8_t> logs;  // log2 p times the sieve's scale, rounded
     std::vector<bool> sieved;  // false for -1, 2, the small primes and those dividing k
     u32 sieve_begin = 0;  // the first prime from kSieveFrom
@@ -368,6 +391,7 @@ public:
         root1_.resize(f);
         root2_.resize(f);
         ainv2b_.assign(static_cast<std::size_t>(s) * f, 0);
+        others_.resize(static_cast<std::size_t>(s));
         skip_.assign(f, 1);
         sieve_.resize(kBlockBytes);
         next1_.resize(large_begin_);
@@ -451,6 +475,8 @@ private:
         }
         b_parts_.clear();
         b_ = Signed{};
+        q_values_.clear();
+        gammas_.clear();
         for (u32 i : q_) {
             const u64 q = base_.primes[i];
             const Wide a_over_q = DivideSmall(a_, q);
@@ -459,24 +485,39 @@ private:
             const Wide part = MultiplySmall(a_over_q, gamma);
             b_parts_.push_back(part);
             b_ = AddSigned(b_, Signed{part, false});
+            q_values_.push_back(q);
+            gammas_.push_back(gamma);
         }
+        // Modulo each prime p, in words: A = q_1 ... q_s, A / q_l from the
+        // products of the q before and after it, B_l = gamma_l (A / q_l),
+        // and B (still the sum of the B_l, not negative).
         const u64 m = static_cast<u64>(m_);
+        const std::size_t s = q_.size();
         for (std::size_t i = 0; i < f; ++i) {
             if (skip_[i]) {
-                for (int l = 0; l < s_; ++l) ainv2b_[static_cast<std::size_t>(l) * f + i] = 0;
+                for (std::size_t l = 0; l < s; ++l) ainv2b_[l * f + i] = 0;
                 continue;
             }
-            const u64 p = base_.primes[i];
-            const u64 ainv = InverseModPrime(Remainder(a_, p), p);
-            for (int l = 0; l < s_; ++l) {
-                ainv2b_[static_cast<std::size_t>(l) * f + i] =
-                    static_cast<u32>(MulMod(2 * Remainder(b_parts_[l], p) % p, ainv, p));
+            const WordModulus mod{base_.primes[i], base_.word_reciprocals[i]};
+            const u64 p = mod.p;
+            u64* before = others_.data();  // product of the q before l, then of all but q_l
+            u64 product = 1;
+            for (std::size_t l = 0; l < s; ++l) {
+                before[l] = product;
+                product = mod.Mul(product, mod.Reduce(q_values_[l]));
             }
-            const u64 b_mod = Remainder(b_.magnitude, p);
-            const u64 b_signed = b_.negative ? (p - b_mod) % p : b_mod;
+            const u64 ainv = mod.Inverse(product);
+            u64 after = 1, b_mod = 0;
+            for (std::size_t l = s; l-- > 0;) {
+                const u64 b_l = mod.Mul(mod.Reduce(gammas_[l]), mod.Mul(before[l], after));
+                after = mod.Mul(after, mod.Reduce(q_values_[l]));
+                b_mod += b_l;
+                if (b_mod >= p) b_mod -= p;
+                ainv2b_[l * f + i] = static_cast<u32>(mod.Mul(2 * b_l % p, ainv));
+            }
             const u64 t = base_.roots[i];
-            root1_[i] = static_cast<u32>((MulMod((t + p - b_signed) % p, ainv, p) + m) % p);
-            root2_[i] = static_cast<u32>((MulMod((2 * p - t - b_signed) % p, ainv, p) + m) % p);
+            root1_[i] = static_cast<u32>((mod.Mul((t + p - b_mod) % p, ainv) + m) % p);
+            root2_[i] = static_cast<u32>((mod.Mul((2 * p - t - b_mod) % p, ainv) + m) % p);
         }
         FillBuckets(nullptr, false);
     }
@@ -727,6 +768,8 @@ private:
     Wide a_;
     Signed b_, two_b_, c_;
     std::vector<Wide> b_parts_;
+    std::vector<u64> q_values_, gammas_;  // the primes of A and their gamma_l
+    std::vector<u64> others_;             // of InitialiseA, one per prime of A
     std::vector<u32> root1_, root2_;  // where p divides g: x + M modulo p
     std::vector<u32> next1_, next2_;  // of the medium primes: their next hits, from the current block
     std::vector<u32> ainv2b_;  // [l * f + k] = 2 B_l A^-1 mod p_k, 0 for the primes without roots
@@ -753,11 +796,13 @@ FactorBase BuildFactorBase(const Wide& kn, u32 k, u32 size) {
     base.primes = {0, 2};
     base.roots = {0, 1};
     base.reciprocals = {0, 0};
+    base.word_reciprocals = {0, 0};
     base.sieved = {false, false};
     for (u32 bound = 4096;; bound *= 2) {
         base.primes.resize(2);
         base.roots.resize(2);
         base.reciprocals.resize(2);
+        base.word_reciprocals.resize(2);
         base.sieved.resize(2);
         for (u32 p : OddPrimesBelow(bound)) {
             if (base.primes.size() >= size) break;
@@ -767,6 +812,7 @@ FactorBase BuildFactorBase(const Wide& kn, u32 k, u32 size) {
             base.primes.push_back(p);
             base.roots.push_back(divides_k ? 0 : static_cast<u32>(SqrtModPrime(r, p)));
             base.reciprocals.push_back(((u64{1} << 40) + p - 1) / p);
+            base.word_reciprocals.push_back(~u64{0} / p);
             base.sieved.push_back(!divides_k && p >= kSieveFrom);
         }
         if (base.primes.size() >= size) break;
