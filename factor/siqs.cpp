@@ -384,6 +384,10 @@ public:
         heads_.resize((reach >> kBlockBits) + 1);
         large_hits_.resize(bucket_capacity_);
         buckets_.resize(static_cast<std::size_t>(blocks_) * bucket_capacity_ + writes);
+        for (std::size_t k = large_begin_; k < f; ++k) {
+            if (k == large_begin_ || base.logs[k] != base.logs[k - 1]) runs_.push_back(static_cast<u32>(k));
+        }
+        run_marks_.resize(runs_.size() * static_cast<std::size_t>(blocks_));
         hits_.resize(f - large_begin_);
         for (std::size_t k = large_begin_; k < f; ++k) {
             hits_[k - large_begin_] = static_cast<u32>((2 * m_ + base.primes[k] - 1) / base.primes[k]);
@@ -552,7 +556,12 @@ private:
         for (std::size_t b = 0; b < heads_.size(); ++b) {
             heads[b] = buckets_.data() + std::min(b, static_cast<std::size_t>(blocks_)) * bucket_capacity_;
         }
+        std::size_t run = 0;
         for (std::size_t k = large_begin_; k < f; ++k) {
+            if (run < runs_.size() && runs_[run] == k) {
+                std::copy(heads, heads + blocks_, run_marks_.data() + run * static_cast<std::size_t>(blocks_));
+                ++run;
+            }
             const u32 p = base_.primes[k];
             u32 r1 = root1_[k], r2 = root2_[k];
             if (delta != nullptr) {
@@ -637,11 +646,17 @@ private:
                 next1[k] = a - kEnd;
                 next2[k] = b - kEnd;
             }
-            const std::uint8_t* large_logs = base_.logs.data() + large_begin_;
+            // The bucket holds its hits by ascending prime, so in one stretch
+            // for each run of primes with one log.
             const u32* bucket = buckets_.data() + static_cast<std::size_t>(block) * bucket_capacity_;
             const u32* bucket_end = heads_[static_cast<std::size_t>(block)];
-            for (const u32* e = bucket; e != bucket_end; ++e) {
-                sieve[*e & kOffsetMask] += large_logs[*e >> kBlockBits];
+            for (std::size_t run = 0; run < runs_.size(); ++run) {
+                const std::uint8_t log = base_.logs[runs_[run]];
+                const u32* from = run_marks_[run * static_cast<std::size_t>(blocks_) + static_cast<std::size_t>(block)];
+                const u32* to = run + 1 < runs_.size()
+                                    ? run_marks_[(run + 1) * static_cast<std::size_t>(blocks_) + static_cast<std::size_t>(block)]
+                                    : bucket_end;
+                for (const u32* e = from; e != to; ++e) sieve[*e & kOffsetMask] += log;
             }
             FindCandidates(sieve, kBlockBytes, candidates_);
             if (candidates_.empty()) continue;
@@ -781,6 +796,10 @@ private:
     // entries (index - large_begin_) << kBlockBits | offset.  The heads from
     // blocks_ on take the hits past the interval.
     std::size_t bucket_capacity_ = 0;
+    // The large primes in runs of one log: the first index of each, and the
+    // heads of the blocks where each run began ([run * blocks_ + block]).
+    std::vector<u32> runs_;
+    std::vector<u32*> run_marks_;
     std::vector<u32> buckets_;
     std::vector<u32*> heads_;
     std::vector<u32> hits_;  // of each large prime: the most hits of one root in the interval
