@@ -86,16 +86,17 @@ struct Parameters {
 // 34 digits among them); the rows above follow the usual growth.  A larger
 // factor base finds more relations per polynomial but needs more of them
 // and a larger matrix; a longer interval makes the values larger, a shorter
-// one spends more on changing polynomials.  With the large primes sieved
-// from buckets the sieve alone keeps getting faster up to bases about twice
-// these; the rows stop where the linear algebra starts to cost more than
-// that gains (about 2,200 primes at 50 digits, 6,000 at 60, 14,000 at 70,
-// 32,000 at 80).  The slack grows from 4 bits for the key moduli, where a
-// candidate costs about as much as sieving a few hundred positions, to 11
-// from 60 digits.
+// one spends more on changing polynomials.  With block Lanczos the linear
+// algebra stays a few per cent of the time, so from 50 digits the bases are
+// the sieve's own best, counted in instructions over fixed numbers (about
+// 1,800 primes at 50 digits, 9,000 at 60), and so is the large-prime bound
+// (150 to 250 times the largest base prime there: the partials it adds
+// close cycles faster than their cofactors cost).  The slack grows from 4
+// bits for the key moduli, where a candidate costs about as much as sieving
+// a few hundred positions, to 11.5 from 50 digits.
 constexpr Parameters kTable[] = {
     {64, 120, 1, 50, 4},       {100, 200, 1, 75, 4},      {128, 440, 1, 80, 4},      {150, 900, 1, 80, 6},
-    {170, 2200, 1, 80, 8},     {190, 4000, 2, 80, 10},    {205, 6500, 4, 100, 11},   {220, 10000, 4, 100, 11},
+    {170, 2200, 1, 180, 11.5}, {190, 5000, 2, 200, 11.5}, {205, 9500, 4, 250, 11.5}, {220, 12000, 4, 250, 11},
     {235, 14000, 6, 100, 11},  {250, 22000, 8, 100, 11},  {270, 35000, 10, 100, 11}, {290, 50000, 12, 100, 11},
     {340, 90000, 16, 100, 11},
 };
