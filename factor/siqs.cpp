@@ -96,7 +96,7 @@ struct Parameters {
 // a few hundred positions, to 11.5 from 50 digits.
 constexpr Parameters kTable[] = {
     {64, 120, 1, 50, 4},       {100, 200, 1, 75, 4},      {128, 440, 1, 80, 4},      {150, 900, 1, 80, 6},
-    {170, 2200, 1, 180, 11.5}, {190, 5000, 2, 200, 11.5}, {205, 9500, 4, 250, 11.5}, {220, 12000, 4, 250, 11},
+    {170, 2200, 1, 180, 11.5}, {190, 5000, 2, 200, 11.5}, {205, 9500, 4, 250, 11.5}, {220, 12000, 4, 100, 11},
     {235, 14000, 6, 100, 11},  {250, 22000, 8, 100, 11},  {270, 35000, 10, 100, 11}, {290, 50000, 12, 100, 11},
     {340, 90000, 16, 100, 11},
 };
@@ -108,10 +108,12 @@ Parameters ChooseParameters(int bits) {
             const Parameters& a = kTable[i - 1];
             const Parameters& b = kTable[i];
             const double t = static_cast<double>(bits - a.bits) / (b.bits - a.bits);
+            // In doubles: a column may fall from one row to the next.
+            const auto between = [t](double from, double to) { return from + t * (to - from); };
             Parameters p = b;
-            p.base_size = static_cast<u32>(a.base_size + t * (b.base_size - a.base_size));
-            p.large_prime_multiple = static_cast<u32>(a.large_prime_multiple + t * (b.large_prime_multiple - a.large_prime_multiple));
-            p.slack = a.slack + t * (b.slack - a.slack);
+            p.base_size = static_cast<u32>(between(a.base_size, b.base_size));
+            p.large_prime_multiple = static_cast<u32>(between(a.large_prime_multiple, b.large_prime_multiple));
+            p.slack = between(a.slack, b.slack);
             p.blocks = t < 0.5 ? a.blocks : b.blocks;
             return p;
         }
