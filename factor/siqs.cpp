@@ -392,8 +392,10 @@ public:
         }
         run_marks_.resize(runs_.size() * static_cast<std::size_t>(blocks_));
         hits_.resize(f - large_begin_);
+        one_hit_begin_ = f;
         for (std::size_t k = large_begin_; k < f; ++k) {
             hits_[k - large_begin_] = static_cast<u32>((2 * m_ + base.primes[k] - 1) / base.primes[k]);
+            if (hits_[k - large_begin_] == 1 && one_hit_begin_ == f) one_hit_begin_ = static_cast<u32>(k);
         }
         root1_.resize(f);
         root2_.resize(f);
@@ -559,33 +561,43 @@ private:
         for (std::size_t b = 0; b < heads_.size(); ++b) {
             heads[b] = buckets_.data() + std::min(b, static_cast<std::size_t>(blocks_)) * bucket_capacity_;
         }
-        std::size_t run = 0;
-        for (std::size_t k = large_begin_; k < f; ++k) {
-            if (run < runs_.size() && runs_[run] == k) {
-                std::copy(heads, heads + blocks_, run_marks_.data() + run * static_cast<std::size_t>(blocks_));
-                ++run;
+        const u32* primes = base_.primes.data();
+        u32* roots1 = root1_.data();
+        u32* roots2 = root2_.data();
+        // The primes from `from` to `to`; each root hits `hits` times at most
+        // (one: the primes above the interval, without a loop).
+        const auto fill = [&]<bool kOneHit>(std::size_t from, std::size_t to) {
+            for (std::size_t k = from; k < to; ++k) {
+                const u32 p = primes[k];
+                u32 r1 = roots1[k], r2 = roots2[k];
+                if (delta != nullptr) {
+                    const u32 step = plus ? p - delta[k] : delta[k];
+                    r1 += step;
+                    if (r1 >= p) r1 -= p;
+                    r2 += step;
+                    if (r2 >= p) r2 -= p;
+                    roots1[k] = r1;
+                    roots2[k] = r2;
+                }
+                // As many steps as the roots can hit, the hits past the
+                // interval written where nothing reads them: no branch that
+                // depends on the roots, which would be mispredicted every time.
+                const u32 id = static_cast<u32>(k - large_begin_) << kBlockBits;
+                const u32 hits = kOneHit ? 1 : hits_[k - large_begin_];
+                for (u32 i = hits; i > 0; --i) {
+                    *heads[r1 >> kBlockBits]++ = id | (r1 & kOffsetMask);
+                    *heads[r2 >> kBlockBits]++ = id | (r2 & kOffsetMask);
+                    r1 += p;
+                    r2 += p;
+                }
             }
-            const u32 p = base_.primes[k];
-            u32 r1 = root1_[k], r2 = root2_[k];
-            if (delta != nullptr) {
-                const u32 step = plus ? p - delta[k] : delta[k];
-                r1 += step;
-                if (r1 >= p) r1 -= p;
-                r2 += step;
-                if (r2 >= p) r2 -= p;
-                root1_[k] = r1;
-                root2_[k] = r2;
-            }
-            // As many steps as the roots can hit, the hits past the interval
-            // written where nothing reads them: no branch that depends on
-            // the roots, which would be mispredicted every time.
-            const u32 id = static_cast<u32>(k - large_begin_) << kBlockBits;
-            for (u32 i = hits_[k - large_begin_]; i > 0; --i) {
-                *heads[r1 >> kBlockBits]++ = id | (r1 & kOffsetMask);
-                *heads[r2 >> kBlockBits]++ = id | (r2 & kOffsetMask);
-                r1 += p;
-                r2 += p;
-            }
+        };
+        for (std::size_t run = 0; run < runs_.size(); ++run) {
+            std::copy(heads, heads + blocks_, run_marks_.data() + run * static_cast<std::size_t>(blocks_));
+            const std::size_t from = runs_[run], to = run + 1 < runs_.size() ? runs_[run + 1] : f;
+            const std::size_t split = std::clamp<std::size_t>(one_hit_begin_, from, to);
+            fill.template operator()<false>(from, split);
+            fill.template operator()<true>(split, to);
         }
     }
 
@@ -806,6 +818,7 @@ private:
     std::vector<u32> buckets_;
     std::vector<u32*> heads_;
     std::vector<u32> hits_;  // of each large prime: the most hits of one root in the interval
+    u32 one_hit_begin_ = 0;  // the first large prime whose roots hit the interval once at most
     std::vector<u32> candidates_;  // offsets in the current block
     std::vector<u32> factors_;     // of the candidate being divided
     std::vector<u32> large_hits_;  // the entries of its bucket at candidates: the first large_hit_count_
