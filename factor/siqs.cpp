@@ -17,8 +17,8 @@
 #include "factor/montgomery.h"
 #include "factor/prime_test.h"
 #include "factor/relations.h"
-#include "factor/sieve_scan.h"
 #include "factor/rho.h"
+#include "factor/sieve_scan.h"
 
 namespace veltrim::factor {
 namespace {
