@@ -55,13 +55,13 @@ u32 KeepEntriesAtCandidatesPlain(std::span<const u32> entries, u32 offset_mask, 
     return count;
 }
 
-// With at most four candidates, four entries at a time are compared with
+// With at most eight candidates, four entries at a time are compared with
 // each candidate's offset, without a look into the sieve; with more, the
 // plain pass.
 u32 KeepEntriesAtCandidates(std::span<const u32> entries, u32 offset_mask, const std::uint8_t* sieve,
                             std::span<const u32> candidates, u32* kept) {
 #if defined(__SSE2__)
-    constexpr std::size_t kCompared = 4;
+    constexpr std::size_t kCompared = 8;
     if (!candidates.empty() && candidates.size() <= kCompared) {
         __m128i offsets[kCompared];
         for (std::size_t c = 0; c < kCompared; ++c) {
@@ -74,8 +74,8 @@ u32 KeepEntriesAtCandidates(std::span<const u32> entries, u32 offset_mask, const
         for (; i + 4 <= entries.size(); i += 4) {
             const __m128i at =
                 _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(entries.data() + i)), mask);
-            const __m128i equal = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(at, offsets[0]), _mm_cmpeq_epi32(at, offsets[1])),
-                                               _mm_or_si128(_mm_cmpeq_epi32(at, offsets[2]), _mm_cmpeq_epi32(at, offsets[3])));
+            __m128i equal = _mm_cmpeq_epi32(at, offsets[0]);
+            for (std::size_t c = 1; c < kCompared; ++c) equal = _mm_or_si128(equal, _mm_cmpeq_epi32(at, offsets[c]));
             const int lanes = _mm_movemask_ps(_mm_castsi128_ps(equal));
             if (lanes == 0) [[likely]] continue;
             for (int l = 0; l < 4; ++l) {

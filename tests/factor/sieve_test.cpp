@@ -91,7 +91,7 @@ TEST(SieveScanTest, VectorScansMatchThePlainOnes) {
     std::mt19937 random(testing::UnitTest::GetInstance()->random_seed());
     std::vector<std::uint8_t> sieve(kSize);
     std::vector<std::uint32_t> entries(9001);
-    for (const int count : {0, 1, 3, 4, 5, 40}) {
+    for (const int count : {0, 1, 3, 4, 5, 8, 9, 40}) {
         SCOPED_TRACE(count);
         for (auto& byte : sieve) byte = static_cast<std::uint8_t>(random() % 128);
         std::vector<std::uint32_t> planted = {0, kMask, kSize - 40, 12345, 777};
