@@ -17,6 +17,7 @@
 #include "factor/prime_test.h"
 #include "factor/relations.h"
 #include "factor/rho.h"
+#include "factor/sieve_scan.h"
 
 namespace veltrim::factor {
 namespace {
@@ -96,24 +97,25 @@ struct Parameters {
 // 34 digits among them); the rows above follow the usual growth.  A larger
 // factor base finds more relations per polynomial but needs more of them
 // and a larger matrix; a longer interval makes the values larger, a shorter
-// one spends more on changing polynomials.  With the large primes sieved
-// from buckets the sieve alone keeps getting faster up to bases about twice
-// these; the rows stop where the linear algebra starts to cost more than
-// that gains (about 2,200 primes at 50 digits, 6,000 at 60, 14,000 at 70,
-// 32,000 at 80).  The slack grows from 4 bits for the key moduli, where a
-// candidate costs about as much as sieving a few hundred positions, to 11
-// from 60 digits.
+// one spends more on changing polynomials.  With block Lanczos the linear
+// algebra stays a few per cent of the time, so from 50 digits the bases are
+// the sieve's own best, counted in instructions over fixed numbers (about
+// 1,800 primes at 50 digits, 9,000 at 60), and so is the large-prime bound
+// (150 to 250 times the largest base prime there: the partials it adds
+// close cycles faster than their cofactors cost).  The slack grows from 4
+// bits for the key moduli, where a candidate costs about as much as sieving
+// a few hundred positions, to 11.5 from 50 digits.
 //
 // The rows up to 115 bits (the key moduli, of up to 32 digits) were set by
 // counting the instructions of whole factorisations of key moduli, since
 // timings of a millisecond are too noisy to choose by: bases of 60 to 250
-// primes, far smaller than before below 90 bits, and large primes below 40
-// to 50 times the largest base prime, which keeps fewer of the partials
-// that make most of the memory a short run touches.
+// primes, and large primes below 40 to 50 times the largest base prime,
+// which keeps fewer of the partials that make most of the memory a short
+// run touches.
 constexpr Parameters kTable[] = {
     {64, 60, 1, 50, 4},        {82, 80, 1, 50, 4},        {94, 190, 1, 50, 4},       {115, 250, 1, 40, 4},
     {128, 440, 1, 80, 4},      {150, 900, 1, 80, 6},
-    {170, 2200, 1, 80, 8},     {190, 4000, 2, 80, 10},    {205, 6500, 4, 100, 11},   {220, 10000, 4, 100, 11},
+    {170, 2200, 1, 180, 11.5}, {190, 5000, 2, 200, 11.5}, {205, 9500, 4, 250, 11.5}, {220, 12000, 4, 100, 11},
     {235, 14000, 6, 100, 11},  {250, 22000, 8, 100, 11},  {270, 35000, 10, 100, 11}, {290, 50000, 12, 100, 11},
     {340, 90000, 16, 100, 11},
 };
@@ -125,14 +127,12 @@ Parameters ChooseParameters(int bits) {
             const Parameters& a = kTable[i - 1];
             const Parameters& b = kTable[i];
             const double t = static_cast<double>(bits - a.bits) / (b.bits - a.bits);
-            Parameters p = b;
             // In doubles: a column may fall from one row to the next.
-            const auto between = [t](u32 x, u32 y) {
-                return static_cast<u32>(x + t * (static_cast<double>(y) - static_cast<double>(x)));
-            };
-            p.base_size = between(a.base_size, b.base_size);
-            p.large_prime_multiple = between(a.large_prime_multiple, b.large_prime_multiple);
-            p.slack = a.slack + t * (b.slack - a.slack);
+            const auto between = [t](double from, double to) { return from + t * (to - from); };
+            Parameters p = b;
+            p.base_size = static_cast<u32>(between(a.base_size, b.base_size));
+            p.large_prime_multiple = static_cast<u32>(between(a.large_prime_multiple, b.large_prime_multiple));
+            p.slack = between(a.slack, b.slack);
             p.blocks = t < 0.5 ? a.blocks : b.blocks;
             return p;
         }
@@ -171,6 +171,28 @@ u64 InverseModPrime(u64 a, u64 p) {
     }
     return static_cast<u64>(t0 < 0 ? t0 + static_cast<std::int64_t>(p) : t0);
 }
+
+// Arithmetic modulo an odd prime p < 2^32 without a division: x mod p for
+// x < 2^64 from q = floor(x r / 2^64), r = floor(2^64 / p), which is
+// floor(x / p) or one less.
+struct WordModulus {
+    u64 p;
+    u64 r;
+    u64 Reduce(u64 x) const {
+        const u64 q = static_cast<u64>((static_cast<u128>(x) * r) >> 64);
+        const u64 rest = x - q * p;
+        return rest >= p ? rest - p : rest;
+    }
+    u64 Mul(u64 a, u64 b) const { return Reduce(a * b); }  // a, b < p
+    // a^-1 = a^(p - 2) for a prime to p.
+    u64 Inverse(u64 a) const {
+        u64 result = 1;
+        for (u64 e = p - 2; e != 0; e >>= 1, a = Mul(a, a)) {
+            if (e & 1) result = Mul(result, a);
+        }
+        return result;
+    }
+};
 
 // A square root of a quadratic residue a modulo an odd prime p
 // (Tonelli-Shanks).
@@ -345,6 +367,7 @@ struct FactorBase {
     std::vector<u32> primes;  // [0] = 0 stands for -1, [1] = 2
     std::vector<u32> roots;   // a square root of k n modulo each prime (0 where it divides k)
     std::vector<u64> reciprocals;  // ceil(2^40 / p): x mod p without a division
+    std::vector<u64> word_reciprocals;  // floor(2^64 / p), for WordModulus
     std::vector<std::uint8_t> logs;  // log2 p times the sieve's scale, rounded
     std::vector<bool> sieved;  // false for -1, 2, the small primes and those dividing k
     u32 sieve_begin = 0;  // the first prime from kSieveFrom
@@ -491,20 +514,38 @@ public:
         assert(2 * m_ <= kMaxInterval);
         large_begin_ = base.large_begin;
         assert(f - large_begin_ <= (std::size_t{1} << (32 - kBlockBits)));
-        // Each root of a prime p hits a block at most ceil(block size / p) times.
+        // Each root of a prime p hits a block at most ceil(block size / p)
+        // times.
         bucket_capacity_ = 0;
+        std::size_t writes = 0;
+        u32 reach = static_cast<u32>(2 * m_);
         for (std::size_t k = large_begin_; k < f; ++k) {
-            bucket_capacity_ += 2 * ((kBlockBytes + base.primes[k] - 1) / base.primes[k]);
+            const u32 p = base.primes[k];
+            bucket_capacity_ += 2 * ((kBlockBytes + p - 1) / p);
+            const u32 hits = (2 * static_cast<u32>(m_) + p - 1) / p;
+            writes += 2 * hits;
+            reach = std::max(reach, hits * p + p);
         }
-        buckets_.resize(static_cast<std::size_t>(blocks_ + 1) * bucket_capacity_);
-        bucket_size_.resize(static_cast<std::size_t>(blocks_ + 1));
+        // Past the interval, a head for every block a root can step into,
+        // all into one stretch of memory that is never read, each able to
+        // take every write of a polynomial.
+        heads_.resize((reach >> kBlockBits) + 1);
+        large_hits_.resize(bucket_capacity_);
+        buckets_.resize(static_cast<std::size_t>(blocks_) * bucket_capacity_ + writes);
+        for (std::size_t k = large_begin_; k < f; ++k) {
+            if (k == large_begin_ || base.logs[k] != base.logs[k - 1]) runs_.push_back(static_cast<u32>(k));
+        }
+        run_marks_.resize(runs_.size() * static_cast<std::size_t>(blocks_));
         hits_.resize(f - large_begin_);
+        one_hit_begin_ = f;
         for (std::size_t k = large_begin_; k < f; ++k) {
             hits_[k - large_begin_] = static_cast<u32>((2 * m_ + base.primes[k] - 1) / base.primes[k]);
+            if (hits_[k - large_begin_] == 1 && one_hit_begin_ == f) one_hit_begin_ = static_cast<u32>(k);
         }
         root1_.resize(f);
         root2_.resize(f);
         ainv2b_.assign(static_cast<std::size_t>(s) * f, 0);
+        others_.resize(static_cast<std::size_t>(s));
         skip_.assign(f, 1);
         sieve_.resize(kBlockBytes);
         next1_.resize(large_begin_);
@@ -588,6 +629,8 @@ private:
         }
         b_parts_.clear();
         b_ = Signed{};
+        q_values_.clear();
+        gammas_.clear();
         for (u32 i : q_) {
             const u64 q = base_.primes[i];
             const Wide a_over_q = DivideSmall(a_, q);
@@ -596,31 +639,39 @@ private:
             const Wide part = MultiplySmall(a_over_q, gamma);
             b_parts_.push_back(part);
             b_ = AddSigned(b_, Signed{part, false});
+            q_values_.push_back(q);
+            gammas_.push_back(gamma);
         }
+        // Modulo each prime p, in words: A = q_1 ... q_s, A / q_l from the
+        // products of the q before and after it, B_l = gamma_l (A / q_l),
+        // and B (still the sum of the B_l, not negative).
         const u64 m = static_cast<u64>(m_);
-        // A and the B_l fit one word for k n of up to about 150 bits (A is
-        // near (2 k n)^(1/2) / M): one division each then.
-        const auto mod = [](const Wide& v, u64 p) { return v.Size() <= 1 ? v.w[0] % p : Remainder(v, p); };
+        const std::size_t s = q_.size();
         for (std::size_t i = 0; i < f; ++i) {
             if (skip_[i]) {
-                for (int l = 0; l < s_; ++l) ainv2b_[static_cast<std::size_t>(l) * f + i] = 0;
+                for (std::size_t l = 0; l < s; ++l) ainv2b_[l * f + i] = 0;
                 continue;
             }
-            const u64 p = base_.primes[i];
-            const u64 ainv = InverseModPrime(mod(a_, p), p);
-            const u64 two_ainv = 2 * ainv >= p ? 2 * ainv - p : 2 * ainv;
-            for (int l = 0; l < s_; ++l) {
-                ainv2b_[static_cast<std::size_t>(l) * f + i] = static_cast<u32>(MulMod(mod(b_parts_[l], p), two_ainv, p));
+            const WordModulus mod{base_.primes[i], base_.word_reciprocals[i]};
+            const u64 p = mod.p;
+            u64* before = others_.data();  // product of the q before l, then of all but q_l
+            u64 product = 1;
+            for (std::size_t l = 0; l < s; ++l) {
+                before[l] = product;
+                product = mod.Mul(product, mod.Reduce(q_values_[l]));
             }
-            const u64 b_mod = mod(b_.magnitude, p);
-            const u64 b_signed = b_.negative && b_mod != 0 ? p - b_mod : b_mod;
+            const u64 ainv = mod.Inverse(product);
+            u64 after = 1, b_mod = 0;
+            for (std::size_t l = s; l-- > 0;) {
+                const u64 b_l = mod.Mul(mod.Reduce(gammas_[l]), mod.Mul(before[l], after));
+                after = mod.Mul(after, mod.Reduce(q_values_[l]));
+                b_mod += b_l;
+                if (b_mod >= p) b_mod -= p;
+                ainv2b_[l * f + i] = static_cast<u32>(mod.Mul(2 * b_l % p, ainv));
+            }
             const u64 t = base_.roots[i];
-            // (+-t - B) A^-1 + M modulo p, with one division each: the
-            // factors are below 2 p and p < 2^31, M below 2^20, so all fits a
-            // word.
-            assert(p < (u64{1} << 31));
-            root1_[i] = static_cast<u32>(((t + p - b_signed) * ainv + m) % p);
-            root2_[i] = static_cast<u32>(((2 * p - t - b_signed) * ainv + m) % p);
+            root1_[i] = static_cast<u32>((mod.Mul((t + p - b_mod) % p, ainv) + m) % p);
+            root2_[i] = static_cast<u32>((mod.Mul((2 * p - t - b_mod) % p, ainv) + m) % p);
         }
         FillBuckets(nullptr, false);
     }
@@ -650,38 +701,48 @@ private:
     // Moves the roots of the large primes by `delta` (when given) and drops
     // their hits in the interval into the buckets, in one pass.
     void FillBuckets(const u32* delta, bool plus) {
-        std::fill(bucket_size_.begin(), bucket_size_.end(), 0);
         const std::size_t f = base_.primes.size();
-        u32* buckets = buckets_.data();
-        u32* sizes = bucket_size_.data();
-        const std::size_t capacity = bucket_capacity_;
-        const u32 spare = static_cast<u32>(blocks_);
-        sizes[spare] = 0;
-        for (std::size_t k = large_begin_; k < f; ++k) {
-            const u32 p = base_.primes[k];
-            u32 r1 = root1_[k], r2 = root2_[k];
-            if (delta != nullptr) {
-                const u32 step = plus ? p - delta[k] : delta[k];
-                r1 += step;
-                if (r1 >= p) r1 -= p;
-                r2 += step;
-                if (r2 >= p) r2 -= p;
-                root1_[k] = r1;
-                root2_[k] = r2;
+        u32** heads = heads_.data();
+        for (std::size_t b = 0; b < heads_.size(); ++b) {
+            heads[b] = buckets_.data() + std::min(b, static_cast<std::size_t>(blocks_)) * bucket_capacity_;
+        }
+        const u32* primes = base_.primes.data();
+        u32* roots1 = root1_.data();
+        u32* roots2 = root2_.data();
+        // The primes from `from` to `to`; each root hits `hits` times at most
+        // (one: the primes above the interval, without a loop).
+        const auto fill = [&]<bool kOneHit>(std::size_t from, std::size_t to) {
+            for (std::size_t k = from; k < to; ++k) {
+                const u32 p = primes[k];
+                u32 r1 = roots1[k], r2 = roots2[k];
+                if (delta != nullptr) {
+                    const u32 step = plus ? p - delta[k] : delta[k];
+                    r1 += step;
+                    if (r1 >= p) r1 -= p;
+                    r2 += step;
+                    if (r2 >= p) r2 -= p;
+                    roots1[k] = r1;
+                    roots2[k] = r2;
+                }
+                // As many steps as the roots can hit, the hits past the
+                // interval written where nothing reads them: no branch that
+                // depends on the roots, which would be mispredicted every time.
+                const u32 id = static_cast<u32>(k - large_begin_) << kBlockBits;
+                const u32 hits = kOneHit ? 1 : hits_[k - large_begin_];
+                for (u32 i = hits; i > 0; --i) {
+                    *heads[r1 >> kBlockBits]++ = id | (r1 & kOffsetMask);
+                    *heads[r2 >> kBlockBits]++ = id | (r2 & kOffsetMask);
+                    r1 += p;
+                    r2 += p;
+                }
             }
-            // As many steps as the roots can hit, each hit past the interval
-            // written to the spare bucket and not counted: no branch that
-            // depends on the roots, which would be mispredicted every time.
-            const u32 id = static_cast<u32>(k - large_begin_) << kBlockBits;
-            for (u32 i = hits_[k - large_begin_]; i > 0; --i) {
-                const u32 b1 = std::min(r1 >> kBlockBits, spare), b2 = std::min(r2 >> kBlockBits, spare);
-                buckets[b1 * capacity + sizes[b1]] = id | (r1 & kOffsetMask);
-                sizes[b1] += b1 != spare;
-                buckets[b2 * capacity + sizes[b2]] = id | (r2 & kOffsetMask);
-                sizes[b2] += b2 != spare;
-                r1 += p;
-                r2 += p;
-            }
+        };
+        for (std::size_t run = 0; run < runs_.size(); ++run) {
+            std::copy(heads, heads + blocks_, run_marks_.data() + run * static_cast<std::size_t>(blocks_));
+            const std::size_t from = runs_[run], to = run + 1 < runs_.size() ? runs_[run + 1] : f;
+            const std::size_t split = std::clamp<std::size_t>(one_hit_begin_, from, to);
+            fill.template operator()<false>(from, split);
+            fill.template operator()<true>(split, to);
         }
     }
 
@@ -706,51 +767,62 @@ private:
             next2_[k] = root2_[k];
         }
         std::uint8_t* sieve = sieve_.data();
+        // The arrays through local pointers: the sieve's byte writes could
+        // otherwise alias the vectors' own pointers, reloaded after each.
+        const u32* primes = base_.primes.data();
+        const std::uint8_t* logs = base_.logs.data();
+        const std::uint8_t* skip = skip_.data();
+        u32* next1 = next1_.data();
+        u32* next2 = next2_.data();
+        constexpr u32 kEnd = kBlockBytes;
         for (int block = 0; block < blocks_; ++block) {
             std::memset(sieve, start_, kBlockBytes);
             for (u32 k = base_.sieve_begin; k < large_begin_; ++k) {
-                if (skip_[k]) continue;
-                const u32 p = base_.primes[k];
-                const std::uint8_t log = base_.logs[k];
-                u32 a = std::min(next1_[k], next2_[k]), b = std::max(next1_[k], next2_[k]);
-                // Both roots in one loop while the farther one is inside the
-                // block, then the nearer one alone.
-                while (b < static_cast<u32>(kBlockBytes)) {
+                if (skip[k]) continue;
+                const u32 p = primes[k];
+                const std::uint8_t log = logs[k];
+                u32 a = std::min(next1[k], next2[k]), b = std::max(next1[k], next2[k]);
+                // Two hits of both roots per step while the farther one's
+                // second is inside the block, then one of both, then the
+                // nearer one alone.
+                while (b + p < kEnd) {
+                    sieve[a] += log;
+                    sieve[b] += log;
+                    sieve[a + p] += log;
+                    sieve[b + p] += log;
+                    a += 2 * p;
+                    b += 2 * p;
+                }
+                if (b < kEnd) {
                     sieve[a] += log;
                     sieve[b] += log;
                     a += p;
                     b += p;
                 }
-                if (a < static_cast<u32>(kBlockBytes)) {
+                if (a < kEnd) {
                     sieve[a] += log;
                     a += p;
                 }
-                next1_[k] = a - kBlockBytes;
-                next2_[k] = b - kBlockBytes;
+                next1[k] = a - kEnd;
+                next2[k] = b - kEnd;
             }
+            // The bucket holds its hits by ascending prime, so in one stretch
+            // for each run of primes with one log.
             const u32* bucket = buckets_.data() + static_cast<std::size_t>(block) * bucket_capacity_;
-            const u32 entries = bucket_size_[block];
-            const std::uint8_t* large_logs = base_.logs.data() + large_begin_;
-            for (u32 e = 0; e < entries; ++e) {
-                sieve[bucket[e] & kOffsetMask] += large_logs[bucket[e] >> kBlockBits];
+            const u32* bucket_end = heads_[static_cast<std::size_t>(block)];
+            for (std::size_t run = 0; run < runs_.size(); ++run) {
+                const std::uint8_t log = base_.logs[runs_[run]];
+                const u32* from = run_marks_[run * static_cast<std::size_t>(blocks_) + static_cast<std::size_t>(block)];
+                const u32* to = run + 1 < runs_.size()
+                                    ? run_marks_[(run + 1) * static_cast<std::size_t>(blocks_) + static_cast<std::size_t>(block)]
+                                    : bucket_end;
+                for (const u32* e = from; e != to; ++e) sieve[*e & kOffsetMask] += log;
             }
-            // Eight positions at a time: only words with a top bit set hold
-            // candidates.
-            candidates_.clear();
-            for (int j = 0; j < kBlockBytes; j += 8) {
-                u64 word;
-                std::memcpy(&word, sieve + j, 8);
-                if ((word & 0x8080808080808080ull) == 0) continue;
-                for (int i = j; i < j + 8; ++i) {
-                    if (sieve[i] & 0x80) candidates_.push_back(static_cast<u32>(i));
-                }
-            }
+            FindCandidates(sieve, kBlockBytes, candidates_);
             if (candidates_.empty()) continue;
             // The bucket entries at candidates, in one pass over the bucket.
-            large_hits_.clear();
-            for (u32 e = 0; e < entries; ++e) {
-                if (sieve[bucket[e] & kOffsetMask] & 0x80) large_hits_.push_back(bucket[e]);
-            }
+            large_hit_count_ = KeepEntriesAtCandidates({bucket, bucket_end}, kOffsetMask, sieve, candidates_,
+                                                       large_hits_.data());
             for (u32 offset : candidates_) TrialDivide(block, static_cast<int>(offset), fulls, partials);
         }
     }
@@ -833,7 +905,8 @@ private:
             const u32 at = static_cast<u32>(position - primes[k] * ((position * reciprocals[k]) >> 40));
             if (at == root1_[k] || at == root2_[k]) [[unlikely]] DivideOut(v, k);
         }
-        for (u32 hit : large_hits_) {
+        for (u32 h = 0; h < large_hit_count_; ++h) {
+            const u32 hit = large_hits_[h];
             if ((hit & kOffsetMask) == static_cast<u32>(offset)) {
                 DivideOut(v, large_begin_ + (hit >> kBlockBits));
             }
@@ -870,6 +943,8 @@ private:
     Wide a_;
     Signed b_, two_b_, c_;
     std::vector<Wide> b_parts_;
+    std::vector<u64> q_values_, gammas_;  // the primes of A and their gamma_l
+    std::vector<u64> others_;             // of InitialiseA, one per prime of A
     std::vector<u32> root1_, root2_;  // where p divides g: x + M modulo p
     std::vector<u32> next1_, next2_;  // of the medium primes: their next hits, from the current block
     std::vector<u32> ainv2b_;  // [l * f + k] = 2 B_l A^-1 mod p_k, 0 for the primes without roots
@@ -877,16 +952,22 @@ private:
     std::vector<u32> by_remainder_;   // the base primes from 2 on that divide k
     std::vector<std::pair<u64, u64>> q_terms_;  // 2 B and C modulo each prime of A
     std::vector<std::uint8_t> sieve_;
-    // Bucket b at [b * bucket_capacity_, + bucket_size_[b]): entries
-    // (index - large_begin_) << kBlockBits | offset.  Bucket blocks_ is a
-    // spare that takes the writes of hits past the interval.
+    // The bucket of block b runs from b * bucket_capacity_ up to heads_[b]:
+    // entries (index - large_begin_) << kBlockBits | offset.  The heads from
+    // blocks_ on take the hits past the interval.
     std::size_t bucket_capacity_ = 0;
+    // The large primes in runs of one log: the first index of each, and the
+    // heads of the blocks where each run began ([run * blocks_ + block]).
+    std::vector<u32> runs_;
+    std::vector<u32*> run_marks_;
     std::vector<u32> buckets_;
-    std::vector<u32> bucket_size_;
+    std::vector<u32*> heads_;
     std::vector<u32> hits_;  // of each large prime: the most hits of one root in the interval
+    u32 one_hit_begin_ = 0;  // the first large prime whose roots hit the interval once at most
     std::vector<u32> candidates_;  // offsets in the current block
     std::vector<u32> factors_;     // of the candidate being divided
-    std::vector<u32> large_hits_;  // the entries of its bucket at candidates
+    std::vector<u32> large_hits_;  // the entries of its bucket at candidates: the first large_hit_count_
+    u32 large_hit_count_ = 0;
 };
 
 // The factor base without its logs, which depend on the threshold.
@@ -895,11 +976,13 @@ FactorBase BuildFactorBase(const Wide& kn, u32 k, u32 size) {
     base.primes = {0, 2};
     base.roots = {0, 1};
     base.reciprocals = {0, 0};
+    base.word_reciprocals = {0, 0};
     base.sieved = {false, false};
     for (u32 bound = 4096;; bound *= 2) {
         base.primes.resize(2);
         base.roots.resize(2);
         base.reciprocals.resize(2);
+        base.word_reciprocals.resize(2);
         base.sieved.resize(2);
         for (u32 p : OddPrimesBelow(bound)) {
             if (base.primes.size() >= size) break;
@@ -909,6 +992,7 @@ FactorBase BuildFactorBase(const Wide& kn, u32 k, u32 size) {
             base.primes.push_back(p);
             base.roots.push_back(divides_k ? 0 : static_cast<u32>(SqrtModPrime(r, p)));
             base.reciprocals.push_back(((u64{1} << 40) + p - 1) / p);
+            base.word_reciprocals.push_back(~u64{0} / p);
             base.sieved.push_back(!divides_k && p >= kSieveFrom);
         }
         if (base.primes.size() >= size) break;

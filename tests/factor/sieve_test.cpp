@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "factor/factorize.h"
 #include "factor/ecm.h"
+#include "factor/sieve_scan.h"
 #include "factor/siqs.h"
 #include "factor/wide.h"
 
@@ -79,6 +81,43 @@ TEST(FactorizeTest, TakesAMediumFactorByEllipticCurves) {
     ASSERT_EQ(f.factors.size(), 2u);
     EXPECT_EQ(ReverseText(f.factors[0].prime), "100000000003");
     EXPECT_EQ(f.factors[0].method, FactorMethod::kEllipticCurve);
+}
+
+// The scans of a sieve block against their plain twins: blocks with no
+// candidate, a few (the vector comparison of bucket entries), many (its
+// plain fallback), and candidates at both ends and in the last 64 bytes.
+TEST(SieveScanTest, VectorScansMatchThePlainOnes) {
+    constexpr std::uint32_t kSize = 1 << 15, kMask = kSize - 1;
+    std::mt19937 random(testing::UnitTest::GetInstance()->random_seed());
+    std::vector<std::uint8_t> sieve(kSize);
+    std::vector<std::uint32_t> entries(9001);
+    for (const int count : {0, 1, 3, 4, 5, 8, 9, 40}) {
+        SCOPED_TRACE(count);
+        for (auto& byte : sieve) byte = static_cast<std::uint8_t>(random() % 128);
+        std::vector<std::uint32_t> planted = {0, kMask, kSize - 40, 12345, 777};
+        while (planted.size() < static_cast<std::size_t>(count)) planted.push_back(random() % kSize);
+        planted.resize(static_cast<std::size_t>(count));
+        for (std::uint32_t at : planted) sieve[at] |= 0x80;
+        for (auto& e : entries) {
+            // Half the entries on a candidate where there are any; the bits
+            // above the offset stand for the prime.
+            const std::uint32_t offset = count > 0 && random() % 2 ? planted[random() % planted.size()] : random() % kSize;
+            e = (random() % 4096) << 15 | offset;
+        }
+        std::vector<std::uint32_t> fast, plain;
+        FindCandidates(sieve.data(), kSize, fast);
+        FindCandidatesPlain(sieve.data(), kSize, plain);
+        EXPECT_EQ(fast, plain);
+        std::vector<std::uint32_t> kept(entries.size()), kept_plain(entries.size());
+        const std::uint32_t n = KeepEntriesAtCandidates(entries, kMask, sieve.data(), plain, kept.data());
+        const std::uint32_t n_plain = KeepEntriesAtCandidatesPlain(entries, kMask, sieve.data(), kept_plain.data());
+        kept.resize(n);
+        kept_plain.resize(n_plain);
+        EXPECT_EQ(kept, kept_plain);
+        if (count > 0) {
+            EXPECT_GT(n, 0u);
+        }
+    }
 }
 
 class StopAfter final : public Progress {
