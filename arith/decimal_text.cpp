@@ -58,8 +58,8 @@ namespace {
 // Limbs from which the written forms are read and written in parts.
 constexpr std::size_t kParallelLimbs = std::size_t{1} << 17;
 
-unsigned PartsFor(std::size_t limbs, unsigned threads) {
-    return limbs >= kParallelLimbs ? ResolveThreads(threads) : 1;
+Threads PartsFor(std::size_t limbs, Threads threads) {
+    return threads.Limit(limbs >= kParallelLimbs ? ResolveThreads(threads.count) : 1);
 }
 
 // The value of `count` written digits (at most nine).
@@ -71,8 +71,11 @@ Limb WrittenLimb(const char* p, std::size_t count) {
 
 }  // namespace
 
-Natural ParseWritten(std::string_view written, unsigned threads, const StopCheck* stop) {
+Natural ParseWritten(std::string_view written, Threads threads, const StopCheck* stop) {
     PollStop(stop);
+    if (written.size() / kLimbDigits >= kParallelLimbs && threads.set == nullptr) {
+        return WithThreadSet(threads, [&](Threads with_set) { return ParseWritten(written, with_set, stop); });
+    }
     // Limb i holds the nine digits that end 9 i characters before the end.
     const std::size_t n = written.size(), full = n / kLimbDigits;
     std::vector<Limb> limbs;
@@ -88,8 +91,12 @@ Natural ParseWritten(std::string_view written, unsigned threads, const StopCheck
     return Natural(std::move(limbs));
 }
 
-std::string FormatWritten(const Natural& n, std::size_t min_length, unsigned threads, const StopCheck* stop) {
+std::string FormatWritten(const Natural& n, std::size_t min_length, Threads threads, const StopCheck* stop) {
     PollStop(stop);
+    if (std::max(n.size(), min_length / kLimbDigits) >= kParallelLimbs && threads.set == nullptr) {
+        return WithThreadSet(threads,
+                             [&](Threads with_set) { return FormatWritten(n, min_length, with_set, stop); });
+    }
     const std::size_t digits = DigitCount(n), length = std::max(digits, min_length);
     std::string text;
     text.reserve(length);

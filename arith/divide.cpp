@@ -74,7 +74,7 @@ constexpr std::size_t kQuotientBlock = 16;
 // 2 short and never over: with vt the top t = s + 1 limbs of v and wt the
 // top s + t limbs of the window w, wt / (vt + 1) <= w / v, and the gap is
 // below 1 + 2 B^(s-t) < 2.
-void BlockNormalized(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n, unsigned threads, const StopCheck* stop) {
+void BlockNormalized(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n, Threads threads, const StopCheck* stop) {
     constexpr std::size_t s_max = kQuotientBlock, t = kQuotientBlock + 1;
     if (n <= t) return SchoolbookNormalized(qp, up, un, vp, n);
     std::vector<Limb> vt(vp + n - t, vp + n), wt(s_max + t), qv(s_max + n);
@@ -105,11 +105,11 @@ void BlockNormalized(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::si
 // product, mended by adding the divisor back at most twice.  Cost
 // 2 D(n/2) + 2 M(n/2).
 
-void Divide3n2n(Limb* qp, Limb* ap, const Limb* bp, std::size_t h, unsigned threads, const StopCheck* stop);
+void Divide3n2n(Limb* qp, Limb* ap, const Limb* bp, std::size_t h, Threads threads, const StopCheck* stop);
 
 // a has 2n limbs, its top n below b (n limbs, normalised): q gets n limbs,
 // a keeps the remainder in its low n limbs, zeros above.
-void Divide2n1n(Limb* qp, Limb* ap, const Limb* bp, std::size_t n, unsigned threads, const StopCheck* stop) {
+void Divide2n1n(Limb* qp, Limb* ap, const Limb* bp, std::size_t n, Threads threads, const StopCheck* stop) {
     if (n % 2 != 0 || n < 2 * kDivideConquerBase) return BlockNormalized(qp, ap, 2 * n, bp, n, threads, stop);
     const std::size_t h = n / 2;
     Divide3n2n(qp + h, ap + h, bp, h, threads, stop);  // the top 3h limbs
@@ -118,7 +118,7 @@ void Divide2n1n(Limb* qp, Limb* ap, const Limb* bp, std::size_t n, unsigned thre
 
 // a has 3h limbs, its top 2h below b (2h limbs, normalised): q gets h
 // limbs, a keeps the remainder in its low 2h limbs, zeros above.
-void Divide3n2n(Limb* qp, Limb* ap, const Limb* bp, std::size_t h, unsigned threads, const StopCheck* stop) {
+void Divide3n2n(Limb* qp, Limb* ap, const Limb* bp, std::size_t h, Threads threads, const StopCheck* stop) {
     const Limb* b1 = bp + h;
     // 1. q, r1 = [a2 a1] / b1.  a2 <= b1 since the top 2h limbs are below b;
     //    when a2 == b1, q = B^h - 1 and r1 = a1 + b1 (below 2 B^h: it may
@@ -149,7 +149,7 @@ void Divide3n2n(Limb* qp, Limb* ap, const Limb* bp, std::size_t h, unsigned thre
 // Same contract as SchoolbookNormalized, by blocks of n quotient limbs,
 // each a divide-and-conquer 2n-by-n division.  n must be a multiple of a
 // power of two that takes its halves down to the base size (see divrem).
-void RecursiveNormalized(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n, unsigned threads, const StopCheck* stop) {
+void RecursiveNormalized(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n, Threads threads, const StopCheck* stop) {
     std::vector<Limb> window(2 * n), q(n);
     for (std::size_t pos = un - n; pos > 0;) {
         PollStop(stop);
@@ -169,7 +169,7 @@ void RecursiveNormalized(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std
 
 // u = a * d with one more limb, v = b * d normalised.
 void Normalize(detail::LimbBuffer& u, detail::LimbBuffer& v, Limb& d, const Limb* ap, std::size_t an,
-               const Limb* bp, std::size_t bn, unsigned threads) {
+               const Limb* bp, std::size_t bn, Threads threads) {
     d = kBase / (bp[bn - 1] + 1);
     u = detail::ZeroLimbs(an + 1, threads);
     v = detail::ZeroLimbs(bn, threads);
@@ -181,7 +181,7 @@ void Normalize(detail::LimbBuffer& u, detail::LimbBuffer& v, Limb& d, const Limb
 // Divide-and-conquer on any n: both u and v move up by k zero limbs, so that
 // v's size halves evenly down to the base size; the quotient is the same and
 // the remainder comes back down.
-void RecursivePadded(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n, unsigned threads, const StopCheck* stop) {
+void RecursivePadded(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n, Threads threads, const StopCheck* stop) {
     std::size_t levels = 0;
     while ((n >> levels) >= 2 * kDivideConquerBase) ++levels;
     const std::size_t unit = std::size_t{1} << levels;
@@ -201,8 +201,8 @@ namespace detail {
 namespace {
 
 // The threads for a pass over n limbs: one below two parts' worth.
-unsigned PassThreads(std::size_t n, unsigned threads) {
-    return n >= 2 * kZeroGrain ? ResolveThreads(threads) : 1;
+Threads PassThreads(std::size_t n, Threads threads) {
+    return threads.Limit(n >= 2 * kZeroGrain ? ResolveThreads(threads.count) : 1);
 }
 
 // Runs part(begin, end) -> carry over [0, n) in parts on up to `threads`
@@ -210,13 +210,13 @@ unsigned PassThreads(std::size_t n, unsigned threads) {
 // `carry_in(p, rest, carry)` (add_1 or sub_1 on r[p, p + rest)).  Returns the
 // carry out of the top.
 template <class Part, class CarryIn>
-Limb CarriedPass(Limb* rp, std::size_t n, unsigned threads, const Part& part, const CarryIn& carry_in) {
+Limb CarriedPass(Limb* rp, std::size_t n, Threads threads, const Part& part, const CarryIn& carry_in) {
     threads = PassThreads(n, threads);
-    if (threads <= 1) return part(std::size_t{0}, n);
-    const std::size_t parts = std::min<std::size_t>(threads, n / kZeroGrain);
+    if (threads.count <= 1) return part(std::size_t{0}, n);
+    const std::size_t parts = std::min<std::size_t>(threads.count, n / kZeroGrain);
     const std::size_t step = (n + parts - 1) / parts;
     std::vector<Limb> carries(parts);
-    ParallelFor(static_cast<unsigned>(parts), parts, 1, [&](std::size_t first, std::size_t last) {
+    ParallelFor(threads.Limit(static_cast<unsigned>(parts)), parts, 1, [&](std::size_t first, std::size_t last) {
         for (std::size_t p = first; p < last; ++p) carries[p] = part(p * step, std::min(n, (p + 1) * step));
     });
     Limb carry = carries[parts - 1];
@@ -228,31 +228,31 @@ Limb CarriedPass(Limb* rp, std::size_t n, unsigned threads, const Part& part, co
 
 }  // namespace
 
-void CopyLimbs(Limb* rp, const Limb* ap, std::size_t n, unsigned threads) {
+void CopyLimbs(Limb* rp, const Limb* ap, std::size_t n, Threads threads) {
     ParallelFor(PassThreads(n, threads), n, kZeroGrain,
                 [&](std::size_t first, std::size_t last) { std::copy(ap + first, ap + last, rp + first); });
 }
 
-void FillLimbs(Limb* rp, std::size_t n, Limb value, unsigned threads) {
+void FillLimbs(Limb* rp, std::size_t n, Limb value, Threads threads) {
     ParallelFor(PassThreads(n, threads), n, kZeroGrain,
                 [&](std::size_t first, std::size_t last) { std::fill(rp + first, rp + last, value); });
 }
 
-Limb AddLimbs(Limb* rp, const Limb* ap, const Limb* bp, std::size_t n, unsigned threads) {
+Limb AddLimbs(Limb* rp, const Limb* ap, const Limb* bp, std::size_t n, Threads threads) {
     return CarriedPass(
         rp, n, threads,
         [&](std::size_t first, std::size_t last) { return add_n(rp + first, ap + first, bp + first, last - first); },
         [](Limb* p, std::size_t rest, Limb carry) { return add_1(p, p, rest, carry); });
 }
 
-Limb SubLimbs(Limb* rp, const Limb* ap, const Limb* bp, std::size_t n, unsigned threads) {
+Limb SubLimbs(Limb* rp, const Limb* ap, const Limb* bp, std::size_t n, Threads threads) {
     return CarriedPass(
         rp, n, threads,
         [&](std::size_t first, std::size_t last) { return sub_n(rp + first, ap + first, bp + first, last - first); },
         [](Limb* p, std::size_t rest, Limb borrow) { return sub_1(p, p, rest, borrow); });
 }
 
-Limb MulLimb(Limb* rp, const Limb* ap, std::size_t n, Limb m, unsigned threads) {
+Limb MulLimb(Limb* rp, const Limb* ap, std::size_t n, Limb m, Threads threads) {
     return CarriedPass(
         rp, n, threads,
         [&](std::size_t first, std::size_t last) { return mul_1(rp + first, ap + first, last - first, m); },
@@ -260,7 +260,7 @@ Limb MulLimb(Limb* rp, const Limb* ap, std::size_t n, Limb m, unsigned threads) 
 }
 
 void DivideNormalized(Method method, Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n,
-                      unsigned threads, const StopCheck* stop, std::size_t block) {
+                      Threads threads, const StopCheck* stop, std::size_t block) {
     const std::size_t qn = un - n;
     if (method == Method::kAuto) {
         if (n >= kNewtonCutoff && qn >= kNewtonCutoff) {
@@ -287,11 +287,17 @@ void DivideNormalized(Method method, Limb* qp, Limb* up, std::size_t un, const L
 }  // namespace detail
 
 void divrem_by(Method method, Limb* qp, Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn,
-               unsigned threads, const StopCheck* stop, std::size_t block) {
+               Threads threads, const StopCheck* stop, std::size_t block) {
     assert(an >= bn && bn >= 1 && bp[bn - 1] != 0);
     if (bn == 1) {
         rp[0] = divrem_1(qp, ap, an, bp[0]);
         return;
+    }
+    if (bn >= kNttCutoff && threads.set == nullptr) {
+        // One thread set for every pass of this division.
+        return WithThreadSet(threads, [&](Threads with_set) {
+            divrem_by(method, qp, rp, ap, an, bp, bn, with_set, stop, block);
+        });
     }
     detail::LimbBuffer u, v;
     Limb d = 1;
@@ -305,7 +311,7 @@ void divrem_schoolbook(Limb* qp, Limb* rp, const Limb* ap, std::size_t an, const
     divrem_by(Method::kSchoolbook, qp, rp, ap, an, bp, bn, 1);
 }
 
-void divrem(Limb* qp, Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn, unsigned threads, const StopCheck* stop) {
+void divrem(Limb* qp, Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn, Threads threads, const StopCheck* stop) {
     divrem_by(Method::kAuto, qp, rp, ap, an, bp, bn, threads, stop);
 }
 

@@ -41,16 +41,22 @@ Natural Subtract(const Natural& a, const Natural& b) {
     return Natural(std::move(difference));
 }
 
-Natural Multiply(const Natural& a, const Natural& b, unsigned threads, const StopCheck* stop) {
+Natural Multiply(const Natural& a, const Natural& b, Threads threads, const StopCheck* stop) {
     if (a.IsZero() || b.IsZero()) return Natural();
+    if (std::min(a.size(), b.size()) >= kNttCutoff && threads.set == nullptr) {
+        return WithThreadSet(threads, [&](Threads with_set) { return Multiply(a, b, with_set, stop); });
+    }
     std::vector<Limb> product = detail::PrefaultedZeroLimbs(a.size() + b.size(), threads);
     mul(product.data(), a.limbs().data(), a.size(), b.limbs().data(), b.size(), threads, stop);
     return Natural(std::move(product));
 }
 
-NaturalDivision DivRem(const Natural& a, const Natural& b, unsigned threads, const StopCheck* stop) {
+NaturalDivision DivRem(const Natural& a, const Natural& b, Threads threads, const StopCheck* stop) {
     assert(!b.IsZero());
     if (Compare(a, b) < 0) return {Natural(), a};
+    if (b.size() >= kNttCutoff && threads.set == nullptr) {
+        return WithThreadSet(threads, [&](Threads with_set) { return DivRem(a, b, with_set, stop); });
+    }
     std::vector<Limb> quotient = detail::PrefaultedZeroLimbs(a.size() - b.size() + 1, threads),
                       remainder = detail::PrefaultedZeroLimbs(b.size(), threads);
     divrem(quotient.data(), remainder.data(), a.limbs().data(), a.size(), b.limbs().data(), b.size(), threads, stop);

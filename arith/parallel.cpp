@@ -2,12 +2,100 @@
 
 #include <cstdint>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 #if defined(__linux__)
 #include <sched.h>
 #include <sys/mman.h>
 #endif
 
 namespace veltrim::arith {
+namespace {
+
+// Polls of a word before a thread sleeps on it: a pass of a product follows
+// the one before it within microseconds, so a wait that spins a little
+// seldom sleeps; a wait of milliseconds (a step on one thread) sleeps
+// after a few tens of microseconds.
+constexpr int kSpins = 2000;
+
+inline void Relax() {
+#if defined(__x86_64__) || defined(__i386__)
+    _mm_pause();
+#endif
+}
+
+// Waits until `word` is no longer `seen`; returns its new value.
+std::uint32_t WaitWhileEqual(const std::atomic<std::uint32_t>& word, std::uint32_t seen) {
+    for (int i = 0; i < kSpins; ++i) {
+        const std::uint32_t now = word.load(std::memory_order_acquire);
+        if (now != seen) return now;
+        Relax();
+    }
+    std::uint32_t now;
+    while ((now = word.load(std::memory_order_acquire)) == seen) word.wait(seen, std::memory_order_acquire);
+    return now;
+}
+
+}  // namespace
+
+// A helper thread and the word it waits on: bumped once for each pass given
+// to it, and once more to stop it.  On its own cache line, so that the
+// caller's writes to one helper's word do not disturb the others.
+struct alignas(64) ThreadSet::Helper {
+    std::atomic<std::uint32_t> go{0};
+    std::thread thread;
+};
+
+ThreadSet::ThreadSet(unsigned threads) : size_(ResolveThreads(threads)) {}
+
+ThreadSet::~ThreadSet() {
+    stop_ = true;  // seen by each helper with the bump below
+    for (const auto& helper : helpers_) {
+        helper->go.fetch_add(1, std::memory_order_release);
+        helper->go.notify_one();
+        helper->thread.join();
+    }
+}
+
+void ThreadSet::Serve(Helper& helper) {
+    for (std::uint32_t seen = 0;;) {
+        seen = WaitWhileEqual(helper.go, seen);
+        if (stop_) return;
+        task_(context_);
+        if (pending_.fetch_sub(1, std::memory_order_acq_rel) == 1) pending_.notify_one();
+    }
+}
+
+void ThreadSet::Start(unsigned helpers) {
+    while (helpers_.size() < helpers) {
+        try {
+            auto helper = std::make_unique<Helper>();
+            helpers_.reserve(helpers_.size() + 1);
+            helper->thread = std::thread([this, h = helper.get()] { Serve(*h); });
+            helpers_.push_back(std::move(helper));  // room reserved: cannot throw
+        } catch (...) {
+            return;  // the helpers already running take this pass
+        }
+    }
+}
+
+bool ThreadSet::Run(unsigned helpers, void (*task)(const void*), const void* context) {
+    if (busy_.exchange(true, std::memory_order_acquire)) return false;
+    Start(std::min(helpers, size_ - 1));
+    const auto given = static_cast<unsigned>(std::min<std::size_t>(helpers, helpers_.size()));
+    task_ = task;
+    context_ = context;
+    pending_.store(given, std::memory_order_relaxed);
+    for (unsigned k = 0; k < given; ++k) {
+        helpers_[k]->go.fetch_add(1, std::memory_order_release);
+        helpers_[k]->go.notify_one();
+    }
+    task(context);
+    for (std::uint32_t left; (left = pending_.load(std::memory_order_acquire)) != 0;) WaitWhileEqual(pending_, left);
+    busy_.store(false, std::memory_order_release);
+    return true;
+}
 
 void PreferHugePages(void* p, std::size_t bytes) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
@@ -21,7 +109,7 @@ void PreferHugePages(void* p, std::size_t bytes) {
 #endif
 }
 
-void PrefaultInParts(void* p, std::size_t bytes, unsigned threads) {
+void PrefaultInParts(void* p, std::size_t bytes, Threads threads) {
 #if defined(__linux__) && defined(MADV_POPULATE_WRITE)
     // Parts of whole 2 MiB spans, so that a huge page is mapped by one thread.
     constexpr std::uintptr_t kSpan = std::uintptr_t{1} << 21;

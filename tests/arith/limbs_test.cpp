@@ -129,10 +129,14 @@ TEST(Limbs, WrappedTransformIsTheProductModuloBtMinusOne) {
 // run across the parts' borders.
 TEST(Limbs, TransformLayoutsAndThreadsAgree) {
     std::mt19937_64 engine = Engine();
+    ThreadSet two(2), three(3);  // passes on waiting threads, as a large product runs them
     const TransformShape shapes[] = {
         {1, 8, 0}, {1, 16, 0}, {1, 64, 0}, {2, 8, 0}, {3, 16, 0}, {2, 1 << 20, 0}, {kEveryCore, 32, 0},
         {.threads = 2, .block_points = 8, .parallel_points = 0, .apart_points = 4},       // primes apart, then parts
         {.threads = 3, .block_points = 16, .parallel_points = 1 << 20, .apart_points = 4},  // primes apart only
+        {{2, &two}, 8, 0},
+        {{3, &three}, 16, 0},
+        {.threads = {2, &two}, .block_points = 8, .parallel_points = 0, .apart_points = 4},
     };
     struct Case {
         std::size_t an, bn;
@@ -149,7 +153,8 @@ TEST(Limbs, TransformLayoutsAndThreadsAgree) {
         const LimbVector expected = Schoolbook(a, b);
         for (const TransformShape& shape : shapes) {
             SCOPED_TRACE(testing::Message() << c.an << " x " << b.size() << " block " << shape.block_points
-                                            << " threads " << shape.threads);
+                                            << " threads " << shape.threads.count
+                                            << (shape.threads.set != nullptr ? " in a set" : ""));
             LimbVector r(a.size() + b.size());
             mul_ntt(r.data(), a.data(), a.size(), (c.an == 600 ? a : b).data(), b.size(), shape);
             ASSERT_EQ(r, expected);
@@ -305,6 +310,8 @@ TEST(Limbs, ReciprocalIsExact) {
 // part through the second and out of the top.
 TEST(Limbs, SharedOutPassesMatchOneThread) {
     std::mt19937_64 engine = Engine();
+    ThreadSet set(2);
+    const Threads threads{2, &set};
     const std::size_t g = detail::kZeroGrain;
     for (std::size_t n : {2 * g - 1, 2 * g, 3 * g + 5}) {
         for (int variant = 0; variant < 3; ++variant) {
@@ -318,20 +325,20 @@ TEST(Limbs, SharedOutPassesMatchOneThread) {
             const Limb m = variant == 2 ? kBase - 1 : static_cast<Limb>(1 + engine() % (kBase - 1));
             LimbVector want(n), got(n);
             const Limb want_add = add_n(want.data(), a.data(), b.data(), n);
-            ASSERT_EQ(detail::AddLimbs(got.data(), a.data(), b.data(), n, 2), want_add);
+            ASSERT_EQ(detail::AddLimbs(got.data(), a.data(), b.data(), n, threads), want_add);
             ASSERT_EQ(got, want);
             for (const auto& [x, y] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
                 const Limb want_sub = sub_n(want.data(), x->data(), y->data(), n);
                 got = *x;  // in place, as the division does
-                ASSERT_EQ(detail::SubLimbs(got.data(), got.data(), y->data(), n, 2), want_sub);
+                ASSERT_EQ(detail::SubLimbs(got.data(), got.data(), y->data(), n, threads), want_sub);
                 ASSERT_EQ(got, want);
             }
             const Limb want_mul = mul_1(want.data(), a.data(), n, m);
-            ASSERT_EQ(detail::MulLimb(got.data(), a.data(), n, m, 2), want_mul);
+            ASSERT_EQ(detail::MulLimb(got.data(), a.data(), n, m, threads), want_mul);
             ASSERT_EQ(got, want);
-            detail::CopyLimbs(got.data(), b.data(), n, 2);
+            detail::CopyLimbs(got.data(), b.data(), n, threads);
             ASSERT_EQ(got, b);
-            detail::FillLimbs(got.data(), n, kBase - 1, 2);
+            detail::FillLimbs(got.data(), n, kBase - 1, threads);
             ASSERT_TRUE(std::all_of(got.begin(), got.end(), [](Limb limb) { return limb == kBase - 1; }));
         }
     }
