@@ -1,5 +1,6 @@
 #include "arith/parallel.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -111,13 +112,21 @@ void PreferHugePages(void* p, std::size_t bytes) {
 
 void PrefaultInParts(void* p, std::size_t bytes, Threads threads) {
 #if defined(__linux__) && defined(MADV_POPULATE_WRITE)
-    // Parts of whole 2 MiB spans, so that a huge page is mapped by one thread.
-    constexpr std::uintptr_t kSpan = std::uintptr_t{1} << 21;
-    const auto start = (reinterpret_cast<std::uintptr_t>(p) + kSpan - 1) & ~(kSpan - 1);
-    const auto end = (reinterpret_cast<std::uintptr_t>(p) + bytes) & ~(kSpan - 1);
-    if (end <= start + kSpan) return;  // at most one span: not worth a thread
-    ParallelFor(threads, (end - start) / kSpan, 1, [start](std::size_t first, std::size_t last) {
-        ::madvise(reinterpret_cast<void*>(start + first * kSpan), (last - first) * kSpan, MADV_POPULATE_WRITE);
+    // The pages that hold any byte of the buffer (the first and the last
+    // may hold other data too: mapping them changes none of it), cut at
+    // every 2 MiB boundary, so that a huge page is mapped by one thread and
+    // the pieces at either end, which malloc seldom aligns, are mapped too.
+    constexpr std::uintptr_t kPage = 4096, kSpan = std::uintptr_t{1} << 21;
+    if (bytes == 0) return;
+    const auto begin = reinterpret_cast<std::uintptr_t>(p) & ~(kPage - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(p) + bytes + kPage - 1) & ~(kPage - 1);
+    const std::uintptr_t first_span = begin & ~(kSpan - 1);
+    const std::size_t spans = (end - first_span + kSpan - 1) / kSpan;
+    if (spans < 3) return;  // at most 4 MiB: not worth a second thread
+    ParallelFor(threads, spans, 1, [=](std::size_t first, std::size_t last) {
+        const std::uintptr_t from = std::max(begin, first_span + first * kSpan);
+        const std::uintptr_t to = std::min(end, first_span + last * kSpan);
+        ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
     });
 #else
     (void)p;
