@@ -190,6 +190,13 @@ bool SignedFromResidues(Limb* xp, std::size_t t, std::size_t j, const Limb* cp) 
     return true;
 }
 
+// r = r - v for r of rn limbs at least v (n limbs, rn >= n), the n-limb
+// part on up to `threads` threads: a block's remainder is mended this way a
+// few times, each a pass over the whole divisor.
+void SubDivisor(Limb* rp, std::size_t rn, const Limb* vp, std::size_t n, Threads threads) {
+    AssertNoCarry(sub_1(rp + n, rp + n, rn - n, SubLimbs(rp, rp, vp, n, threads)));
+}
+
 // The plan of a block division: quotient limbs per block, and the limbs of
 // the divisor's top whose reciprocal estimates them.
 struct BlockPlan {
@@ -292,15 +299,15 @@ void DivideWith(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t 
         while (negative) {
             sub_1(q, q, s, 1);
             if (AtLeast(r.data(), rn, vp, n)) {
-                sub(r.data(), r.data(), rn, vp, n);
+                SubDivisor(r.data(), rn, vp, n, threads);
                 negative = normalized_size(r.data(), rn) != 0;
             } else {  // -v < r < 0: r + v
-                sub_n(r.data(), vp, r.data(), n);  // r < v: only its low n limbs are non-zero
+                SubLimbs(r.data(), vp, r.data(), n, threads);  // r < v: only its low n limbs are non-zero
                 negative = false;
             }
         }
         while (AtLeast(r.data(), rn, vp, n)) {
-            sub(r.data(), r.data(), rn, vp, n);
+            SubDivisor(r.data(), rn, vp, n, threads);
             IncrementQuotient(q, s);
         }
         CopyLimbs(w, r.data(), n, threads);
@@ -357,7 +364,10 @@ LimbBuffer ApproximateReciprocal(const Limb* vp, std::size_t n, Threads threads,
         const std::size_t shift = 2 * h - k;
         const Limb* corr = product.data() + shift;
         const std::size_t cn = std::min(normalized_size(corr, t - shift), n + 1);
-        AssertNoCarry(below ? add(x.data(), x.data(), n + 1, corr, cn) : sub(x.data(), x.data(), n + 1, corr, cn));
+        // x -+ corr, the cn-limb part on the threads.
+        Limb* xp = x.data();
+        AssertNoCarry(below ? add_1(xp + cn, xp + cn, n + 1 - cn, AddLimbs(xp, xp, corr, cn, threads))
+                            : sub_1(xp + cn, xp + cn, n + 1 - cn, SubLimbs(xp, xp, corr, cn, threads)));
     }
     return x;
 }
