@@ -13,47 +13,14 @@
 #include "arith/arith_internal.h"
 #include "arith/divide.h"
 #include "arith/limbs.h"
+#include "arith/natural.h"
 #include "arith/parallel.h"
 
 namespace veltrim::arith::detail {
 
-// n zero limbs, on huge pages where the system offers them (a large buffer
-// then costs a few page faults on first touch instead of one per 4 KiB),
-// with its pages mapped in parts on up to `threads` threads (kEveryCore:
-// every core) before the zero-fill (see PrefaultInParts).
-inline std::vector<Limb> PrefaultedZeroLimbs(std::size_t n, Threads threads) {
-    std::vector<Limb> v;
-    v.reserve(n);
-    PreferHugePages(v.data(), n * sizeof(Limb));
-    PrefaultInParts(v.data(), n * sizeof(Limb), threads.Limit(ResolveThreads(threads.count)));
-    v.resize(n);
-    return v;
-}
-
-// An allocator whose elements start uninitialised where a plain vector
-// would zero them, so that the first write to a new buffer can be shared
-// out over the threads.
-template <class T>
-struct UninitializedAllocator : std::allocator<T> {
-    template <class U>
-    struct rebind {
-        using other = UninitializedAllocator<U>;
-    };
-    UninitializedAllocator() = default;
-    template <class U>
-    UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
-    template <class U>
-    void construct(U* p) noexcept {
-        ::new (static_cast<void*>(p)) U;
-    }
-    template <class U, class... Args>
-    void construct(U* p, Args&&... args) {
-        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-    }
-};
-
-// The division's own working limbs.
-using LimbBuffer = std::vector<Limb, UninitializedAllocator<Limb>>;
+// The division's own working limbs, of the same kind as a Natural's (so
+// that they can become one without a copy).
+using LimbBuffer = NaturalLimbs;
 
 // Limbs per part of a shared-out zero-fill: below two parts' worth one
 // thread zeroes the buffer, since starting another costs more.

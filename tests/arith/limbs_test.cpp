@@ -355,7 +355,8 @@ TEST(Limbs, BitExpansionMatchesWords) {
     std::mt19937_64 engine = Engine();
     for (std::size_t n : {1, 2, 59, 60, 61, 130, 257, 600}) {
         for (bool extreme : {false, true}) {
-            const Natural value(RandomLimbs(engine, n, extreme));
+            const LimbVector limbs = RandomLimbs(engine, n, extreme);
+            const Natural value(NaturalLimbs(limbs.begin(), limbs.end()));
             const Words words = ToWords(value);
             std::string expected;
             for (std::size_t i = 0; i < words.size(); ++i) {
