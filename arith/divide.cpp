@@ -259,6 +259,37 @@ Limb MulLimb(Limb* rp, const Limb* ap, std::size_t n, Limb m, Threads threads) {
         [](Limb* p, std::size_t rest, Limb carry) { return add_1(p, p, rest, carry); });
 }
 
+Limb DivLimb(Limb* qp, const Limb* ap, std::size_t n, Limb d, Threads threads) {
+    threads = PassThreads(n, threads);
+    if (threads.count <= 1) return divrem_1(qp, ap, n, d);
+    const std::size_t parts = std::min<std::size_t>(threads.count, n / kZeroGrain);
+    const std::size_t step = (n + parts - 1) / parts;
+    const auto part_size = [&](std::size_t p) { return std::min(n, (p + 1) * step) - p * step; };
+    // 1. Each part's own value mod d, but the lowest part's (no part needs it).
+    std::vector<Limb> carried(parts, 0);
+    ParallelFor(threads.Limit(static_cast<unsigned>(parts - 1)), parts - 1, 1, [&](std::size_t first, std::size_t last) {
+        for (std::size_t p = first + 1; p < last + 1; ++p) carried[p] = mod_1(ap + p * step, part_size(p), d);
+    });
+    // 2. The remainder carried into each part from all above it, from the
+    //    top down: (carried in above) B^size + (the part's own) mod d.
+    Limb above = 0;
+    for (std::size_t p = parts; p-- > 1;) {
+        const Limb own = carried[p];
+        carried[p] = above;
+        above = static_cast<Limb>((Wide{above} * pow_base_mod(part_size(p), d) + own) % d);
+    }
+    carried[0] = above;
+    // 3. Each part divided with the remainder carried into it.
+    Limb rest = 0;
+    ParallelFor(threads.Limit(static_cast<unsigned>(parts)), parts, 1, [&](std::size_t first, std::size_t last) {
+        for (std::size_t p = first; p < last; ++p) {
+            const Limb r = divrem_1(qp + p * step, ap + p * step, part_size(p), d, carried[p]);
+            if (p == 0) rest = r;
+        }
+    });
+    return rest;
+}
+
 void DivideNormalized(Method method, Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n,
                       Threads threads, const StopCheck* stop, std::size_t block) {
     const std::size_t qn = un - n;
@@ -289,21 +320,21 @@ void DivideNormalized(Method method, Limb* qp, Limb* up, std::size_t un, const L
 void divrem_by(Method method, Limb* qp, Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn,
                Threads threads, const StopCheck* stop, std::size_t block) {
     assert(an >= bn && bn >= 1 && bp[bn - 1] != 0);
-    if (bn == 1) {
-        rp[0] = divrem_1(qp, ap, an, bp[0]);
-        return;
-    }
-    if (bn >= kNttCutoff && threads.set == nullptr) {
+    if ((bn >= kNttCutoff || an >= 2 * detail::kZeroGrain) && threads.set == nullptr) {
         // One thread set for every pass of this division.
         return WithThreadSet(threads, [&](Threads with_set) {
             divrem_by(method, qp, rp, ap, an, bp, bn, with_set, stop, block);
         });
     }
+    if (bn == 1) {
+        rp[0] = detail::DivLimb(qp, ap, an, bp[0], threads);
+        return;
+    }
     detail::LimbBuffer u, v;
     Limb d = 1;
     Normalize(u, v, d, ap, an, bp, bn, threads);
     detail::DivideNormalized(method, qp, u.data(), an + 1, v.data(), bn, threads, stop, block);
-    [[maybe_unused]] const Limb rest = divrem_1(rp, u.data(), bn, d);
+    [[maybe_unused]] const Limb rest = detail::DivLimb(rp, u.data(), bn, d, threads);
     assert(rest == 0);  // the remainder scaled by d divides by d exactly
 }
 

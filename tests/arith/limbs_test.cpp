@@ -304,6 +304,31 @@ TEST(Limbs, ReciprocalIsExact) {
     }
 }
 
+// The pieces of a division by one limb in parts: the remainder alone
+// (four runs over the quarters, with 0 to 3 limbs left over for the top
+// one), B^e mod d, and a division carrying in the remainder of the limbs
+// above, against divrem_1 on the whole.
+TEST(Limbs, RemainderAndCarriedInDivisionByOneLimb) {
+    std::mt19937_64 engine = Engine();
+    for (std::size_t n = 0; n <= 13; ++n) {
+        for (const Limb d : {Limb{1}, Limb{2}, Limb{999'999'937}, kBase - 1}) {
+            SCOPED_TRACE(testing::Message() << n << " limbs by " << d);
+            const LimbVector a = RandomLimbs(engine, n, n % 2 == 1);
+            LimbVector q(n), part(n);
+            const Limb whole = divrem_1(q.data(), a.data(), n, d);
+            ASSERT_EQ(mod_1(a.data(), n, d), whole);
+            LimbVector power(n + 1, 0);  // B^n
+            power[n] = 1;
+            LimbVector unused(n + 1);
+            ASSERT_EQ(pow_base_mod(n, d), divrem_1(unused.data(), power.data(), n + 1, d));
+            const std::size_t low = n / 3;  // the top n - low limbs first, then the low ones with their remainder
+            const Limb above = divrem_1(part.data() + low, a.data() + low, n - low, d);
+            ASSERT_EQ(divrem_1(part.data(), a.data(), low, d, above), whole);
+            ASSERT_EQ(part, q);
+        }
+    }
+}
+
 // The passes that the division shares out over threads against their
 // one-thread namesakes, below and above the size where they split, on
 // random limbs and on limbs where a carry or borrow runs from the first
@@ -336,6 +361,11 @@ TEST(Limbs, SharedOutPassesMatchOneThread) {
             const Limb want_mul = mul_1(want.data(), a.data(), n, m);
             ASSERT_EQ(detail::MulLimb(got.data(), a.data(), n, m, threads), want_mul);
             ASSERT_EQ(got, want);
+            for (const Limb d : {Limb{1}, Limb{7}, m, kBase - 1}) {
+                const Limb want_rest = divrem_1(want.data(), a.data(), n, d);
+                ASSERT_EQ(detail::DivLimb(got.data(), a.data(), n, d, threads), want_rest) << "d " << d;
+                ASSERT_EQ(got, want) << "d " << d;
+            }
             detail::CopyLimbs(got.data(), b.data(), n, threads);
             ASSERT_EQ(got, b);
             detail::FillLimbs(got.data(), n, kBase - 1, threads);
