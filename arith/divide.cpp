@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <utility>
 #include <vector>
 
 #include "arith/divide_internal.h"
@@ -265,11 +266,29 @@ Limb DivLimb(Limb* qp, const Limb* ap, std::size_t n, Limb d, Threads threads) {
     const std::size_t parts = std::min<std::size_t>(threads.count, n / kZeroGrain);
     const std::size_t step = (n + parts - 1) / parts;
     const auto part_size = [&](std::size_t p) { return std::min(n, (p + 1) * step) - p * step; };
-    // 1. Each part's own value mod d, but the lowest part's (no part needs it).
-    std::vector<Limb> carried(parts, 0);
-    ParallelFor(threads.Limit(static_cast<unsigned>(parts - 1)), parts - 1, 1, [&](std::size_t first, std::size_t last) {
-        for (std::size_t p = first + 1; p < last + 1; ++p) carried[p] = mod_1(ap + p * step, part_size(p), d);
-    });
+    // 1. Each part's own value mod d, but the lowest part's (no part needs
+    //    it): every part cut into `parts` pieces, all of them at once, then
+    //    each part's from its pieces', from the top piece down.
+    std::vector<Limb> carried(parts, 0), piece_rest(parts * parts);
+    const auto piece = [&](std::size_t p, std::size_t j) {  // [first, last) of piece j of part p
+        const std::size_t size = part_size(p), each = (size + parts - 1) / parts;
+        return std::pair{p * step + std::min(size, j * each), p * step + std::min(size, (j + 1) * each)};
+    };
+    ParallelFor(threads.Limit(static_cast<unsigned>(parts)), parts * (parts - 1), 1,
+                [&](std::size_t first, std::size_t last) {
+                    for (std::size_t k = first + parts; k < last + parts; ++k) {
+                        const auto [lo, hi] = piece(k / parts, k % parts);
+                        piece_rest[k] = mod_1(ap + lo, hi - lo, d);
+                    }
+                });
+    for (std::size_t p = 1; p < parts; ++p) {
+        Wide own = 0;
+        for (std::size_t j = parts; j-- > 0;) {
+            const auto [lo, hi] = piece(p, j);
+            own = (own * pow_base_mod(hi - lo, d) + piece_rest[p * parts + j]) % d;
+        }
+        carried[p] = static_cast<Limb>(own);
+    }
     // 2. The remainder carried into each part from all above it, from the
     //    top down: (carried in above) B^size + (the part's own) mod d.
     Limb above = 0;

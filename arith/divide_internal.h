@@ -41,9 +41,10 @@ void FillLimbs(Limb* rp, std::size_t n, Limb value, Threads threads);
 Limb AddLimbs(Limb* rp, const Limb* ap, const Limb* bp, std::size_t n, Threads threads);
 Limb SubLimbs(Limb* rp, const Limb* ap, const Limb* bp, std::size_t n, Threads threads);
 Limb MulLimb(Limb* rp, const Limb* ap, std::size_t n, Limb m, Threads threads);
-// divrem_1 (qp may not alias ap): each part's value mod d first (mod_1,
-// all but the lowest at once), then the remainder carried into each part
-// from those above it, then every part divided at once.
+// divrem_1 (qp may not alias ap): each part's value mod d first (mod_1 on
+// pieces of every part but the lowest, all at once), then the remainder
+// carried into each part from those above it, then every part divided at
+// once.
 Limb DivLimb(Limb* qp, const Limb* ap, std::size_t n, Limb d, Threads threads);
 
 // n zero limbs on huge pages where the system offers them, zeroed by

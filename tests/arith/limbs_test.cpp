@@ -363,8 +363,10 @@ TEST(Limbs, SharedOutPassesMatchOneThread) {
             ASSERT_EQ(got, want);
             for (const Limb d : {Limb{1}, Limb{7}, m, kBase - 1}) {
                 const Limb want_rest = divrem_1(want.data(), a.data(), n, d);
-                ASSERT_EQ(detail::DivLimb(got.data(), a.data(), n, d, threads), want_rest) << "d " << d;
-                ASSERT_EQ(got, want) << "d " << d;
+                for (const Threads in_parts : {threads, Threads{3}}) {  // two parts, or three on 3 g limbs
+                    ASSERT_EQ(detail::DivLimb(got.data(), a.data(), n, d, in_parts), want_rest) << "d " << d;
+                    ASSERT_EQ(got, want) << "d " << d << ", threads " << in_parts.count;
+                }
             }
             detail::CopyLimbs(got.data(), b.data(), n, threads);
             ASSERT_EQ(got, b);
