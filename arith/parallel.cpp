@@ -51,7 +51,7 @@ struct alignas(64) ThreadSet::Helper {
 ThreadSet::ThreadSet(unsigned threads) : size_(ResolveThreads(threads)) {}
 
 ThreadSet::~ThreadSet() {
-    stop_ = true;  // seen by each helper with the bump below
+    stop_.store(true, std::memory_order_relaxed);  // seen by each helper with the bump below
     for (const auto& helper : helpers_) {
         helper->go.fetch_add(1, std::memory_order_release);
         helper->go.notify_one();
@@ -62,9 +62,18 @@ ThreadSet::~ThreadSet() {
 void ThreadSet::Serve(Helper& helper) {
     for (std::uint32_t seen = 0;;) {
         seen = WaitWhileEqual(helper.go, seen);
-        if (stop_) return;
+        if (stop_.load(std::memory_order_relaxed)) return;
+        // Into the pass while it is open; the task and its context are
+        // those of the pass entered (set before it opened).
+        std::uint32_t entry = entry_.load(std::memory_order_relaxed);
+        bool inside = false;
+        while (!inside && (entry & kOpen) != 0) {
+            inside = entry_.compare_exchange_weak(entry, entry + 1, std::memory_order_acquire,
+                                                  std::memory_order_relaxed);
+        }
+        if (!inside) continue;  // closed: the caller has done every piece
         task_(context_);
-        if (pending_.fetch_sub(1, std::memory_order_acq_rel) == 1) pending_.notify_one();
+        if (entry_.fetch_sub(1, std::memory_order_acq_rel) == 1) entry_.notify_one();  // the last out of a closed pass
     }
 }
 
@@ -87,13 +96,18 @@ bool ThreadSet::Run(unsigned helpers, void (*task)(const void*), const void* con
     const auto given = static_cast<unsigned>(std::min<std::size_t>(helpers, helpers_.size()));
     task_ = task;
     context_ = context;
-    pending_.store(given, std::memory_order_relaxed);
+    entry_.store(kOpen, std::memory_order_release);
     for (unsigned k = 0; k < given; ++k) {
         helpers_[k]->go.fetch_add(1, std::memory_order_release);
         helpers_[k]->go.notify_one();
     }
     task(context);
-    for (std::uint32_t left; (left = pending_.load(std::memory_order_acquire)) != 0;) WaitWhileEqual(pending_, left);
+    // Closed once the caller's own call returns, when no piece is left to
+    // take: a helper that wakes late (its core taken by another process)
+    // stays out instead of being waited for.  Only those inside are.
+    for (std::uint32_t inside = entry_.fetch_and(~kOpen, std::memory_order_acq_rel) & ~kOpen; inside != 0;) {
+        inside = WaitWhileEqual(entry_, inside);
+    }
     busy_.store(false, std::memory_order_release);
     return true;
 }

@@ -47,9 +47,13 @@ public:
 
     // Runs task(context) on the calling thread and on up to `helpers`
     // helper threads (at most size() - 1; fewer when no more can be
-    // started) at once; returns once every call has returned.  Returns
-    // false, having run nothing, while another pass runs.  task must not
-    // throw, and must do the whole pass whichever threads run it.
+    // started) at once.  Once the caller's own call returns, helpers that
+    // have not yet come are kept out (they may be waiting for a core), and
+    // Run returns when those that came are done.  So task must not throw,
+    // must leave nothing undone when the caller's call returns, whichever
+    // other calls ran, and must be harmless when called again after that
+    // (it then finds nothing left).  Returns false, having run nothing,
+    // while another pass runs.
     bool Run(unsigned helpers, void (*task)(const void*), const void* context);
 
 private:
@@ -60,10 +64,12 @@ private:
     unsigned size_;
     std::vector<std::unique_ptr<Helper>> helpers_;
     std::atomic<bool> busy_{false};
-    std::atomic<std::uint32_t> pending_{0};  // helpers still in the current pass
+    // kOpen while the pass lets helpers in, plus the helpers inside it.
+    static constexpr std::uint32_t kOpen = std::uint32_t{1} << 31;
+    std::atomic<std::uint32_t> entry_{0};
     void (*task_)(const void*) = nullptr;
     const void* context_ = nullptr;
-    bool stop_ = false;
+    std::atomic<bool> stop_{false};  // a helper woken late may read it as the set goes
 };
 
 // The threads an operation may use: a count (kEveryCore: one per core) and
