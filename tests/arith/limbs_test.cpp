@@ -249,6 +249,34 @@ TEST(Limbs, DivisionAtEverySizeClass) {
     }
 }
 
+// Divisions large enough for the passes over whole divisors (the fold, the
+// mending of each block's remainder, the last division by the normalising
+// factor) to go in parts, just below and above the size where they do, on
+// two threads against one; the second divisor's remainders are b - 1, so
+// that the mending runs.
+TEST(Limbs, LargeDivisionOnTwoThreadsMatchesOne) {
+    std::mt19937_64 engine = Engine();
+    const std::size_t g = detail::kZeroGrain;
+    for (std::size_t n : {2 * g - 1, 2 * g + 5}) {
+        for (int variant = 0; variant < 2; ++variant) {
+            SCOPED_TRACE(testing::Message() << n << " limbs, variant " << variant);
+            LimbVector b = RandomLimbs(engine, n), a = RandomLimbs(engine, 2 * n + 3);
+            if (variant == 1) {  // b * k - 1
+                b.back() = 1 + static_cast<Limb>(engine() % 3);
+                a = Product(b, RandomLimbs(engine, n + 3));
+                sub_1(a.data(), a.data(), a.size(), 1);
+                a.resize(normalized_size(a.data(), a.size()));
+            }
+            LimbVector q1(a.size() - n + 1), r1(n), q2(q1.size()), r2(n);
+            divrem(q1.data(), r1.data(), a.data(), a.size(), b.data(), n, 1);
+            divrem(q2.data(), r2.data(), a.data(), a.size(), b.data(), n, 2);
+            ASSERT_EQ(q2, q1);
+            ASSERT_EQ(r2, r1);
+            ExpectDivision(a, b, q2, r2);
+        }
+    }
+}
+
 // The reciprocal method in blocks of s quotient limbs, each estimated from a
 // reciprocal of the divisor's top s + 2 limbs: one block of the divisor's
 // size (no limb of the divisor left out), blocks whose products go through
