@@ -23,7 +23,7 @@ namespace veltrim::arith::detail {
 using LimbBuffer = NaturalLimbs;
 
 // Limbs per part of a shared-out zero-fill: below two parts' worth one
-// thread zeroes the buffer, since starting another costs more.
+// thread zeroes the buffer, since handing a part to another costs more.
 inline constexpr std::size_t kZeroGrain = std::size_t{1} << 16;
 
 // Passes over the limbs shared out like ZeroLimbs: up to `threads` threads

@@ -33,10 +33,11 @@ void mul_karatsuba(Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std
 // with bench/arith (BM_MulNtt*).
 inline constexpr std::size_t kTransformBlock = std::size_t{1} << 14;
 // Transform points from which the work is shared out over threads: below
-// it, starting them for every pass costs more than they save.
+// it, sharing out every pass costs more than it saves (bench/arith:
+// BM_MulNttTwoThreads).
 inline constexpr std::size_t kParallelPoints = std::size_t{1} << 17;
 // Transform points from which two threads take the first two primes at
-// once (two threads started per product), and below which they may: that
+// once (on two threads), and below which they may: that
 // takes two more words per point.  Below 2^16 points a product takes a
 // few milliseconds at most, and a thread that must wait for a busy core can
 // cost as much (a product of 2^15 points, 10^5 digits, stays on one thread,
