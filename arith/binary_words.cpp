@@ -38,7 +38,7 @@ void SplitBits(const Natural& n, int level, std::size_t pad_to, const std::vecto
 
 Words ToWords(const Natural& n) {
     Words w;
-    const std::vector<Limb>& limbs = n.limbs();
+    const NaturalLimbs& limbs = n.limbs();
     for (std::size_t i = limbs.size(); i-- > 0;) {
         u64 carry = limbs[i];  // w = w * B + limb
         for (u64& word : w) {
@@ -53,7 +53,7 @@ Words ToWords(const Natural& n) {
 
 Natural FromWords(const Words& w) {
     Words rest = w;
-    std::vector<Limb> limbs;
+    NaturalLimbs limbs;
     while (!rest.empty()) {
         u64 r = 0;  // rest = rest / B, r = rest mod B
         for (std::size_t i = rest.size(); i-- > 0;) {

@@ -30,6 +30,10 @@ CalcOutcome Calculate(CalcOperation operation, std::string_view a, std::string_v
                       const arith::StopCheck* stop) {
     if (!HoldsOnlyDigits(a)) return Refuse(CalcError::kNotDigits, 1);
     if (!HoldsOnlyDigits(b)) return Refuse(CalcError::kNotDigits, 2);
+    // One thread set for the reading, the operation and the writing; its
+    // threads start with the first pass that wants them.
+    arith::ThreadSet thread_set(threads);
+    const arith::Threads shared{threads, &thread_set};
     CalcOutcome outcome;
     switch (operation) {
         case CalcOperation::kSum:
@@ -58,9 +62,9 @@ CalcOutcome Calculate(CalcOperation operation, std::string_view a, std::string_v
             if (a == "0" || b == "0") {
                 outcome.result = '0';
             } else if (!b.empty()) {
-                outcome.result = arith::FormatWritten(arith::Multiply(arith::ParseWritten(a, threads, stop),
-                                                                      arith::ParseWritten(b, threads, stop), threads, stop),
-                                                      a.size() + b.size() - 1, threads, stop);
+                outcome.result = arith::FormatWritten(arith::Multiply(arith::ParseWritten(a, shared, stop),
+                                                                      arith::ParseWritten(b, shared, stop), shared, stop),
+                                                      a.size() + b.size() - 1, shared, stop);
             }
             break;
         case CalcOperation::kDivision: {
@@ -69,9 +73,9 @@ CalcOutcome Calculate(CalcOperation operation, std::string_view a, std::string_v
             // DivideWithRemainder's results on the written forms: both
             // canonical, except that an empty dividend leaves an empty remainder.
             const arith::NaturalDivision d =
-                arith::DivRem(arith::ParseWritten(a, threads, stop), arith::ParseWritten(b, threads, stop), threads, stop);
-            outcome.result = arith::FormatWritten(d.quotient, 1, threads, stop);
-            if (!a.empty()) outcome.remainder = arith::FormatWritten(d.remainder, 1, threads, stop);
+                arith::DivRem(arith::ParseWritten(a, shared, stop), arith::ParseWritten(b, shared, stop), shared, stop);
+            outcome.result = arith::FormatWritten(d.quotient, 1, shared, stop);
+            if (!a.empty()) outcome.remainder = arith::FormatWritten(d.remainder, 1, shared, stop);
             break;
         }
     }

@@ -26,7 +26,7 @@ constexpr std::array<Limb, 256> kTenColon = ValueTable(ColonReading::kTen);
 
 Natural ParseDigits(std::string_view text, ColonReading colon) {
     const std::size_t n = text.size();
-    std::vector<Limb> limbs((n + kLimbDigits - 1) / kLimbDigits + 1, 0);
+    NaturalLimbs limbs((n + kLimbDigits - 1) / kLimbDigits + 1, 0);
     if (AllWithinDigitRange(text, 9)) {
         std::size_t i = 0;
         for (; (i + 1) * kLimbDigits <= n; ++i) limbs[i] = NineDigits(text.data() + i * kLimbDigits);
@@ -58,8 +58,8 @@ namespace {
 // Limbs from which the written forms are read and written in parts.
 constexpr std::size_t kParallelLimbs = std::size_t{1} << 17;
 
-unsigned PartsFor(std::size_t limbs, unsigned threads) {
-    return limbs >= kParallelLimbs ? ResolveThreads(threads) : 1;
+Threads PartsFor(std::size_t limbs, Threads threads) {
+    return threads.Limit(limbs >= kParallelLimbs ? ResolveThreads(threads.count) : 1);
 }
 
 // The value of `count` written digits (at most nine).
@@ -71,15 +71,18 @@ Limb WrittenLimb(const char* p, std::size_t count) {
 
 }  // namespace
 
-Natural ParseWritten(std::string_view written, unsigned threads, const StopCheck* stop) {
+Natural ParseWritten(std::string_view written, Threads threads, const StopCheck* stop) {
     PollStop(stop);
+    if (written.size() / kLimbDigits >= kParallelLimbs && threads.set == nullptr) {
+        return WithThreadSet(threads, [&](Threads with_set) { return ParseWritten(written, with_set, stop); });
+    }
     // Limb i holds the nine digits that end 9 i characters before the end.
     const std::size_t n = written.size(), full = n / kLimbDigits;
-    std::vector<Limb> limbs;
+    NaturalLimbs limbs;
     limbs.reserve(full + 1);
     PreferHugePages(limbs.data(), (full + 1) * sizeof(Limb));
     PrefaultInParts(limbs.data(), (full + 1) * sizeof(Limb), PartsFor(full, threads));
-    limbs.resize(full + 1);
+    limbs.resize(full + 1);  // left unwritten: every limb is written below, on the threads
     const char* end = written.data() + n;
     ParallelFor(PartsFor(full, threads), full, 1024, [&](std::size_t first, std::size_t last) {
         for (std::size_t i = first; i < last; ++i) limbs[i] = WrittenLimb(end - (i + 1) * kLimbDigits, kLimbDigits);
@@ -88,15 +91,19 @@ Natural ParseWritten(std::string_view written, unsigned threads, const StopCheck
     return Natural(std::move(limbs));
 }
 
-std::string FormatWritten(const Natural& n, std::size_t min_length, unsigned threads, const StopCheck* stop) {
+std::string FormatWritten(const Natural& n, std::size_t min_length, Threads threads, const StopCheck* stop) {
     PollStop(stop);
+    if (std::max(n.size(), min_length / kLimbDigits) >= kParallelLimbs && threads.set == nullptr) {
+        return WithThreadSet(threads,
+                             [&](Threads with_set) { return FormatWritten(n, min_length, with_set, stop); });
+    }
     const std::size_t digits = DigitCount(n), length = std::max(digits, min_length);
     std::string text;
     text.reserve(length);
     PreferHugePages(text.data(), length);
     PrefaultInParts(text.data(), length, PartsFor(length / kLimbDigits, threads));
     text.assign(length, '0');
-    const std::vector<Limb>& limbs = n.limbs();
+    const NaturalLimbs& limbs = n.limbs();
     if (limbs.empty()) return text;
     char* end = text.data() + text.size();
     const std::size_t full = limbs.size() - 1;  // every limb below the top one takes nine digits
@@ -122,7 +129,7 @@ std::size_t DigitCount(const Natural& n) {
 std::string FormatDigits(const Natural& n, std::size_t min_length) {
     const std::size_t digits = DigitCount(n);
     std::string text(std::max(digits, min_length), '0');
-    const std::vector<Limb>& limbs = n.limbs();
+    const NaturalLimbs& limbs = n.limbs();
     char* out = text.data();
     for (std::size_t i = 0; i + 1 < limbs.size(); ++i, out += kLimbDigits) NineOut(out, limbs[i]);
     if (!limbs.empty()) {

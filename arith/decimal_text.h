@@ -38,8 +38,8 @@ std::size_t DigitCount(const Natural& n);
 // turned around.  `written` holds the digits '0'-'9' only.  Texts of
 // millions of digits are read and written in up to `threads` parts
 // (kEveryCore: one per core).
-Natural ParseWritten(std::string_view written, unsigned threads = kEveryCore, const StopCheck* stop = nullptr);
-std::string FormatWritten(const Natural& n, std::size_t min_length, unsigned threads = kEveryCore, const StopCheck* stop = nullptr);
+Natural ParseWritten(std::string_view written, Threads threads = kEveryCore, const StopCheck* stop = nullptr);
+std::string FormatWritten(const Natural& n, std::size_t min_length, Threads threads = kEveryCore, const StopCheck* stop = nullptr);
 
 // Value of nine digit characters, units first, eight of them read at once:
 // after subtracting '0' from every byte, neighbouring lanes are merged as

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <utility>
 #include <vector>
 
 #include "arith/divide_internal.h"
@@ -74,7 +75,7 @@ constexpr std::size_t kQuotientBlock = 16;
 // 2 short and never over: with vt the top t = s + 1 limbs of v and wt the
 // top s + t limbs of the window w, wt / (vt + 1) <= w / v, and the gap is
 // below 1 + 2 B^(s-t) < 2.
-void BlockNormalized(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n, unsigned threads, const StopCheck* stop) {
+void BlockNormalized(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n, Threads threads, const StopCheck* stop) {
     constexpr std::size_t s_max = kQuotientBlock, t = kQuotientBlock + 1;
     if (n <= t) return SchoolbookNormalized(qp, up, un, vp, n);
     std::vector<Limb> vt(vp + n - t, vp + n), wt(s_max + t), qv(s_max + n);
@@ -105,11 +106,11 @@ void BlockNormalized(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::si
 // product, mended by adding the divisor back at most twice.  Cost
 // 2 D(n/2) + 2 M(n/2).
 
-void Divide3n2n(Limb* qp, Limb* ap, const Limb* bp, std::size_t h, unsigned threads, const StopCheck* stop);
+void Divide3n2n(Limb* qp, Limb* ap, const Limb* bp, std::size_t h, Threads threads, const StopCheck* stop);
 
 // a has 2n limbs, its top n below b (n limbs, normalised): q gets n limbs,
 // a keeps the remainder in its low n limbs, zeros above.
-void Divide2n1n(Limb* qp, Limb* ap, const Limb* bp, std::size_t n, unsigned threads, const StopCheck* stop) {
+void Divide2n1n(Limb* qp, Limb* ap, const Limb* bp, std::size_t n, Threads threads, const StopCheck* stop) {
     if (n % 2 != 0 || n < 2 * kDivideConquerBase) return BlockNormalized(qp, ap, 2 * n, bp, n, threads, stop);
     const std::size_t h = n / 2;
     Divide3n2n(qp + h, ap + h, bp, h, threads, stop);  // the top 3h limbs
@@ -118,7 +119,7 @@ void Divide2n1n(Limb* qp, Limb* ap, const Limb* bp, std::size_t n, unsigned thre
 
 // a has 3h limbs, its top 2h below b (2h limbs, normalised): q gets h
 // limbs, a keeps the remainder in its low 2h limbs, zeros above.
-void Divide3n2n(Limb* qp, Limb* ap, const Limb* bp, std::size_t h, unsigned threads, const StopCheck* stop) {
+void Divide3n2n(Limb* qp, Limb* ap, const Limb* bp, std::size_t h, Threads threads, const StopCheck* stop) {
     const Limb* b1 = bp + h;
     // 1. q, r1 = [a2 a1] / b1.  a2 <= b1 since the top 2h limbs are below b;
     //    when a2 == b1, q = B^h - 1 and r1 = a1 + b1 (below 2 B^h: it may
@@ -149,7 +150,7 @@ void Divide3n2n(Limb* qp, Limb* ap, const Limb* bp, std::size_t h, unsigned thre
 // Same contract as SchoolbookNormalized, by blocks of n quotient limbs,
 // each a divide-and-conquer 2n-by-n division.  n must be a multiple of a
 // power of two that takes its halves down to the base size (see divrem).
-void RecursiveNormalized(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n, unsigned threads, const StopCheck* stop) {
+void RecursiveNormalized(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n, Threads threads, const StopCheck* stop) {
     std::vector<Limb> window(2 * n), q(n);
     for (std::size_t pos = un - n; pos > 0;) {
         PollStop(stop);
@@ -169,7 +170,7 @@ void RecursiveNormalized(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std
 
 // u = a * d with one more limb, v = b * d normalised.
 void Normalize(detail::LimbBuffer& u, detail::LimbBuffer& v, Limb& d, const Limb* ap, std::size_t an,
-               const Limb* bp, std::size_t bn, unsigned threads) {
+               const Limb* bp, std::size_t bn, Threads threads) {
     d = kBase / (bp[bn - 1] + 1);
     u = detail::ZeroLimbs(an + 1, threads);
     v = detail::ZeroLimbs(bn, threads);
@@ -181,7 +182,7 @@ void Normalize(detail::LimbBuffer& u, detail::LimbBuffer& v, Limb& d, const Limb
 // Divide-and-conquer on any n: both u and v move up by k zero limbs, so that
 // v's size halves evenly down to the base size; the quotient is the same and
 // the remainder comes back down.
-void RecursivePadded(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n, unsigned threads, const StopCheck* stop) {
+void RecursivePadded(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n, Threads threads, const StopCheck* stop) {
     std::size_t levels = 0;
     while ((n >> levels) >= 2 * kDivideConquerBase) ++levels;
     const std::size_t unit = std::size_t{1} << levels;
@@ -201,8 +202,8 @@ namespace detail {
 namespace {
 
 // The threads for a pass over n limbs: one below two parts' worth.
-unsigned PassThreads(std::size_t n, unsigned threads) {
-    return n >= 2 * kZeroGrain ? ResolveThreads(threads) : 1;
+Threads PassThreads(std::size_t n, Threads threads) {
+    return threads.Limit(n >= 2 * kZeroGrain ? ResolveThreads(threads.count) : 1);
 }
 
 // Runs part(begin, end) -> carry over [0, n) in parts on up to `threads`
@@ -210,13 +211,13 @@ unsigned PassThreads(std::size_t n, unsigned threads) {
 // `carry_in(p, rest, carry)` (add_1 or sub_1 on r[p, p + rest)).  Returns the
 // carry out of the top.
 template <class Part, class CarryIn>
-Limb CarriedPass(Limb* rp, std::size_t n, unsigned threads, const Part& part, const CarryIn& carry_in) {
+Limb CarriedPass(Limb* rp, std::size_t n, Threads threads, const Part& part, const CarryIn& carry_in) {
     threads = PassThreads(n, threads);
-    if (threads <= 1) return part(std::size_t{0}, n);
-    const std::size_t parts = std::min<std::size_t>(threads, n / kZeroGrain);
+    if (threads.count <= 1) return part(std::size_t{0}, n);
+    const std::size_t parts = std::min<std::size_t>(threads.count, n / kZeroGrain);
     const std::size_t step = (n + parts - 1) / parts;
     std::vector<Limb> carries(parts);
-    ParallelFor(static_cast<unsigned>(parts), parts, 1, [&](std::size_t first, std::size_t last) {
+    ParallelFor(threads.Limit(static_cast<unsigned>(parts)), parts, 1, [&](std::size_t first, std::size_t last) {
         for (std::size_t p = first; p < last; ++p) carries[p] = part(p * step, std::min(n, (p + 1) * step));
     });
     Limb carry = carries[parts - 1];
@@ -228,39 +229,88 @@ Limb CarriedPass(Limb* rp, std::size_t n, unsigned threads, const Part& part, co
 
 }  // namespace
 
-void CopyLimbs(Limb* rp, const Limb* ap, std::size_t n, unsigned threads) {
+void CopyLimbs(Limb* rp, const Limb* ap, std::size_t n, Threads threads) {
     ParallelFor(PassThreads(n, threads), n, kZeroGrain,
                 [&](std::size_t first, std::size_t last) { std::copy(ap + first, ap + last, rp + first); });
 }
 
-void FillLimbs(Limb* rp, std::size_t n, Limb value, unsigned threads) {
+void FillLimbs(Limb* rp, std::size_t n, Limb value, Threads threads) {
     ParallelFor(PassThreads(n, threads), n, kZeroGrain,
                 [&](std::size_t first, std::size_t last) { std::fill(rp + first, rp + last, value); });
 }
 
-Limb AddLimbs(Limb* rp, const Limb* ap, const Limb* bp, std::size_t n, unsigned threads) {
+Limb AddLimbs(Limb* rp, const Limb* ap, const Limb* bp, std::size_t n, Threads threads) {
     return CarriedPass(
         rp, n, threads,
         [&](std::size_t first, std::size_t last) { return add_n(rp + first, ap + first, bp + first, last - first); },
         [](Limb* p, std::size_t rest, Limb carry) { return add_1(p, p, rest, carry); });
 }
 
-Limb SubLimbs(Limb* rp, const Limb* ap, const Limb* bp, std::size_t n, unsigned threads) {
+Limb SubLimbs(Limb* rp, const Limb* ap, const Limb* bp, std::size_t n, Threads threads) {
     return CarriedPass(
         rp, n, threads,
         [&](std::size_t first, std::size_t last) { return sub_n(rp + first, ap + first, bp + first, last - first); },
         [](Limb* p, std::size_t rest, Limb borrow) { return sub_1(p, p, rest, borrow); });
 }
 
-Limb MulLimb(Limb* rp, const Limb* ap, std::size_t n, Limb m, unsigned threads) {
+Limb MulLimb(Limb* rp, const Limb* ap, std::size_t n, Limb m, Threads threads) {
     return CarriedPass(
         rp, n, threads,
         [&](std::size_t first, std::size_t last) { return mul_1(rp + first, ap + first, last - first, m); },
         [](Limb* p, std::size_t rest, Limb carry) { return add_1(p, p, rest, carry); });
 }
 
+Limb DivLimb(Limb* qp, const Limb* ap, std::size_t n, Limb d, Threads threads) {
+    threads = PassThreads(n, threads);
+    if (threads.count <= 1) return divrem_1(qp, ap, n, d);
+    const std::size_t parts = std::min<std::size_t>(threads.count, n / kZeroGrain);
+    const std::size_t step = (n + parts - 1) / parts;
+    const auto part_size = [&](std::size_t p) { return std::min(n, (p + 1) * step) - p * step; };
+    // 1. Each part's own value mod d, but the lowest part's (no part needs
+    //    it): every part cut into `parts` pieces, all of them at once, then
+    //    each part's from its pieces', from the top piece down.
+    std::vector<Limb> carried(parts, 0), piece_rest(parts * parts);
+    const auto piece = [&](std::size_t p, std::size_t j) {  // [first, last) of piece j of part p
+        const std::size_t size = part_size(p), each = (size + parts - 1) / parts;
+        return std::pair{p * step + std::min(size, j * each), p * step + std::min(size, (j + 1) * each)};
+    };
+    ParallelFor(threads.Limit(static_cast<unsigned>(parts)), parts * (parts - 1), 1,
+                [&](std::size_t first, std::size_t last) {
+                    for (std::size_t k = first + parts; k < last + parts; ++k) {
+                        const auto [lo, hi] = piece(k / parts, k % parts);
+                        piece_rest[k] = mod_1(ap + lo, hi - lo, d);
+                    }
+                });
+    for (std::size_t p = 1; p < parts; ++p) {
+        Wide own = 0;
+        for (std::size_t j = parts; j-- > 0;) {
+            const auto [lo, hi] = piece(p, j);
+            own = (own * pow_base_mod(hi - lo, d) + piece_rest[p * parts + j]) % d;
+        }
+        carried[p] = static_cast<Limb>(own);
+    }
+    // 2. The remainder carried into each part from all above it, from the
+    //    top down: (carried in above) B^size + (the part's own) mod d.
+    Limb above = 0;
+    for (std::size_t p = parts; p-- > 1;) {
+        const Limb own = carried[p];
+        carried[p] = above;
+        above = static_cast<Limb>((Wide{above} * pow_base_mod(part_size(p), d) + own) % d);
+    }
+    carried[0] = above;
+    // 3. Each part divided with the remainder carried into it.
+    Limb rest = 0;
+    ParallelFor(threads.Limit(static_cast<unsigned>(parts)), parts, 1, [&](std::size_t first, std::size_t last) {
+        for (std::size_t p = first; p < last; ++p) {
+            const Limb r = divrem_1(qp + p * step, ap + p * step, part_size(p), d, carried[p]);
+            if (p == 0) rest = r;
+        }
+    });
+    return rest;
+}
+
 void DivideNormalized(Method method, Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n,
-                      unsigned threads, const StopCheck* stop, std::size_t block) {
+                      Threads threads, const StopCheck* stop, std::size_t block) {
     const std::size_t qn = un - n;
     if (method == Method::kAuto) {
         if (n >= kNewtonCutoff && qn >= kNewtonCutoff) {
@@ -287,17 +337,23 @@ void DivideNormalized(Method method, Limb* qp, Limb* up, std::size_t un, const L
 }  // namespace detail
 
 void divrem_by(Method method, Limb* qp, Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn,
-               unsigned threads, const StopCheck* stop, std::size_t block) {
+               Threads threads, const StopCheck* stop, std::size_t block) {
     assert(an >= bn && bn >= 1 && bp[bn - 1] != 0);
+    if ((bn >= kNttCutoff || an >= 2 * detail::kZeroGrain) && threads.set == nullptr) {
+        // One thread set for every pass of this division.
+        return WithThreadSet(threads, [&](Threads with_set) {
+            divrem_by(method, qp, rp, ap, an, bp, bn, with_set, stop, block);
+        });
+    }
     if (bn == 1) {
-        rp[0] = divrem_1(qp, ap, an, bp[0]);
+        rp[0] = detail::DivLimb(qp, ap, an, bp[0], threads);
         return;
     }
     detail::LimbBuffer u, v;
     Limb d = 1;
     Normalize(u, v, d, ap, an, bp, bn, threads);
     detail::DivideNormalized(method, qp, u.data(), an + 1, v.data(), bn, threads, stop, block);
-    [[maybe_unused]] const Limb rest = divrem_1(rp, u.data(), bn, d);
+    [[maybe_unused]] const Limb rest = detail::DivLimb(rp, u.data(), bn, d, threads);
     assert(rest == 0);  // the remainder scaled by d divides by d exactly
 }
 
@@ -305,7 +361,7 @@ void divrem_schoolbook(Limb* qp, Limb* rp, const Limb* ap, std::size_t an, const
     divrem_by(Method::kSchoolbook, qp, rp, ap, an, bp, bn, 1);
 }
 
-void divrem(Limb* qp, Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn, unsigned threads, const StopCheck* stop) {
+void divrem(Limb* qp, Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn, Threads threads, const StopCheck* stop) {
     divrem_by(Method::kAuto, qp, rp, ap, an, bp, bn, threads, stop);
 }
 

@@ -13,50 +13,17 @@
 #include "arith/arith_internal.h"
 #include "arith/divide.h"
 #include "arith/limbs.h"
+#include "arith/natural.h"
 #include "arith/parallel.h"
 
 namespace veltrim::arith::detail {
 
-// n zero limbs, on huge pages where the system offers them (a large buffer
-// then costs a few page faults on first touch instead of one per 4 KiB),
-// with its pages mapped in parts on up to `threads` threads (kEveryCore:
-// every core) before the zero-fill (see PrefaultInParts).
-inline std::vector<Limb> PrefaultedZeroLimbs(std::size_t n, unsigned threads) {
-    std::vector<Limb> v;
-    v.reserve(n);
-    PreferHugePages(v.data(), n * sizeof(Limb));
-    PrefaultInParts(v.data(), n * sizeof(Limb), ResolveThreads(threads));
-    v.resize(n);
-    return v;
-}
-
-// An allocator whose elements start uninitialised where a plain vector
-// would zero them, so that the first write to a new buffer can be shared
-// out over the threads.
-template <class T>
-struct UninitializedAllocator : std::allocator<T> {
-    template <class U>
-    struct rebind {
-        using other = UninitializedAllocator<U>;
-    };
-    UninitializedAllocator() = default;
-    template <class U>
-    UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
-    template <class U>
-    void construct(U* p) noexcept {
-        ::new (static_cast<void*>(p)) U;
-    }
-    template <class U, class... Args>
-    void construct(U* p, Args&&... args) {
-        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-    }
-};
-
-// The division's own working limbs.
-using LimbBuffer = std::vector<Limb, UninitializedAllocator<Limb>>;
+// The division's own working limbs, of the same kind as a Natural's (so
+// that they can become one without a copy).
+using LimbBuffer = NaturalLimbs;
 
 // Limbs per part of a shared-out zero-fill: below two parts' worth one
-// thread zeroes the buffer, since starting another costs more.
+// thread zeroes the buffer, since handing a part to another costs more.
 inline constexpr std::size_t kZeroGrain = std::size_t{1} << 16;
 
 // Passes over the limbs shared out like ZeroLimbs: up to `threads` threads
@@ -67,18 +34,23 @@ inline constexpr std::size_t kZeroGrain = std::size_t{1} << 16;
 // gives, limb for limb.
 
 // Copies [ap, ap + n) to rp (no overlap).
-void CopyLimbs(Limb* rp, const Limb* ap, std::size_t n, unsigned threads);
+void CopyLimbs(Limb* rp, const Limb* ap, std::size_t n, Threads threads);
 // Sets [rp, rp + n) to `value`.
-void FillLimbs(Limb* rp, std::size_t n, Limb value, unsigned threads);
+void FillLimbs(Limb* rp, std::size_t n, Limb value, Threads threads);
 // add_n, sub_n and mul_1; rp may be ap (or bp).
-Limb AddLimbs(Limb* rp, const Limb* ap, const Limb* bp, std::size_t n, unsigned threads);
-Limb SubLimbs(Limb* rp, const Limb* ap, const Limb* bp, std::size_t n, unsigned threads);
-Limb MulLimb(Limb* rp, const Limb* ap, std::size_t n, Limb m, unsigned threads);
+Limb AddLimbs(Limb* rp, const Limb* ap, const Limb* bp, std::size_t n, Threads threads);
+Limb SubLimbs(Limb* rp, const Limb* ap, const Limb* bp, std::size_t n, Threads threads);
+Limb MulLimb(Limb* rp, const Limb* ap, std::size_t n, Limb m, Threads threads);
+// divrem_1 (qp may not alias ap): each part's value mod d first (mod_1 on
+// pieces of every part but the lowest, all at once), then the remainder
+// carried into each part from those above it, then every part divided at
+// once.
+Limb DivLimb(Limb* qp, const Limb* ap, std::size_t n, Limb d, Threads threads);
 
 // n zero limbs on huge pages where the system offers them, zeroed by
 // FillLimbs: the page faults and the clearing of a large new buffer happen
 // on every core instead of the calling thread alone.
-inline LimbBuffer ZeroLimbs(std::size_t n, unsigned threads) {
+inline LimbBuffer ZeroLimbs(std::size_t n, Threads threads) {
     LimbBuffer v;
     v.reserve(n);
     PreferHugePages(v.data(), n * sizeof(Limb));
@@ -93,13 +65,13 @@ inline LimbBuffer ZeroLimbs(std::size_t n, unsigned threads) {
 // chooses by size.  Products use up to `threads` threads.  `block`: see
 // divrem_by.
 void DivideNormalized(Method method, Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n,
-                      unsigned threads, const StopCheck* stop, std::size_t block = 0);
+                      Threads threads, const StopCheck* stop, std::size_t block = 0);
 
 // The same contract by blocks of quotient limbs (`block` each, 0: the
 // number of blocks that costs least), each the top of (top limbs of the
 // window) times a reciprocal of v's top limbs.
 void ReciprocalNormalized(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n, std::size_t block,
-                          unsigned threads, const StopCheck* stop);
+                          Threads threads, const StopCheck* stop);
 
 // v's top limb is at least B / 2.
 inline bool IsNormalized(const Limb* vp, std::size_t n) { return n >= 1 && vp[n - 1] >= kBase / 2; }

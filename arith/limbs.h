@@ -57,7 +57,16 @@ Limb submul_1(Limb* rp, const Limb* ap, std::size_t n, Limb m);
 
 // q = a / d (n limbs, d below B and not zero); returns a mod d.  q may alias a.
 // Also takes any d up to 2^32 - 1 whose remainder times B fits a Wide.
-Limb divrem_1(Limb* qp, const Limb* ap, std::size_t n, Limb d);
+// r0 < d: a remainder carried in from limbs above a, so that q and the
+// result are those of r0 B^n + a (a part of a longer number divided by d).
+Limb divrem_1(Limb* qp, const Limb* ap, std::size_t n, Limb d, Limb r0 = 0);
+
+// B^e mod d (d from 1 to B).
+Limb pow_base_mod(std::size_t e, Limb d);
+
+// a mod d (n limbs, d below B and not zero), a few times faster than
+// divrem_1 (no quotient, and four runs of the remainder overlap).
+Limb mod_1(const Limb* ap, std::size_t n, Limb d);
 
 // r = a * b, schoolbook, an >= bn >= 1; r has an + bn limbs and aliases
 // neither.  Allocates a column buffer of an + bn words.

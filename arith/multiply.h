@@ -20,12 +20,12 @@ inline constexpr std::size_t kNttCutoff = 1400;
 // r = a * b, any an, bn >= 1; r has an + bn limbs and aliases neither.
 // a and b may be the same array (a square).  Products large enough for the
 // transform use up to `threads` threads (kEveryCore: one per core).
-void mul(Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn, unsigned threads = kEveryCore, const StopCheck* stop = nullptr);
+void mul(Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn, Threads threads = kEveryCore, const StopCheck* stop = nullptr);
 
 // r = a * b by Karatsuba at the top level (the halves go back through mul).
 // an >= bn, an < 2 * bn, bn >= 2.
 void mul_karatsuba(Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn,
-                   unsigned threads = kEveryCore, const StopCheck* stop = nullptr);
+                   Threads threads = kEveryCore, const StopCheck* stop = nullptr);
 
 // Points of the transform's blocks: the levels whose butterfly groups are
 // larger than a block run as passes over the whole array, two levels a pass;
@@ -33,10 +33,11 @@ void mul_karatsuba(Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std
 // with bench/arith (BM_MulNtt*).
 inline constexpr std::size_t kTransformBlock = std::size_t{1} << 14;
 // Transform points from which the work is shared out over threads: below
-// it, starting them for every pass costs more than they save.
+// it, sharing out every pass costs more than it saves (bench/arith:
+// BM_MulNttTwoThreads).
 inline constexpr std::size_t kParallelPoints = std::size_t{1} << 17;
 // Transform points from which two threads take the first two primes at
-// once (two threads started per product), and below which they may: that
+// once (on two threads), and below which they may: that
 // takes two more words per point.  Below 2^16 points a product takes a
 // few milliseconds at most, and a thread that must wait for a busy core can
 // cost as much (a product of 2^15 points, 10^5 digits, stays on one thread,
@@ -70,7 +71,7 @@ private:
 // take small blocks and threads on small operands to reach every path.  A
 // block as large as the transform gives the plain level-by-level order.
 struct TransformShape {
-    unsigned threads = kEveryCore;
+    Threads threads = kEveryCore;
     std::size_t block_points = kTransformBlock;   // a power of two, at least 8
     std::size_t parallel_points = kParallelPoints;
     const StopCheck* stop = nullptr;  // asked between the transforms

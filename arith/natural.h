@@ -6,6 +6,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "arith/limbs.h"
@@ -13,19 +16,46 @@
 
 namespace veltrim::arith {
 
+// An allocator whose elements start unwritten where a plain vector would
+// zero them, so that the first write to a large new buffer (a product, a
+// quotient, a number read from text) can be shared out over the threads
+// instead of following a zero-fill on one thread.
+template <class T>
+struct UninitializedAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UninitializedAllocator<U>;
+    };
+    UninitializedAllocator() = default;
+    template <class U>
+    UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
+// A number's limbs.  Elements added without a value are left unwritten:
+// whoever adds them writes each one.
+using NaturalLimbs = std::vector<Limb, UninitializedAllocator<Limb>>;
+
 class Natural {
 public:
     Natural() = default;
-    explicit Natural(std::vector<Limb> limbs);  // drops high zero limbs
+    explicit Natural(NaturalLimbs limbs);  // drops high zero limbs
     static Natural FromWord(std::uint64_t value);
 
-    const std::vector<Limb>& limbs() const { return limbs_; }
+    const NaturalLimbs& limbs() const { return limbs_; }
     std::size_t size() const { return limbs_.size(); }
     bool IsZero() const { return limbs_.empty(); }
     bool operator==(const Natural&) const = default;
 
 private:
-    std::vector<Limb> limbs_;
+    NaturalLimbs limbs_;
 };
 
 // -1, 0 or 1 as a is below, equal to or above b.
@@ -34,13 +64,13 @@ Natural Add(const Natural& a, const Natural& b);
 // a - b; a must not be below b.
 Natural Subtract(const Natural& a, const Natural& b);
 // Large products and divisions use up to `threads` threads (see mul).
-Natural Multiply(const Natural& a, const Natural& b, unsigned threads = kEveryCore, const StopCheck* stop = nullptr);
+Natural Multiply(const Natural& a, const Natural& b, Threads threads = kEveryCore, const StopCheck* stop = nullptr);
 
 struct NaturalDivision {
     Natural quotient;
     Natural remainder;
 };
 // a / b and a mod b; b must not be zero.
-NaturalDivision DivRem(const Natural& a, const Natural& b, unsigned threads = kEveryCore, const StopCheck* stop = nullptr);
+NaturalDivision DivRem(const Natural& a, const Natural& b, Threads threads = kEveryCore, const StopCheck* stop = nullptr);
 
 }  // namespace veltrim::arith

@@ -127,11 +127,11 @@ void InvertLevels(u32* roots, std::size_t first, std::size_t last, u32 p) {
 constexpr std::size_t kParallelLevel = std::size_t{1} << 15;
 
 template <class F>
-void BuildRoots(u32* roots, std::size_t n, unsigned threads) {
+void BuildRoots(u32* roots, std::size_t n, Threads threads) {
     if (n < 2) return;
     constexpr Modulus m = F::kModulus;
     const std::size_t top = n / 2;
-    const unsigned parts = top >= kParallelLevel ? threads : 1;
+    const Threads parts = top >= kParallelLevel ? threads : threads.Limit(1);
     const u32 step = F::ToMontgomery(F::Root(n));
     const u32 step64 = F::ToMontgomery(PowMod(F::Root(n), 64, m.p));
     ParallelFor(parts, top, 64, [&](std::size_t first, std::size_t last) {
@@ -143,10 +143,10 @@ void BuildRoots(u32* roots, std::size_t n, unsigned threads) {
 
 // The forward table of BuildRoots turned into the inverse roots in place.
 template <class F>
-void InvertRoots(u32* roots, std::size_t n, unsigned threads) {
+void InvertRoots(u32* roots, std::size_t n, Threads threads) {
     if (n < 4) return;
     const std::size_t places = n / 2 - 1;  // g from 1 to n / 2 - 1
-    ParallelFor(n / 2 >= kParallelLevel ? threads : 1, places, 64, [&](std::size_t first, std::size_t last) {
+    ParallelFor(n / 2 >= kParallelLevel ? threads : threads.Limit(1), places, 64, [&](std::size_t first, std::size_t last) {
         InvertLevels(roots, first + 1, last + 1, F::kModulus.p);
     });
 }
@@ -339,7 +339,7 @@ VELTRIM_CLONES void Pointwise(u32* a, const u32* b, std::size_t first, std::size
 // whether the first two primes run at once on two threads (each in one
 // part) before the third.
 struct Plan {
-    unsigned threads;
+    Threads threads;
     std::size_t block;
     bool primes_apart = false;
 };
@@ -353,8 +353,8 @@ void ThreePrimes(const Plan& plan, const Prime& prime) {
         for (int k = 0; k < 3; ++k) prime(k, plan);
         return;
     }
-    const Plan one{1, plan.block};
-    ParallelFor(2, 2, 1, [&](std::size_t first, std::size_t last) {
+    const Plan one{plan.threads.Limit(1), plan.block};
+    ParallelFor(plan.threads.Limit(2), 2, 1, [&](std::size_t first, std::size_t last) {
         for (std::size_t k = first; k < last; ++k) prime(static_cast<int>(k), one);
     });
     prime(2, plan);
@@ -594,8 +594,8 @@ u64 Recombine(Limb* rp, std::size_t count, const u32* residues, std::size_t n, s
               const Plan& plan) {
     constexpr std::size_t kMinPart = 4096;
     // With primes apart, two threads are worth starting for the carries too.
-    const unsigned threads = plan.primes_apart ? std::max(plan.threads, 2u) : plan.threads;
-    const std::size_t parts = std::max<std::size_t>(1, std::min<std::size_t>(threads, count / kMinPart));
+    const Threads threads = plan.primes_apart ? plan.threads.Limit(std::max(plan.threads.count, 2u)) : plan.threads;
+    const std::size_t parts = std::max<std::size_t>(1, std::min<std::size_t>(threads.count, count / kMinPart));
     const std::size_t step = (count + parts - 1) / parts;
     std::vector<u64> carries(parts);
     ParallelFor(threads, parts, 1, [&](std::size_t first, std::size_t last) {
@@ -625,10 +625,10 @@ void RecombineWrapped(Limb* rp, std::size_t n, const u32* residues, const Plan& 
 
 Plan PlanFor(const TransformShape& shape, std::size_t n) {
     assert(shape.block_points >= 8 && std::has_single_bit(shape.block_points));
-    const unsigned threads = ResolveThreads(shape.threads);
+    const unsigned threads = ResolveThreads(shape.threads.count);
     // Primes apart take two more arrays: only where they are small.
     const bool apart = threads >= 2 && n >= shape.apart_points && n < kApartBelow;
-    return {n >= shape.parallel_points ? threads : 1, shape.block_points, apart};
+    return {shape.threads.Limit(n >= shape.parallel_points ? threads : 1), shape.block_points, apart};
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
-// Work shared out over threads for one operation at a time: threads are
-// started for the operation and joined before it returns, so the arithmetic
-// keeps no state between calls.
+// Work shared out over threads for one operation at a time.  The operation
+// makes a ThreadSet, whose threads wait between its passes and are joined
+// before it returns, and hands it down with the thread count (Threads), so
+// that the arithmetic keeps no state between calls.
 #pragma once
 
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -13,6 +16,82 @@ namespace veltrim::arith {
 
 // The thread count the operations take by default: one thread per core.
 inline constexpr unsigned kEveryCore = 0;
+
+// The number of threads `threads` stands for: itself, or the machine's core
+// count (at least 1) for kEveryCore.
+unsigned ResolveThreads(unsigned threads);
+
+// Pieces per thread that ParallelFor cuts its range into.  The threads take
+// them in turn, so that a thread that starts late, or loses its core for a
+// while, leaves its share to the others instead of holding up the return.
+inline constexpr std::size_t kPiecesPerThread = 4;
+
+// The helper threads of one operation, started on its first pass that
+// wants them and joined when the set goes.  Between passes they wait: a
+// short spin, then asleep on a futex (C++20 atomic wait), so that the many
+// short passes of a large product or division (hundreds at 10^7 digits)
+// each cost a wake-up instead of a thread start and join.
+// One pass at a time: a pass asked for while one runs (from inside a task,
+// or from another thread) is refused, and its caller runs it otherwise.
+class ThreadSet {
+public:
+    // Up to `threads` threads in a pass, the caller's included (kEveryCore:
+    // one per core).  Starts none yet.
+    explicit ThreadSet(unsigned threads);
+    ~ThreadSet();
+    ThreadSet(const ThreadSet&) = delete;
+    ThreadSet& operator=(const ThreadSet&) = delete;
+
+    // The threads of a pass, the caller's included.
+    unsigned size() const { return size_; }
+
+    // Runs task(context) on the calling thread and on up to `helpers`
+    // helper threads (at most size() - 1; fewer when no more can be
+    // started) at once.  Once the caller's own call returns, helpers that
+    // have not yet come are kept out (they may be waiting for a core), and
+    // Run returns when those that came are done.  So task must not throw,
+    // must leave nothing undone when the caller's call returns, whichever
+    // other calls ran, and must be harmless when called again after that
+    // (it then finds nothing left).  Returns false, having run nothing,
+    // while another pass runs.
+    bool Run(unsigned helpers, void (*task)(const void*), const void* context);
+
+private:
+    struct Helper;
+    void Serve(Helper& helper);
+    void Start(unsigned helpers);
+
+    unsigned size_;
+    std::vector<std::unique_ptr<Helper>> helpers_;
+    std::atomic<bool> busy_{false};
+    // kOpen while the pass lets helpers in, plus the helpers inside it.
+    static constexpr std::uint32_t kOpen = std::uint32_t{1} << 31;
+    std::atomic<std::uint32_t> entry_{0};
+    void (*task_)(const void*) = nullptr;
+    const void* context_ = nullptr;
+    std::atomic<bool> stop_{false};  // a helper woken late may read it as the set goes
+};
+
+// The threads an operation may use: a count (kEveryCore: one per core) and
+// the set that runs them, if the operation has made one.  From a bare count
+// each parallel pass starts and joins its own threads.
+struct Threads {
+    Threads(unsigned threads = kEveryCore, ThreadSet* thread_set = nullptr) : count(threads), set(thread_set) {}
+    // The same set with at most `threads` threads.
+    Threads Limit(unsigned threads) const { return {threads, set}; }
+
+    unsigned count;
+    ThreadSet* set;
+};
+
+// Runs op(t), t the given threads with a thread set: their own, or one made
+// for this call and joined when it returns.
+template <class Op>
+decltype(auto) WithThreadSet(Threads threads, const Op& op) {
+    if (threads.set != nullptr) return op(threads);
+    ThreadSet set(threads.count);
+    return op(Threads{threads.count, &set});
+}
 
 // Asks for [p, p + bytes) to be backed by huge pages where the system offers
 // them, before the buffer is first written: a large buffer then costs a few
@@ -27,29 +106,21 @@ void PreferHugePages(void* p, std::size_t bytes);
 // thread at once.  Only a hint: the contents stay as they are (unwritten
 // pages read as zero either way), and where the system does not offer it
 // nothing happens.
-void PrefaultInParts(void* p, std::size_t bytes, unsigned threads);
-
-// The number of threads `threads` stands for: itself, or the machine's core
-// count (at least 1) for kEveryCore.
-unsigned ResolveThreads(unsigned threads);
-
-// Pieces per thread that ParallelFor cuts its range into.  The threads take
-// them in turn, so that a thread that starts late, or loses its core for a
-// while, leaves its share to the others instead of holding up the return.
-inline constexpr std::size_t kPiecesPerThread = 4;
+void PrefaultInParts(void* p, std::size_t bytes, Threads threads);
 
 // Runs body(begin, end) over [0, count) cut into contiguous pieces whose
 // sizes are multiples of `grain` (the last piece takes the rest), on at most
-// `threads` threads: the calling thread and threads started for the call
-// each take the next piece not yet taken until none is left.  Returns once
+// `threads.count` threads: the calling thread and the set's helpers (or
+// threads started for the call when there is no set, or it is busy) each
+// take the next piece not yet taken until none is left.  Returns once
 // every piece is done.  A thread that cannot be started leaves its pieces
 // to the others.  body must not throw, and must give the same result
 // whichever way [0, count) is cut.
 template <class Body>
-void ParallelFor(unsigned threads, std::size_t count, std::size_t grain, const Body& body) {
+void ParallelFor(Threads threads, std::size_t count, std::size_t grain, const Body& body) {
     if (grain == 0) grain = 1;
     const std::size_t grains = (count + grain - 1) / grain;
-    const std::size_t parts = std::min<std::size_t>(threads == 0 ? 1 : threads, grains);
+    const std::size_t parts = std::min<std::size_t>(threads.count == 0 ? 1 : threads.count, grains);
     if (parts <= 1) {
         if (count > 0) body(std::size_t{0}, count);
         return;
@@ -63,6 +134,11 @@ void ParallelFor(unsigned threads, std::size_t count, std::size_t grain, const B
             body(piece * step, std::min(count, (piece + 1) * step));
         }
     };
+    if (threads.set != nullptr && threads.set->size() > 1) {
+        const auto helpers = static_cast<unsigned>(std::min<std::size_t>(parts, threads.set->size()) - 1);
+        const auto run = [](const void* context) { (*static_cast<const decltype(work)*>(context))(); };
+        if (threads.set->Run(helpers, run, &work)) return;
+    }
     std::vector<std::thread> helpers;
     helpers.reserve(parts - 1);
     for (std::size_t k = 1; k < parts; ++k) {

@@ -49,7 +49,7 @@ std::size_t WrappedSize(std::size_t n) {
 // r = a mod (B^t - 1) in t limbs, a of an limbs: since B^t == 1, the
 // t-limb pieces of a add up, each carry out of the top coming back in at the
 // bottom.  On up to `threads` threads.
-void FoldWrapped(Limb* rp, std::size_t t, const Limb* ap, std::size_t an, unsigned threads) {
+void FoldWrapped(Limb* rp, std::size_t t, const Limb* ap, std::size_t an, Threads threads) {
     const std::size_t first = std::min(t, an);
     CopyLimbs(rp, ap, first, threads);
     FillLimbs(rp + first, t - first, 0, threads);
@@ -65,7 +65,7 @@ void FoldWrapped(Limb* rp, std::size_t t, const Limb* ap, std::size_t an, unsign
 // stands for zero).  By the wrapped transform when the operands are large,
 // otherwise by the plain product folded onto itself.
 void MulModWrapped(Limb* rp, std::size_t t, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn,
-                     unsigned threads, const StopCheck* stop) {
+                     Threads threads, const StopCheck* stop) {
     if (std::min(an, bn) >= kNttCutoff && an <= t && bn <= t && t <= kNttMaxLength) {
         return mul_ntt_wrapped(rp, t, ap, an, bp, bn, TransformShape{.threads = threads, .stop = stop});
     }
@@ -89,7 +89,7 @@ bool SignedFromWrapped(Limb* rp, std::size_t t, std::size_t small) {
     return true;
 }
 
-LimbBuffer ApproximateReciprocal(const Limb* vp, std::size_t n, unsigned threads, const StopCheck* stop,
+LimbBuffer ApproximateReciprocal(const Limb* vp, std::size_t n, Threads threads, const StopCheck* stop,
                                  TransformArena* arena);
 
 // A factor f that several products modulo B^t - 1 share.  Once a product
@@ -99,7 +99,7 @@ class SharedFactor {
 public:
     // A factor longer than t limbs is folded to t limbs first: the same
     // residue, and a transform of t points takes it.
-    SharedFactor(const Limb* fp, std::size_t fn, std::size_t t, unsigned threads, const StopCheck* stop,
+    SharedFactor(const Limb* fp, std::size_t fn, std::size_t t, Threads threads, const StopCheck* stop,
                  TransformArena* arena)
         : fp_(fp), fn_(fn), t_(t), shape_{.threads = threads, .stop = stop, .arena = arena} {
         if (fn_ > t_) {
@@ -190,6 +190,13 @@ bool SignedFromResidues(Limb* xp, std::size_t t, std::size_t j, const Limb* cp) 
     return true;
 }
 
+// r = r - v for r of rn limbs at least v (n limbs, rn >= n), the n-limb
+// part on up to `threads` threads: a block's remainder is mended this way a
+// few times, each a pass over the whole divisor.
+void SubDivisor(Limb* rp, std::size_t rn, const Limb* vp, std::size_t n, Threads threads) {
+    AssertNoCarry(sub_1(rp + n, rp + n, rn - n, SubLimbs(rp, rp, vp, n, threads)));
+}
+
 // The plan of a block division: quotient limbs per block, and the limbs of
 // the divisor's top whose reciprocal estimates them.
 struct BlockPlan {
@@ -231,7 +238,7 @@ BlockPlan PlanBlocks(std::size_t qn, std::size_t n, std::size_t block) {
 // q * v.  The reciprocal needs only the block's precision, and x's and v's
 // transforms serve every block.
 void DivideWith(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n, std::size_t block,
-                unsigned threads, const StopCheck* stop) {
+                Threads threads, const StopCheck* stop) {
     const auto [s_max, m] = PlanBlocks(un - n, n, block);
     const auto [t, j] = PlanRemainder(n);
     const std::size_t tq = WrappedSize(s_max + m + 2), tj = j > 0 ? WrappedSize(2 * j) : 0;
@@ -292,15 +299,15 @@ void DivideWith(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t 
         while (negative) {
             sub_1(q, q, s, 1);
             if (AtLeast(r.data(), rn, vp, n)) {
-                sub(r.data(), r.data(), rn, vp, n);
+                SubDivisor(r.data(), rn, vp, n, threads);
                 negative = normalized_size(r.data(), rn) != 0;
             } else {  // -v < r < 0: r + v
-                sub_n(r.data(), vp, r.data(), n);  // r < v: only its low n limbs are non-zero
+                SubLimbs(r.data(), vp, r.data(), n, threads);  // r < v: only its low n limbs are non-zero
                 negative = false;
             }
         }
         while (AtLeast(r.data(), rn, vp, n)) {
-            sub(r.data(), r.data(), rn, vp, n);
+            SubDivisor(r.data(), rn, vp, n, threads);
             IncrementQuotient(q, s);
         }
         CopyLimbs(w, r.data(), n, threads);
@@ -310,7 +317,7 @@ void DivideWith(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t 
 }
 
 // floor(B^2n / v) to within a few units (exact below kNewtonBase).
-LimbBuffer ApproximateReciprocal(const Limb* vp, std::size_t n, unsigned threads, const StopCheck* stop,
+LimbBuffer ApproximateReciprocal(const Limb* vp, std::size_t n, Threads threads, const StopCheck* stop,
                                  TransformArena* arena) {
     assert(IsNormalized(vp, n));
     LimbBuffer x = ZeroLimbs(n + 1, threads);
@@ -357,7 +364,10 @@ LimbBuffer ApproximateReciprocal(const Limb* vp, std::size_t n, unsigned threads
         const std::size_t shift = 2 * h - k;
         const Limb* corr = product.data() + shift;
         const std::size_t cn = std::min(normalized_size(corr, t - shift), n + 1);
-        AssertNoCarry(below ? add(x.data(), x.data(), n + 1, corr, cn) : sub(x.data(), x.data(), n + 1, corr, cn));
+        // x -+ corr, the cn-limb part on the threads.
+        Limb* xp = x.data();
+        AssertNoCarry(below ? add_1(xp + cn, xp + cn, n + 1 - cn, AddLimbs(xp, xp, corr, cn, threads))
+                            : sub_1(xp + cn, xp + cn, n + 1 - cn, SubLimbs(xp, xp, corr, cn, threads)));
     }
     return x;
 }
@@ -367,13 +377,16 @@ LimbBuffer ApproximateReciprocal(const Limb* vp, std::size_t n, unsigned threads
 namespace detail {
 
 void ReciprocalNormalized(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n, std::size_t block,
-                          unsigned threads, const StopCheck* stop) {
+                          Threads threads, const StopCheck* stop) {
     DivideWith(qp, up, un, vp, n, block, threads, stop);
 }
 
 }  // namespace detail
 
-std::vector<Limb> reciprocal(const Limb* vp, std::size_t n, unsigned threads, const StopCheck* stop) {
+std::vector<Limb> reciprocal(const Limb* vp, std::size_t n, Threads threads, const StopCheck* stop) {
+    if (n >= kNttCutoff && threads.set == nullptr) {
+        return WithThreadSet(threads, [&](Threads with_set) { return reciprocal(vp, n, with_set, stop); });
+    }
     const LimbBuffer approximate = ApproximateReciprocal(vp, n, threads, stop, nullptr);
     std::vector<Limb> x(approximate.begin(), approximate.end());
     if (n < kNewtonBase || n < 8) return x;  // already exact

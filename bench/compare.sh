@@ -12,7 +12,7 @@
 #                             divisions of 10^6 digits, bc's division of 10^5,
 #                             sums and differences of 10^7 (each run stopped
 #                             after 120 s); and products and divisions of 10^8
-#                             digits in the scaling table (about 5 minutes more)
+#                             digits in the scaling table (about 7 minutes more)
 #   bench/compare.sh --huge   as --big, and a product of two 10^9-digit numbers
 #                             (Veltrim alone: about 6 GB of text, minutes)
 #   --no-tools                leaves out the table beside GMP, bc and Python
@@ -24,6 +24,9 @@
 #   with one thread (the speed-ups), the division's time over the product's,
 #   each size's product time over the size ten times smaller, and the peak
 #   memory of each whole process (per digit of the product for the product).
+#   Each speed-up compares medians of runs taken in turn, every core then
+#   one thread, again and again, so that a burst of other load on the
+#   machine falls on both sides alike instead of on one of them.
 #
 # A division is a 2N-digit number by an N-digit one, quotient and remainder.
 # Veltrim, GMP and Python time themselves inside the process (text already
@@ -189,15 +192,31 @@ startup_row "calc 1 + 1" 0
 startup_row "1,000-digit product" 1000
 startup_row "10,000-digit product" 10000
 
-# Scaling: one run each (two at 10^5 and 10^6, where a run is short), the
-# peak resident memory of the product's whole process from GNU time.
+# Scaling: on every core and on one thread by turns, `rounds` runs of each
+# (`repeats` timings inside each run at 10^5 and 10^6, where a run is
+# short), medians; the peak resident memory of the product's and the
+# division's whole process from GNU time.
 peak_kb() {  # COMMAND...: runs it, prints its peak resident kilobytes
   /usr/bin/time -f '%M' -o "$work/peak" "$@" >/dev/null
   cat "$work/peak"
 }
+median() {  # of the numbers on standard input, one a line
+  sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
+}
+# interleaved OP ROUNDS REPEATS: "EVERY_CORE ONE_THREAD" medians of ROUNDS
+# runs each, taken in turn.
+interleaved() {
+  local op=$1 rounds=$2 repeats=$3 i all=() one=()
+  for ((i = 0; i < rounds; i++)); do
+    all+=("$("$veltrim_tool" "$op" "$work/a" "$work/b" "$work/out_veltrim" "$repeats")")
+    one+=("$("$veltrim_tool" "$op" "$work/a" "$work/b" "$work/out_veltrim" "$repeats" 1)")
+  done
+  echo "$(printf '%s\n' "${all[@]}" | median) $(printf '%s\n' "${one[@]}" | median)"
+}
 echo
 echo "Scaling (Veltrim, decimal text to text, every core and one thread):"
-echo "ratio = this size's product time / the product ten times smaller; speed-up = one thread / every core;"
+echo "ratio = this size's product time / the product ten times smaller; speed-up = one thread / every core,"
+echo "medians of runs taken by turns (every core, one thread, again: 5 rounds up to 10^6 digits, 3 above);"
 echo "div/mul = the 2N / N division's time / the N x N product's; peak = of the whole process."
 echo "Load average before the table: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
@@ -209,16 +228,19 @@ sizes=(100000 1000000 10000000)
 ((huge)) && sizes+=(1000000000)
 previous=""
 for n in "${sizes[@]}"; do
-  repeats=1; ((n <= 1000000)) && repeats=3
+  rounds=3 repeats=1
+  ((n <= 1000000)) && rounds=5 repeats=3
   operands "$n" mul
-  all=$("$veltrim_tool" mul "$work/a" "$work/b" "$work/out_veltrim" "$repeats")
-  kb=$(peak_kb "$veltrim_tool" mul "$work/a" "$work/b" "$work/out_veltrim" 1)
   one="skipped" div="skipped" div_one="skipped" div_kb=""
   if ((n <= 100000000)); then
-    one=$("$veltrim_tool" mul "$work/a" "$work/b" "$work/out_veltrim" "$repeats" 1)
+    read -r all one < <(interleaved mul "$rounds" "$repeats")
+  else
+    all=$("$veltrim_tool" mul "$work/a" "$work/b" "$work/out_veltrim" 1)
+  fi
+  kb=$(peak_kb "$veltrim_tool" mul "$work/a" "$work/b" "$work/out_veltrim" 1)
+  if ((n <= 100000000)); then
     operands "$n" divmod
-    div=$("$veltrim_tool" divmod "$work/a" "$work/b" "$work/out_veltrim" "$repeats")
-    div_one=$("$veltrim_tool" divmod "$work/a" "$work/b" "$work/out_veltrim" "$repeats" 1)
+    read -r div div_one < <(interleaved divmod "$rounds" "$repeats")
     div_kb=$(peak_kb "$veltrim_tool" divmod "$work/a" "$work/b" "$work/out_veltrim" 1)
   fi
   scale="-"
@@ -232,3 +254,5 @@ for n in "${sizes[@]}"; do
     "${div_kb:+$((div_kb / 1024))}"
   previous=$all
 done
+echo
+echo "Load average after the table: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -29,13 +29,12 @@ std::string ReadFile(const char* path) {
     return s;
 }
 
-std::string Compute(const std::string& op, const std::string& a, const std::string& b, unsigned threads) {
+veltrim::CalcOutcome Compute(const std::string& op, const std::string& a, const std::string& b, unsigned threads) {
     using namespace veltrim;
-    if (op == "add") return Calculate(CalcOperation::kSum, a, b, threads).result;
-    if (op == "sub") return Calculate(CalcOperation::kDifference, a, b, threads).result;
-    if (op == "mul") return Calculate(CalcOperation::kProduct, a, b, threads).result;
-    CalcOutcome division = Calculate(CalcOperation::kDivision, a, b, threads);
-    return division.result + "\n" + division.remainder;
+    if (op == "add") return Calculate(CalcOperation::kSum, a, b, threads);
+    if (op == "sub") return Calculate(CalcOperation::kDifference, a, b, threads);
+    if (op == "mul") return Calculate(CalcOperation::kProduct, a, b, threads);
+    return Calculate(CalcOperation::kDivision, a, b, threads);
 }
 
 }  // namespace
@@ -54,13 +53,18 @@ int main(int argc, char** argv) {
     const int repeats = std::max(1, std::atoi(argv[5]));
     const unsigned threads = argc == 7 ? static_cast<unsigned>(std::max(1, std::atoi(argv[6]))) : 0;
     std::vector<double> seconds;
-    std::string result;
+    veltrim::CalcOutcome outcome;
     for (int i = 0; i < repeats; ++i) {
+        outcome = {};  // the last result's memory goes back before the clock starts
         const auto start = std::chrono::steady_clock::now();
-        result = Compute(op, a, b, threads);
+        outcome = Compute(op, a, b, threads);
         seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
-    std::ofstream(argv[4], std::ios::binary) << result << "\n";
+    // Written after the clock, in two pieces: joining two texts of millions
+    // of digits into one would add a copy that no other tool times.
+    std::ofstream out(argv[4], std::ios::binary);
+    out << outcome.result << "\n";
+    if (op == "divmod") out << outcome.remainder << "\n";
     std::sort(seconds.begin(), seconds.end());
     std::printf("%.9f\n", seconds[seconds.size() / 2]);
     return 0;

@@ -62,6 +62,26 @@ void BM_MulNttShape(benchmark::State& state) {
     }
 }
 
+// Products of n-limb factors (transforms of 2n points) on a set of two
+// threads, from which kParallelPoints and kApartPoints were chosen.  Mode
+// 0: one thread; 1: every pass shared out; 2: the first two primes at once,
+// the third on one thread; 3: both.
+void BM_MulNttTwoThreads(benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    const auto mode = state.range(1);
+    const std::vector<Limb> a = RandomLimbs(n, 1), b = RandomLimbs(n, 2);
+    std::vector<Limb> r(2 * n);
+    ThreadSet set(2);
+    constexpr std::size_t kNever = std::size_t{1} << 40;
+    const TransformShape shape{.threads = {mode == 0 ? 1u : 2u, &set},
+                               .parallel_points = (mode & 1) != 0 ? 0 : kNever,
+                               .apart_points = (mode & 2) != 0 ? 0 : kNever};
+    for (auto _ : state) {
+        mul_ntt(r.data(), a.data(), n, b.data(), n, shape);
+        benchmark::DoNotOptimize(r.data());
+    }
+}
+
 BENCHMARK(BM_MulBasecase)->RangeMultiplier(2)->Range(16, 256);
 BENCHMARK(BM_MulKaratsubaTop)->RangeMultiplier(2)->Range(16, 1024)->DenseRange(1280, 2048, 256);
 BENCHMARK(BM_MulNtt)->RangeMultiplier(2)->Range(256, 1024)->DenseRange(1280, 2048, 256)->Arg(4096);
@@ -70,6 +90,9 @@ BENCHMARK(BM_MulNttShape)
     ->ArgsProduct({{1 << 17, 1 << 21}, {14}, {2}})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Mul)->RangeMultiplier(4)->Range(16, 1 << 18);
+BENCHMARK(BM_MulNttTwoThreads)
+    ->ArgsProduct({benchmark::CreateRange(1 << 11, 1 << 17, 2), {0, 1, 2, 3}})
+    ->Unit(benchmark::kMicrosecond);
 
 // 2n limbs by n limbs, by one method.
 void Division(benchmark::State& state, Method method) {

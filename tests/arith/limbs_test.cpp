@@ -129,10 +129,14 @@ TEST(Limbs, WrappedTransformIsTheProductModuloBtMinusOne) {
 // run across the parts' borders.
 TEST(Limbs, TransformLayoutsAndThreadsAgree) {
     std::mt19937_64 engine = Engine();
+    ThreadSet two(2), three(3);  // passes on waiting threads, as a large product runs them
     const TransformShape shapes[] = {
         {1, 8, 0}, {1, 16, 0}, {1, 64, 0}, {2, 8, 0}, {3, 16, 0}, {2, 1 << 20, 0}, {kEveryCore, 32, 0},
         {.threads = 2, .block_points = 8, .parallel_points = 0, .apart_points = 4},       // primes apart, then parts
         {.threads = 3, .block_points = 16, .parallel_points = 1 << 20, .apart_points = 4},  // primes apart only
+        {{2, &two}, 8, 0},
+        {{3, &three}, 16, 0},
+        {.threads = {2, &two}, .block_points = 8, .parallel_points = 0, .apart_points = 4},
     };
     struct Case {
         std::size_t an, bn;
@@ -149,7 +153,8 @@ TEST(Limbs, TransformLayoutsAndThreadsAgree) {
         const LimbVector expected = Schoolbook(a, b);
         for (const TransformShape& shape : shapes) {
             SCOPED_TRACE(testing::Message() << c.an << " x " << b.size() << " block " << shape.block_points
-                                            << " threads " << shape.threads);
+                                            << " threads " << shape.threads.count
+                                            << (shape.threads.set != nullptr ? " in a set" : ""));
             LimbVector r(a.size() + b.size());
             mul_ntt(r.data(), a.data(), a.size(), (c.an == 600 ? a : b).data(), b.size(), shape);
             ASSERT_EQ(r, expected);
@@ -244,6 +249,34 @@ TEST(Limbs, DivisionAtEverySizeClass) {
     }
 }
 
+// Divisions large enough for the passes over whole divisors (the fold, the
+// mending of each block's remainder, the last division by the normalising
+// factor) to go in parts, just below and above the size where they do, on
+// two threads against one; the second divisor's remainders are b - 1, so
+// that the mending runs.
+TEST(Limbs, LargeDivisionOnTwoThreadsMatchesOne) {
+    std::mt19937_64 engine = Engine();
+    const std::size_t g = detail::kZeroGrain;
+    for (std::size_t n : {2 * g - 1, 2 * g + 5}) {
+        for (int variant = 0; variant < 2; ++variant) {
+            SCOPED_TRACE(testing::Message() << n << " limbs, variant " << variant);
+            LimbVector b = RandomLimbs(engine, n), a = RandomLimbs(engine, 2 * n + 3);
+            if (variant == 1) {  // b * k - 1
+                b.back() = 1 + static_cast<Limb>(engine() % 3);
+                a = Product(b, RandomLimbs(engine, n + 3));
+                sub_1(a.data(), a.data(), a.size(), 1);
+                a.resize(normalized_size(a.data(), a.size()));
+            }
+            LimbVector q1(a.size() - n + 1), r1(n), q2(q1.size()), r2(n);
+            divrem(q1.data(), r1.data(), a.data(), a.size(), b.data(), n, 1);
+            divrem(q2.data(), r2.data(), a.data(), a.size(), b.data(), n, 2);
+            ASSERT_EQ(q2, q1);
+            ASSERT_EQ(r2, r1);
+            ExpectDivision(a, b, q2, r2);
+        }
+    }
+}
+
 // The reciprocal method in blocks of s quotient limbs, each estimated from a
 // reciprocal of the divisor's top s + 2 limbs: one block of the divisor's
 // size (no limb of the divisor left out), blocks whose products go through
@@ -299,12 +332,39 @@ TEST(Limbs, ReciprocalIsExact) {
     }
 }
 
+// The pieces of a division by one limb in parts: the remainder alone
+// (four runs over the quarters, with 0 to 3 limbs left over for the top
+// one), B^e mod d, and a division carrying in the remainder of the limbs
+// above, against divrem_1 on the whole.
+TEST(Limbs, RemainderAndCarriedInDivisionByOneLimb) {
+    std::mt19937_64 engine = Engine();
+    for (std::size_t n = 0; n <= 13; ++n) {
+        for (const Limb d : {Limb{1}, Limb{2}, Limb{999'999'937}, kBase - 1}) {
+            SCOPED_TRACE(testing::Message() << n << " limbs by " << d);
+            const LimbVector a = RandomLimbs(engine, n, n % 2 == 1);
+            LimbVector q(n), part(n);
+            const Limb whole = divrem_1(q.data(), a.data(), n, d);
+            ASSERT_EQ(mod_1(a.data(), n, d), whole);
+            LimbVector power(n + 1, 0);  // B^n
+            power[n] = 1;
+            LimbVector unused(n + 1);
+            ASSERT_EQ(pow_base_mod(n, d), divrem_1(unused.data(), power.data(), n + 1, d));
+            const std::size_t low = n / 3;  // the top n - low limbs first, then the low ones with their remainder
+            const Limb above = divrem_1(part.data() + low, a.data() + low, n - low, d);
+            ASSERT_EQ(divrem_1(part.data(), a.data(), low, d, above), whole);
+            ASSERT_EQ(part, q);
+        }
+    }
+}
+
 // The passes that the division shares out over threads against their
 // one-thread namesakes, below and above the size where they split, on
 // random limbs and on limbs where a carry or borrow runs from the first
 // part through the second and out of the top.
 TEST(Limbs, SharedOutPassesMatchOneThread) {
     std::mt19937_64 engine = Engine();
+    ThreadSet set(2);
+    const Threads threads{2, &set};
     const std::size_t g = detail::kZeroGrain;
     for (std::size_t n : {2 * g - 1, 2 * g, 3 * g + 5}) {
         for (int variant = 0; variant < 3; ++variant) {
@@ -318,20 +378,27 @@ TEST(Limbs, SharedOutPassesMatchOneThread) {
             const Limb m = variant == 2 ? kBase - 1 : static_cast<Limb>(1 + engine() % (kBase - 1));
             LimbVector want(n), got(n);
             const Limb want_add = add_n(want.data(), a.data(), b.data(), n);
-            ASSERT_EQ(detail::AddLimbs(got.data(), a.data(), b.data(), n, 2), want_add);
+            ASSERT_EQ(detail::AddLimbs(got.data(), a.data(), b.data(), n, threads), want_add);
             ASSERT_EQ(got, want);
             for (const auto& [x, y] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
                 const Limb want_sub = sub_n(want.data(), x->data(), y->data(), n);
                 got = *x;  // in place, as the division does
-                ASSERT_EQ(detail::SubLimbs(got.data(), got.data(), y->data(), n, 2), want_sub);
+                ASSERT_EQ(detail::SubLimbs(got.data(), got.data(), y->data(), n, threads), want_sub);
                 ASSERT_EQ(got, want);
             }
             const Limb want_mul = mul_1(want.data(), a.data(), n, m);
-            ASSERT_EQ(detail::MulLimb(got.data(), a.data(), n, m, 2), want_mul);
+            ASSERT_EQ(detail::MulLimb(got.data(), a.data(), n, m, threads), want_mul);
             ASSERT_EQ(got, want);
-            detail::CopyLimbs(got.data(), b.data(), n, 2);
+            for (const Limb d : {Limb{1}, Limb{7}, m, kBase - 1}) {
+                const Limb want_rest = divrem_1(want.data(), a.data(), n, d);
+                for (const Threads in_parts : {threads, Threads{3}}) {  // two parts, or three on 3 g limbs
+                    ASSERT_EQ(detail::DivLimb(got.data(), a.data(), n, d, in_parts), want_rest) << "d " << d;
+                    ASSERT_EQ(got, want) << "d " << d << ", threads " << in_parts.count;
+                }
+            }
+            detail::CopyLimbs(got.data(), b.data(), n, threads);
             ASSERT_EQ(got, b);
-            detail::FillLimbs(got.data(), n, kBase - 1, 2);
+            detail::FillLimbs(got.data(), n, kBase - 1, threads);
             ASSERT_TRUE(std::all_of(got.begin(), got.end(), [](Limb limb) { return limb == kBase - 1; }));
         }
     }
@@ -348,7 +415,8 @@ TEST(Limbs, BitExpansionMatchesWords) {
     std::mt19937_64 engine = Engine();
     for (std::size_t n : {1, 2, 59, 60, 61, 130, 257, 600}) {
         for (bool extreme : {false, true}) {
-            const Natural value(RandomLimbs(engine, n, extreme));
+            const LimbVector limbs = RandomLimbs(engine, n, extreme);
+            const Natural value(NaturalLimbs(limbs.begin(), limbs.end()));
             const Words words = ToWords(value);
             std::string expected;
             for (std::size_t i = 0; i < words.size(); ++i) {
