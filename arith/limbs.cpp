@@ -119,48 +119,38 @@ Limb submul_1(Limb* rp, const Limb* ap, std::size_t n, Limb m) {
     return static_cast<Limb>(previous_hi + borrow);
 }
 
-Limb divrem_1(Limb* qp, const Limb* ap, std::size_t n, Limb d, Limb r0) {
-    assert(d != 0 && r0 < d);
-    // The quotient of t < d B (below 2^63) by d from a double reciprocal:
-    // t * (1 / d) rounds to within one of t / d (53 bits against at most 30
-    // of quotient), then the remainder's sign mends it.  A hardware division
-    // per limb would cost several times more.
-    const double inverse = 1.0 / d;
-    const std::int64_t divisor = d;
-    Wide r = r0;
-    for (std::size_t i = n; i-- > 0;) {
-        const Wide t = r * kBase + ap[i];
-        Wide q = static_cast<Wide>(static_cast<double>(t) * inverse);
-        std::int64_t rest = static_cast<std::int64_t>(t - q * d);
-        if (rest < 0) {
-            --q;
-            rest += divisor;
-        } else if (rest >= divisor) {
-            ++q;
-            rest -= divisor;
-        }
-        qp[i] = static_cast<Limb>(q);
-        r = static_cast<Wide>(rest);
-    }
-    return static_cast<Limb>(r);
-}
-
 namespace {
 
-// (r B + a) mod d for r < d, by divrem_1's step without the quotient.
-inline Wide ModStep(Wide r, Limb a, Wide d, double inverse) {
+// One step of a division by d < 2^32: t = r B + a for r < d, below d B
+// (below 2^63); returns t / d and leaves t mod d in r.  The quotient comes
+// from a double reciprocal: t * (1 / d) rounds to within one of t / d (53
+// bits against at most 30 of quotient), then the remainder's sign mends
+// it.  A hardware division per limb would cost several times more.
+inline Wide DivStep(Wide& r, Limb a, Limb d, double inverse) {
+    const auto divisor = static_cast<std::int64_t>(d);
     const Wide t = r * kBase + a;
-    const Wide q = static_cast<Wide>(static_cast<double>(t) * inverse);
+    Wide q = static_cast<Wide>(static_cast<double>(t) * inverse);
     std::int64_t rest = static_cast<std::int64_t>(t - q * d);
     if (rest < 0) {
-        rest += static_cast<std::int64_t>(d);
-    } else if (rest >= static_cast<std::int64_t>(d)) {
-        rest -= static_cast<std::int64_t>(d);
+        --q;
+        rest += divisor;
+    } else if (rest >= divisor) {
+        ++q;
+        rest -= divisor;
     }
-    return static_cast<Wide>(rest);
+    r = static_cast<Wide>(rest);
+    return q;
 }
 
 }  // namespace
+
+Limb divrem_1(Limb* qp, const Limb* ap, std::size_t n, Limb d, Limb r0) {
+    assert(d != 0 && r0 < d);
+    const double inverse = 1.0 / d;
+    Wide r = r0;
+    for (std::size_t i = n; i-- > 0;) qp[i] = static_cast<Limb>(DivStep(r, ap[i], d, inverse));
+    return static_cast<Limb>(r);
+}
 
 Limb pow_base_mod(std::size_t e, Limb d) {
     assert(d != 0 && d <= kBase);
@@ -176,16 +166,17 @@ Limb mod_1(const Limb* ap, std::size_t n, Limb d) {
     // Four runs of the remainder at once, one on each quarter of a (the top
     // one takes the limbs left over): each step waits for the one before it
     // in its own run only, so the four overlap.  Then, with Q = B^quarter,
-    // a = ((a3 Q + a2) Q + a1) Q + a0 gives the remainder from theirs.
+    // a = ((a3 Q + a2) Q + a1) Q + a0 gives the remainder from theirs.  The
+    // steps' quotients go unused.
     const double inverse = 1.0 / d;
     const std::size_t quarter = n / 4;
     Wide r0 = 0, r1 = 0, r2 = 0, r3 = 0;
-    for (std::size_t i = n; i-- > 4 * quarter;) r3 = ModStep(r3, ap[i], d, inverse);
+    for (std::size_t i = n; i-- > 4 * quarter;) DivStep(r3, ap[i], d, inverse);
     for (std::size_t j = quarter; j-- > 0;) {
-        r0 = ModStep(r0, ap[j], d, inverse);
-        r1 = ModStep(r1, ap[quarter + j], d, inverse);
-        r2 = ModStep(r2, ap[2 * quarter + j], d, inverse);
-        r3 = ModStep(r3, ap[3 * quarter + j], d, inverse);
+        DivStep(r0, ap[j], d, inverse);
+        DivStep(r1, ap[quarter + j], d, inverse);
+        DivStep(r2, ap[2 * quarter + j], d, inverse);
+        DivStep(r3, ap[3 * quarter + j], d, inverse);
     }
     const Wide q = pow_base_mod(quarter, d);  // each product below d^2 < 2^60
     return static_cast<Limb>((((r3 * q + r2) % d * q + r1) % d * q + r0) % d);

@@ -198,17 +198,14 @@ int RunDecrypt(std::span<const std::string> args, const Console& console) {
         std::string_view rest = std::string_view(cipher).substr(0, *got);
         while (!rest.empty()) {
             const std::size_t taken = decryptor.Consume(rest, plain, kPowersPerStep);
-            if (!decryptor.error().ok()) {
-                // The bytes of the records before the failing one still go
-                // out: standard output is streamed, and a file named with -o
-                // is not renamed into place anyway.
-                destination.Write(plain);
-                return Stop(console, progress, failed(decryptor.error()));
-            }
-            rest.remove_prefix(taken);
-            done += taken;
+            // The bytes of the records before a failing one still go out:
+            // standard output is streamed, and a file named with -o is not
+            // renamed into place anyway.
             destination.Write(plain);
             plain.clear();
+            if (!decryptor.error().ok()) return Stop(console, progress, failed(decryptor.error()));
+            rest.remove_prefix(taken);
+            done += taken;
             if (!progress.Report(done, source.size())) return Stop(console, progress, Interrupted(destination));
         }
     }

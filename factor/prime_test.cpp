@@ -1,6 +1,7 @@
 #include "factor/prime_test.h"
 
 #include <bit>
+#include <cassert>
 #include <cstdlib>
 
 #include "factor/montgomery.h"
@@ -121,6 +122,13 @@ int Jacobi(std::int64_t a, const Wide& n) {
         y = x;
         x = Remainder(n, y);
     }
+    return result * JacobiWord(x, y);
+}
+
+int JacobiWord(u64 x, u64 y) {
+    assert(y % 2 == 1);
+    int result = 1;
+    x %= y;
     while (x != 0) {
         while ((x & 1) == 0) {
             x >>= 1;

@@ -27,4 +27,8 @@ inline bool PrimalityIsProven(const Wide& n) { return n.Size() <= 1; }
 // The Jacobi symbol (a / n) for odd n > 0.
 int Jacobi(std::int64_t a, const Wide& n);
 
+// The same for a word n: by quadratic reciprocity and the rule for 2, with
+// a remainder per step instead of a modular power.
+int JacobiWord(u64 a, u64 n);
+
 }  // namespace veltrim::factor

@@ -245,23 +245,6 @@ std::vector<u32> OddPrimesBelow(u32 bound) {
     return primes;
 }
 
-// The Jacobi symbol (a / m) for odd m: by quadratic reciprocity and the
-// rule for 2, with a remainder per step instead of a modular power.
-int Jacobi(u64 a, u64 m) {
-    assert(m % 2 == 1);
-    a %= m;
-    int sign = 1;
-    while (a != 0) {
-        const int twos = std::countr_zero(a);
-        a >>= twos;
-        if ((twos & 1) != 0 && ((m & 7) == 3 || (m & 7) == 5)) sign = -sign;
-        if ((a & 3) == 3 && (m & 3) == 3) sign = -sign;
-        std::swap(a, m);
-        a %= m;
-    }
-    return m == 1 ? sign : 0;
-}
-
 // The odd primes of the multipliers, and which residues are nonzero squares
 // modulo each (bit x of kSquaresModSmall[i] for x a square modulo
 // kSmallPrimes[i]).
@@ -304,7 +287,7 @@ u32 ChooseMultiplier(const Wide& n, const std::vector<u32>& primes) {
         t.p = primes[j];
         const u64 r = Remainder(n, t.p);
         t.divides_n = r == 0;
-        t.n_symbol = Jacobi(r, t.p);
+        t.n_symbol = JacobiWord(r, t.p);
         t.divides_small = t.nonresidue_small = 0;
         for (std::size_t i = 0; i < std::size(kSmallPrimes); ++i) {
             if (kSmallPrimes[i] == t.p) {
@@ -873,7 +856,8 @@ private:
         const u32 position = static_cast<u32>(block * kBlockBytes + offset);
         const std::int64_t x = static_cast<std::int64_t>(position) - m_;
         const u64 x_abs = static_cast<u64>(x < 0 ? -x : x);
-        const Signed ax2b = AddSigned(Signed{MultiplySmall(a_, x_abs), x < 0}, two_b_);
+        const Signed ax{MultiplySmall(a_, x_abs), x < 0};
+        const Signed ax2b = AddSigned(ax, two_b_);
         const Signed g = AddSigned(Signed{MultiplySmall(ax2b.magnitude, x_abs), ax2b.negative != (x < 0)}, c_);
         if (g.magnitude.IsZero()) return;
         Wide v = g.magnitude;
@@ -917,7 +901,7 @@ private:
         // y = A x + B, with y^2 - k n = A g(x).
         Relation r;
         r.factors = factors_;
-        r.ys.push_back(AddSigned(Signed{MultiplySmall(a_, x_abs), x < 0}, b_).magnitude);
+        r.ys.push_back(AddSigned(ax, b_).magnitude);
         if (full) {
             fulls.push_back(std::move(r));
         } else {
@@ -988,7 +972,7 @@ FactorBase BuildFactorBase(const Wide& kn, u32 k, u32 size) {
             if (base.primes.size() >= size) break;
             const u64 r = Remainder(kn, p);
             const bool divides_k = k % p == 0;
-            if (!divides_k && Jacobi(r, p) != 1) continue;
+            if (!divides_k && JacobiWord(r, p) != 1) continue;
             base.primes.push_back(p);
             base.roots.push_back(divides_k ? 0 : static_cast<u32>(SqrtModPrime(r, p)));
             base.reciprocals.push_back(((u64{1} << 40) + p - 1) / p);
