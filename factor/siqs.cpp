@@ -106,14 +106,16 @@ struct Parameters {
 // bits for the key moduli, where a candidate costs about as much as sieving
 // a few hundred positions, to 11.5 from 50 digits.
 //
-// The rows up to 115 bits (the key moduli, of up to 32 digits) were set by
+// The rows up to 115 bits (the key moduli, of up to 34 digits) were set by
 // counting the instructions of whole factorisations of key moduli, since
-// timings of a millisecond are too noisy to choose by: bases of 60 to 250
-// primes, and large primes below 40 to 50 times the largest base prime,
-// which keeps fewer of the partials that make most of the memory a short
-// run touches.
+// timings of a millisecond are too noisy to choose by, and checked against
+// the medians of many timed runs: bases of 60 to 300 primes (the row at
+// 115 bits took 300 once the linear algebra had become cheap: 7% fewer
+// instructions at 33 and 34 digits than 250, and fewer than 350), and large
+// primes below 40 to 50 times the largest base prime, which keeps fewer of
+// the partials that make most of the memory a short run touches.
 constexpr Parameters kTable[] = {
-    {64, 60, 1, 50, 4},        {82, 80, 1, 50, 4},        {94, 190, 1, 50, 4},       {115, 250, 1, 40, 4},
+    {64, 60, 1, 50, 4},        {82, 80, 1, 50, 4},        {94, 190, 1, 50, 4},       {115, 300, 1, 40, 4},
     {128, 440, 1, 80, 4},      {150, 900, 1, 80, 6},
     {170, 2200, 1, 180, 11.5}, {190, 5000, 2, 200, 11.5}, {205, 9500, 4, 250, 11.5}, {220, 12000, 4, 100, 11},
     {235, 14000, 6, 100, 11},  {250, 22000, 8, 100, 11},  {270, 35000, 10, 100, 11}, {290, 50000, 12, 100, 11},
