@@ -22,8 +22,10 @@ constexpr int kSpins = 2000;
 // Polls before the caller sleeps at the end of a pass, waiting for helpers
 // that are still on their last piece: that piece is short (see
 // kShareOfRest), and a sleep and wake-up would cost more than the wait
-// itself, so the caller spins for up to about a millisecond.
-constexpr int kCloseSpins = 50000;
+// itself, so the caller spins for up to a few hundred microseconds; a
+// helper that takes longer has likely lost its core, which the spinning
+// caller would then keep from it.
+constexpr int kCloseSpins = 10000;
 
 inline void Relax() {
 #if defined(__x86_64__) || defined(__i386__)
