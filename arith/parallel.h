@@ -29,6 +29,12 @@ unsigned ResolveThreads(unsigned threads);
 // instead of waiting for a last large piece.
 inline constexpr std::size_t kShareOfRest = 2;
 
+// Parts per thread of a pass whose parts each leave a carry for the next
+// (sums, products by a limb, a transform's carries): they are cut before
+// the pass, not as it goes, so that a thread that comes late leaves a few
+// small parts to the others instead of half the pass.
+inline constexpr std::size_t kCarryPartsPerThread = 8;
+
 // The helper threads of one operation, started on its first pass that
 // wants them and joined when the set goes.  Between passes they wait: a
 // short spin, then asleep on a futex (C++20 atomic wait), so that the many
