@@ -588,8 +588,8 @@ void CarryLimbs(u64 carry, Limb* limbs) {
 }
 
 // RecombineRange over r[0, count) in up to kCarryPartsPerThread parts per
-// thread; each part's carry is then added at the start of the next.  Returns the carry left above
-// r[count - 1].
+// thread; each part's carry is then added at the start of the next.
+// Returns the carry left above r[count - 1].
 u64 Recombine(Limb* rp, std::size_t count, const u32* residues, std::size_t n, std::size_t coefficients,
               const Plan& plan) {
     constexpr std::size_t kMinPart = 4096;

@@ -121,9 +121,9 @@ void PrefaultInParts(void* p, std::size_t bytes, Threads threads);
 // sizes are multiples of `grain` (the last piece takes the rest), on at most
 // `threads.count` threads: the calling thread and the set's helpers (or
 // threads started for the call when there is no set, or it is busy) each
-// take the next piece not yet taken (see kShareOfRest) until none is left.  Returns once
-// every piece is done.  A thread that cannot be started leaves its pieces
-// to the others.  body must not throw, and must give the same result
+// take the next piece not yet taken (see kShareOfRest) until none is left.
+// Returns once every piece is done.  A thread that cannot be started
+// leaves its pieces to the others.  body must not throw, and must give the same result
 // whichever way [0, count) is cut.
 template <class Body>
 void ParallelFor(Threads threads, std::size_t count, std::size_t grain, const Body& body) {
