@@ -36,6 +36,7 @@ using detail::IncrementQuotient;
 using detail::IsNormalized;
 using detail::LimbBuffer;
 using detail::SubLimbs;
+using detail::UnwrittenLimbs;
 using detail::ZeroLimbs;
 
 // The smallest power of two that is at least n and at least 4 (the
@@ -338,8 +339,8 @@ LimbBuffer ApproximateReciprocal(const Limb* vp, std::size_t n, const TransformS
     assert(IsNormalized(vp, n));
     const Threads threads = shape.threads;
     const StopCheck* stop = shape.stop;
-    LimbBuffer x = ZeroLimbs(n + 1, threads);
     if (n < kNewtonBase || n < 8) {
+        LimbBuffer x = ZeroLimbs(n + 1, threads);
         std::vector<Limb> u(2 * n + 1, 0);
         u[2 * n] = 1;
         if (n == 1) {
@@ -364,7 +365,10 @@ LimbBuffer ApproximateReciprocal(const Limb* vp, std::size_t n, const TransformS
     //    step 3's product whole, so that xh is transformed once for both.
     const std::size_t t = WrappedSize(n + 8);
     SharedFactor xs(xh.data(), normalized_size(xh.data(), h + 1), t, shape);
-    LimbBuffer e = ZeroLimbs(t, threads);
+    // e and the product below are written whole by the products, x by the
+    // fill and the copy: none is zeroed first (the small steps' buffers
+    // would be zeroed on one thread).
+    LimbBuffer e = UnwrittenLimbs(t);
     xs.MulWrapped(e.data(), vp, n);
     SubPowerWrapped(e.data(), t, (n + h) % t);
     const bool below = SignedFromWrapped(e.data(), t, n + 1);
@@ -373,11 +377,13 @@ LimbBuffer ApproximateReciprocal(const Limb* vp, std::size_t n, const TransformS
     //    h + 2 limbs of e count: the k = n - h - 1 limbs below add less
     //    than B^(k+1+h+1) / B^2h = B^(n-2h+1) < 1 to the product's top.
     //    The product has at most 2h + 3 <= n + 7 limbs: nothing wraps.
-    std::copy(xh.begin(), xh.end(), x.begin() + (n - h));
+    LimbBuffer x = UnwrittenLimbs(n + 1);
+    FillLimbs(x.data(), n - h, 0, threads);
+    CopyLimbs(x.data() + (n - h), xh.data(), h + 1, threads);
     const std::size_t k = n - h - 1;
     const std::size_t en = normalized_size(e.data() + k, t - k);
     if (en > 0) {
-        LimbBuffer product = ZeroLimbs(t, threads);
+        LimbBuffer product = UnwrittenLimbs(t);
         xs.MulWrapped(product.data(), e.data() + k, en);
         const std::size_t shift = 2 * h - k;
         const Limb* corr = product.data() + shift;
