@@ -1,5 +1,7 @@
 #include "arith/calculator.h"
 
+#include <tuple>
+
 #include "arith/decimal_text.h"
 #include "arith/digit_string.h"
 
@@ -74,8 +76,12 @@ CalcOutcome Calculate(CalcOperation operation, std::string_view a, std::string_v
             // canonical, except that an empty dividend leaves an empty remainder.
             const arith::NaturalDivision d =
                 arith::DivRem(arith::ParseWritten(a, shared, stop), arith::ParseWritten(b, shared, stop), shared, stop);
-            outcome.result = arith::FormatWritten(d.quotient, 1, shared, stop);
-            if (!a.empty()) outcome.remainder = arith::FormatWritten(d.remainder, 1, shared, stop);
+            if (a.empty()) {
+                outcome.result = arith::FormatWritten(d.quotient, 1, shared, stop);
+            } else {
+                std::tie(outcome.result, outcome.remainder) =
+                    arith::FormatWrittenPair(d.quotient, 1, d.remainder, 1, shared, stop);
+            }
             break;
         }
     }

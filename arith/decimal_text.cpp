@@ -91,20 +91,23 @@ Natural ParseWritten(std::string_view written, Threads threads, const StopCheck*
     return Natural(std::move(limbs));
 }
 
-std::string FormatWritten(const Natural& n, std::size_t min_length, Threads threads, const StopCheck* stop) {
-    PollStop(stop);
-    if (std::max(n.size(), min_length / kLimbDigits) >= kParallelLimbs && threads.set == nullptr) {
-        return WithThreadSet(threads,
-                             [&](Threads with_set) { return FormatWritten(n, min_length, with_set, stop); });
-    }
-    const std::size_t digits = DigitCount(n), length = std::max(digits, min_length);
+namespace {
+
+// An empty text with room for `length` characters, its pages mapped in
+// parts on the threads: the fill that follows then runs on mapped pages.
+std::string RoomFor(std::size_t length, Threads threads) {
     std::string text;
     text.reserve(length);
     PreferHugePages(text.data(), length);
     PrefaultInParts(text.data(), length, PartsFor(length / kLimbDigits, threads));
-    text.assign(length, '0');
+    return text;
+}
+
+// Writes the digits of n at the end of `text` (of at least DigitCount(n)
+// characters, all '0'), nine a limb, the limbs in parts on the threads.
+void WriteDigits(const Natural& n, std::string& text, Threads threads) {
     const NaturalLimbs& limbs = n.limbs();
-    if (limbs.empty()) return text;
+    if (limbs.empty()) return;
     char* end = text.data() + text.size();
     const std::size_t full = limbs.size() - 1;  // every limb below the top one takes nine digits
     ParallelFor(PartsFor(full, threads), full, 1024, [&](std::size_t first, std::size_t last) {
@@ -116,7 +119,41 @@ std::string FormatWritten(const Natural& n, std::size_t min_length, Threads thre
     });
     char* out = end - full * kLimbDigits;
     for (Limb v = limbs.back(); v != 0; v /= 10) *--out = static_cast<char>('0' + v % 10);
+}
+
+}  // namespace
+
+std::string FormatWritten(const Natural& n, std::size_t min_length, Threads threads, const StopCheck* stop) {
+    PollStop(stop);
+    if (std::max(n.size(), min_length / kLimbDigits) >= kParallelLimbs && threads.set == nullptr) {
+        return WithThreadSet(threads,
+                             [&](Threads with_set) { return FormatWritten(n, min_length, with_set, stop); });
+    }
+    const std::size_t length = std::max(DigitCount(n), min_length);
+    std::string text = RoomFor(length, threads);
+    text.assign(length, '0');
+    WriteDigits(n, text, threads);
     return text;
+}
+
+std::pair<std::string, std::string> FormatWrittenPair(const Natural& a, std::size_t min_a, const Natural& b,
+                                                      std::size_t min_b, Threads threads, const StopCheck* stop) {
+    PollStop(stop);
+    const std::size_t lengths[2] = {std::max(DigitCount(a), min_a), std::max(DigitCount(b), min_b)};
+    const bool large = std::min(lengths[0], lengths[1]) / kLimbDigits >= kParallelLimbs;
+    if (large && threads.set == nullptr) {
+        return WithThreadSet(
+            threads, [&](Threads with_set) { return FormatWrittenPair(a, min_a, b, min_b, with_set, stop); });
+    }
+    std::string texts[2] = {RoomFor(lengths[0], threads), RoomFor(lengths[1], threads)};
+    // A text's fill runs on one thread: the two at once.
+    const unsigned fills = large ? std::min(ResolveThreads(threads.count), 2u) : 1;
+    ParallelFor(threads.Limit(fills), 2, 1, [&](std::size_t first, std::size_t last) {
+        for (std::size_t k = first; k < last; ++k) texts[k].assign(lengths[k], '0');
+    });
+    WriteDigits(a, texts[0], threads);
+    WriteDigits(b, texts[1], threads);
+    return {std::move(texts[0]), std::move(texts[1])};
 }
 
 std::size_t DigitCount(const Natural& n) {

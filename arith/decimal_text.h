@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "arith/natural.h"
 
@@ -40,6 +41,13 @@ std::size_t DigitCount(const Natural& n);
 // (kEveryCore: one per core).
 Natural ParseWritten(std::string_view written, Threads threads = kEveryCore, const StopCheck* stop = nullptr);
 std::string FormatWritten(const Natural& n, std::size_t min_length, Threads threads = kEveryCore, const StopCheck* stop = nullptr);
+// FormatWritten(a, min_a) and FormatWritten(b, min_b), the texts made at
+// once: a quotient's and a remainder's.  Each text's zero-fill before its
+// digits are written runs on one thread, so two large texts are filled on
+// two.
+std::pair<std::string, std::string> FormatWrittenPair(const Natural& a, std::size_t min_a, const Natural& b,
+                                                      std::size_t min_b, Threads threads = kEveryCore,
+                                                      const StopCheck* stop = nullptr);
 
 // Value of nine digit characters, units first, eight of them read at once:
 // after subtracting '0' from every byte, neighbouring lanes are merged as

@@ -214,10 +214,11 @@ template <class Part, class CarryIn>
 Limb CarriedPass(Limb* rp, std::size_t n, Threads threads, const Part& part, const CarryIn& carry_in) {
     threads = PassThreads(n, threads);
     if (threads.count <= 1) return part(std::size_t{0}, n);
-    const std::size_t parts = std::min<std::size_t>(threads.count, n / kZeroGrain);
+    const std::size_t parts = std::min<std::size_t>(threads.count * kCarryPartsPerThread, n / kZeroGrain);
     const std::size_t step = (n + parts - 1) / parts;
     std::vector<Limb> carries(parts);
-    ParallelFor(threads.Limit(static_cast<unsigned>(parts)), parts, 1, [&](std::size_t first, std::size_t last) {
+    const Threads used = threads.Limit(static_cast<unsigned>(std::min<std::size_t>(threads.count, parts)));
+    ParallelFor(used, parts, 1, [&](std::size_t first, std::size_t last) {
         for (std::size_t p = first; p < last; ++p) carries[p] = part(p * step, std::min(n, (p + 1) * step));
     });
     Limb carry = carries[parts - 1];

@@ -47,14 +47,22 @@ Limb MulLimb(Limb* rp, const Limb* ap, std::size_t n, Limb m, Threads threads);
 // once.
 Limb DivLimb(Limb* qp, const Limb* ap, std::size_t n, Limb d, Threads threads);
 
-// n zero limbs on huge pages where the system offers them, zeroed by
-// FillLimbs: the page faults and the clearing of a large new buffer happen
-// on every core instead of the calling thread alone.
-inline LimbBuffer ZeroLimbs(std::size_t n, Threads threads) {
+// n limbs on huge pages where the system offers them, left unwritten: for
+// a buffer that is written whole before it is read, whose page faults then
+// fall on whoever writes it.
+inline LimbBuffer UnwrittenLimbs(std::size_t n) {
     LimbBuffer v;
     v.reserve(n);
     PreferHugePages(v.data(), n * sizeof(Limb));
     v.resize(n);  // left unwritten by the allocator
+    return v;
+}
+
+// n zero limbs on huge pages where the system offers them, zeroed by
+// FillLimbs: the page faults and the clearing of a large new buffer happen
+// on every core instead of the calling thread alone.
+inline LimbBuffer ZeroLimbs(std::size_t n, Threads threads) {
+    LimbBuffer v = UnwrittenLimbs(n);
     FillLimbs(v.data(), n, 0, threads);
     return v;
 }

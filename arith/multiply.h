@@ -44,6 +44,15 @@ inline constexpr std::size_t kParallelPoints = std::size_t{1} << 17;
 // as does a 2 * 10^5 by 10^5-digit division).
 inline constexpr std::size_t kApartPoints = std::size_t{1} << 16;
 inline constexpr std::size_t kApartBelow = std::size_t{1} << 20;
+// The same two cutoffs for the smaller products of a division (its
+// reciprocal's first Newton steps) whose largest products are shared out
+// anyway: their helper threads are already running, so that a pass costs
+// a few microseconds instead of a wake-up, and the products below
+// kApartPoints would otherwise leave the other cores idle (about 10 ms of a
+// 10^7-digit division).  The block passes need at least two blocks.
+inline constexpr std::size_t kParallelPointsWithin = std::size_t{1} << 15;
+inline constexpr std::size_t kApartPointsWithin = std::size_t{1} << 13;
+static_assert(kParallelPointsWithin >= 2 * kTransformBlock);
 
 // Memory that a sequence of transform products draws on, taken from the
 // system once: each fresh allocation of a transform's arrays would cost its

@@ -19,7 +19,12 @@ namespace veltrim::arith {
 // An allocator whose elements start unwritten where a plain vector would
 // zero them, so that the first write to a large new buffer (a product, a
 // quotient, a number read from text) can be shared out over the threads
-// instead of following a zero-fill on one thread.
+// instead of following a zero-fill on one thread.  Buffers of 2 MiB and
+// more are aligned to 2 MiB, in whole 2 MiB pieces, and asked for huge
+// pages: each piece then costs one page fault, where a buffer from malloc
+// keeps its unaligned first and last megabytes in 4 KiB pages, one fault
+// each (together about a seventh of a 10^7-digit division's time, and
+// dearer still when two threads fault at once).
 template <class T>
 struct UninitializedAllocator : std::allocator<T> {
     template <class U>
@@ -29,6 +34,18 @@ struct UninitializedAllocator : std::allocator<T> {
     UninitializedAllocator() = default;
     template <class U>
     UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
+    static constexpr std::size_t kHugeBytes = std::size_t{1} << 21;
+    T* allocate(std::size_t n) {
+        if (n * sizeof(T) < kHugeBytes) return std::allocator<T>::allocate(n);
+        const std::size_t bytes = (n * sizeof(T) + kHugeBytes - 1) / kHugeBytes * kHugeBytes;
+        void* p = ::operator new(bytes, std::align_val_t{kHugeBytes});
+        PreferHugePages(p, bytes);
+        return static_cast<T*>(p);
+    }
+    void deallocate(T* p, std::size_t n) noexcept {
+        if (n * sizeof(T) < kHugeBytes) return std::allocator<T>::deallocate(p, n);
+        ::operator delete(p, std::align_val_t{kHugeBytes});
+    }
     template <class U>
     void construct(U* p) noexcept {
         ::new (static_cast<void*>(p)) U;

@@ -587,15 +587,16 @@ void CarryLimbs(u64 carry, Limb* limbs) {
     limbs[2] = static_cast<Limb>(carry / kBase / kBase);
 }
 
-// RecombineRange over r[0, count) in one part per thread; each part's carry
-// is then added at the start of the next.  Returns the carry left above
-// r[count - 1].
+// RecombineRange over r[0, count) in up to kCarryPartsPerThread parts per
+// thread; each part's carry is then added at the start of the next.
+// Returns the carry left above r[count - 1].
 u64 Recombine(Limb* rp, std::size_t count, const u32* residues, std::size_t n, std::size_t coefficients,
               const Plan& plan) {
     constexpr std::size_t kMinPart = 4096;
     // With primes apart, two threads are worth starting for the carries too.
     const Threads threads = plan.primes_apart ? plan.threads.Limit(std::max(plan.threads.count, 2u)) : plan.threads;
-    const std::size_t parts = std::max<std::size_t>(1, std::min<std::size_t>(threads.count, count / kMinPart));
+    const std::size_t most = threads.count <= 1 ? 1 : threads.count * kCarryPartsPerThread;
+    const std::size_t parts = std::max<std::size_t>(1, std::min<std::size_t>(most, count / kMinPart));
     const std::size_t step = (count + parts - 1) / parts;
     std::vector<u64> carries(parts);
     ParallelFor(threads, parts, 1, [&](std::size_t first, std::size_t last) {

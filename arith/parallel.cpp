@@ -19,6 +19,13 @@ namespace {
 // seldom sleeps; a wait of milliseconds (a step on one thread) sleeps
 // after a few tens of microseconds.
 constexpr int kSpins = 2000;
+// Polls before the caller sleeps at the end of a pass, waiting for helpers
+// that are still on their last piece: that piece is short (see
+// kShareOfRest), and a sleep and wake-up would cost more than the wait
+// itself, so the caller spins for up to a few hundred microseconds; a
+// helper that takes longer has likely lost its core, which the spinning
+// caller would then keep from it.
+constexpr int kCloseSpins = 10000;
 
 inline void Relax() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -27,8 +34,8 @@ inline void Relax() {
 }
 
 // Waits until `word` is no longer `seen`; returns its new value.
-std::uint32_t WaitWhileEqual(const std::atomic<std::uint32_t>& word, std::uint32_t seen) {
-    for (int i = 0; i < kSpins; ++i) {
+std::uint32_t WaitWhileEqual(const std::atomic<std::uint32_t>& word, std::uint32_t seen, int spins = kSpins) {
+    for (int i = 0; i < spins; ++i) {
         const std::uint32_t now = word.load(std::memory_order_acquire);
         if (now != seen) return now;
         Relax();
@@ -106,7 +113,7 @@ bool ThreadSet::Run(unsigned helpers, void (*task)(const void*), const void* con
     // take: a helper that wakes late (its core taken by another process)
     // stays out instead of being waited for.  Only those inside are.
     for (std::uint32_t inside = entry_.fetch_and(~kOpen, std::memory_order_acq_rel) & ~kOpen; inside != 0;) {
-        inside = WaitWhileEqual(entry_, inside);
+        inside = WaitWhileEqual(entry_, inside, kCloseSpins);
     }
     busy_.store(false, std::memory_order_release);
     return true;

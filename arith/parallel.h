@@ -21,10 +21,19 @@ inline constexpr unsigned kEveryCore = 0;
 // count (at least 1) for kEveryCore.
 unsigned ResolveThreads(unsigned threads);
 
-// Pieces per thread that ParallelFor cuts its range into.  The threads take
-// them in turn, so that a thread that starts late, or loses its core for a
-// while, leaves its share to the others instead of holding up the return.
-inline constexpr std::size_t kPiecesPerThread = 4;
+// How ParallelFor cuts its range: each thread in turn takes a piece of
+// 1 / (kShareOfRest * threads) of what is left (at least one grain), so the
+// first pieces are large and the last ones a grain or so.  A thread that
+// starts late, or loses its core for a while, leaves the rest to the others,
+// and the pass ends at most about a grain after its caller runs out of work,
+// instead of waiting for a last large piece.
+inline constexpr std::size_t kShareOfRest = 2;
+
+// Parts per thread of a pass whose parts each leave a carry for the next
+// (sums, products by a limb, a transform's carries): they are cut before
+// the pass, not as it goes, so that a thread that comes late leaves a few
+// small parts to the others instead of half the pass.
+inline constexpr std::size_t kCarryPartsPerThread = 8;
 
 // The helper threads of one operation, started on its first pass that
 // wants them and joined when the set goes.  Between passes they wait: a
@@ -112,9 +121,9 @@ void PrefaultInParts(void* p, std::size_t bytes, Threads threads);
 // sizes are multiples of `grain` (the last piece takes the rest), on at most
 // `threads.count` threads: the calling thread and the set's helpers (or
 // threads started for the call when there is no set, or it is busy) each
-// take the next piece not yet taken until none is left.  Returns once
-// every piece is done.  A thread that cannot be started leaves its pieces
-// to the others.  body must not throw, and must give the same result
+// take the next piece not yet taken (see kShareOfRest) until none is left.
+// Returns once every piece is done.  A thread that cannot be started
+// leaves its pieces to the others.  body must not throw, and must give the same result
 // whichever way [0, count) is cut.
 template <class Body>
 void ParallelFor(Threads threads, std::size_t count, std::size_t grain, const Body& body) {
@@ -125,13 +134,15 @@ void ParallelFor(Threads threads, std::size_t count, std::size_t grain, const Bo
         if (count > 0) body(std::size_t{0}, count);
         return;
     }
-    const std::size_t pieces = std::min(grains, parts * kPiecesPerThread);
-    const std::size_t step = (grains + pieces - 1) / pieces * grain;
-    const std::size_t taken = (count + step - 1) / step;
-    std::atomic<std::size_t> next{0};
-    const auto work = [&body, &next, step, taken, count] {
-        for (std::size_t piece; (piece = next.fetch_add(1, std::memory_order_relaxed)) < taken;) {
-            body(piece * step, std::min(count, (piece + 1) * step));
+    const std::size_t share = parts * kShareOfRest;
+    std::atomic<std::size_t> next{0};  // grains taken
+    const auto work = [&body, &next, grains, grain, count, share] {
+        for (std::size_t first = next.load(std::memory_order_relaxed); first < grains;) {
+            const std::size_t size = std::max<std::size_t>(1, (grains - first) / share);
+            if (next.compare_exchange_weak(first, first + size, std::memory_order_relaxed)) {
+                body(first * grain, std::min(count, (first + size) * grain));
+                first = next.load(std::memory_order_relaxed);
+            }
         }
     };
     if (threads.set != nullptr && threads.set->size() > 1) {

@@ -36,6 +36,7 @@ using detail::IncrementQuotient;
 using detail::IsNormalized;
 using detail::LimbBuffer;
 using detail::SubLimbs;
+using detail::UnwrittenLimbs;
 using detail::ZeroLimbs;
 
 // The smallest power of two that is at least n and at least 4 (the
@@ -62,16 +63,33 @@ void FoldWrapped(Limb* rp, std::size_t t, const Limb* ap, std::size_t an, Thread
 }
 
 // r = a * b mod (B^t - 1), t a power of two, r of t limbs (B^t - 1 also
-// stands for zero).  By the wrapped transform when the operands are large,
+// stands for zero).  By the wrapped transform when the operands are large
+// (shaped as `shape` says, its arrays allocated, not from its arena),
 // otherwise by the plain product folded onto itself.
 void MulModWrapped(Limb* rp, std::size_t t, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn,
-                     Threads threads, const StopCheck* stop) {
+                   const TransformShape& shape) {
     if (std::min(an, bn) >= kNttCutoff && an <= t && bn <= t && t <= kNttMaxLength) {
-        return mul_ntt_wrapped(rp, t, ap, an, bp, bn, TransformShape{.threads = threads, .stop = stop});
+        TransformShape allocated = shape;
+        allocated.arena = nullptr;
+        return mul_ntt_wrapped(rp, t, ap, an, bp, bn, allocated);
     }
     std::vector<Limb> full(an + bn);
-    mul(full.data(), ap, an, bp, bn, threads, stop);
-    FoldWrapped(rp, t, full.data(), full.size(), threads);
+    mul(full.data(), ap, an, bp, bn, shape.threads, shape.stop);
+    FoldWrapped(rp, t, full.data(), full.size(), shape.threads);
+}
+
+// The shape of the transform products of a division or reciprocal: the
+// given threads, stop check and arena; and, when its largest transforms
+// share out over threads anyway (so that the helpers are already at work),
+// its small ones share out too, from kParallelPointsWithin and
+// kApartPointsWithin.
+TransformShape ProductShape(Threads threads, const StopCheck* stop, TransformArena* arena, std::size_t largest_points) {
+    TransformShape shape{.threads = threads, .stop = stop, .arena = arena};
+    if (largest_points >= kParallelPoints) {
+        shape.parallel_points = kParallelPointsWithin;
+        shape.apart_points = kApartPointsWithin;
+    }
+    return shape;
 }
 
 // r = r - B^j mod (B^t - 1) for j < t.
@@ -89,8 +107,7 @@ bool SignedFromWrapped(Limb* rp, std::size_t t, std::size_t small) {
     return true;
 }
 
-LimbBuffer ApproximateReciprocal(const Limb* vp, std::size_t n, Threads threads, const StopCheck* stop,
-                                 TransformArena* arena);
+LimbBuffer ApproximateReciprocal(const Limb* vp, std::size_t n, const TransformShape& shape);
 
 // A factor f that several products modulo B^t - 1 share.  Once a product
 // is large enough for the transform, f's forward transforms are made and
@@ -99,12 +116,11 @@ class SharedFactor {
 public:
     // A factor longer than t limbs is folded to t limbs first: the same
     // residue, and a transform of t points takes it.
-    SharedFactor(const Limb* fp, std::size_t fn, std::size_t t, Threads threads, const StopCheck* stop,
-                 TransformArena* arena)
-        : fp_(fp), fn_(fn), t_(t), shape_{.threads = threads, .stop = stop, .arena = arena} {
+    SharedFactor(const Limb* fp, std::size_t fn, std::size_t t, const TransformShape& shape)
+        : fp_(fp), fn_(fn), t_(t), shape_(shape) {
         if (fn_ > t_) {
             folded_.resize(t_);  // left unset: the fold writes every limb, in parts on the threads
-            FoldWrapped(folded_.data(), t_, fp_, fn_, threads);
+            FoldWrapped(folded_.data(), t_, fp_, fn_, shape_.threads);
             fp_ = folded_.data();
             fn_ = normalized_size(fp_, t_);
         }
@@ -125,7 +141,7 @@ public:
             if (!transformed_) transformed_.emplace(fp_, fn_, t_, shape_);
             mul_ntt_wrapped(rp, *transformed_, ap, an, shape_);
         } else {
-            MulModWrapped(rp, t_, ap, an, fp_, fn_, shape_.threads, shape_.stop);
+            MulModWrapped(rp, t_, ap, an, fp_, fn_, shape_);
         }
     }
 
@@ -247,11 +263,12 @@ void DivideWith(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t 
     // 5), or the factors of the blocks and a product's work.
     const std::size_t step = m >= kNewtonBase ? WrappedSize(m + 8) : 0;
     TransformArena arena(std::max(8 * step, 3 * (tq + t + tj) + 5 * std::max({tq, t, tj})));
-    const LimbBuffer x = ApproximateReciprocal(vp + n - m, m, threads, stop, &arena);  // m + 1 limbs
-    SharedFactor xf(x.data(), normalized_size(x.data(), m + 1), tq, threads, stop, &arena);
-    SharedFactor vf(vp, n, t, threads, stop, &arena);
+    const TransformShape shape = ProductShape(threads, stop, &arena, std::max(tq, t));
+    const LimbBuffer x = ApproximateReciprocal(vp + n - m, m, shape);  // m + 1 limbs
+    SharedFactor xf(x.data(), normalized_size(x.data(), m + 1), tq, shape);
+    SharedFactor vf(vp, n, t, shape);
     const std::size_t vjn = normalized_size(vp, j);  // v mod B^j
-    SharedFactor vj(vp, vjn, tj, threads, stop, &arena);
+    SharedFactor vj(vp, vjn, tj, shape);
     const std::size_t rn = t + j;  // r's limbs
     LimbBuffer product = ZeroLimbs(std::max(tq, tj), threads), qv = ZeroLimbs(t, threads), r = ZeroLimbs(rn, threads);
     for (std::size_t pos = un - n; pos > 0;) {
@@ -316,12 +333,14 @@ void DivideWith(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t 
     }
 }
 
-// floor(B^2n / v) to within a few units (exact below kNewtonBase).
-LimbBuffer ApproximateReciprocal(const Limb* vp, std::size_t n, Threads threads, const StopCheck* stop,
-                                 TransformArena* arena) {
+// floor(B^2n / v) to within a few units (exact below kNewtonBase), its
+// products shaped by `shape`.
+LimbBuffer ApproximateReciprocal(const Limb* vp, std::size_t n, const TransformShape& shape) {
     assert(IsNormalized(vp, n));
-    LimbBuffer x = ZeroLimbs(n + 1, threads);
+    const Threads threads = shape.threads;
+    const StopCheck* stop = shape.stop;
     if (n < kNewtonBase || n < 8) {
+        LimbBuffer x = ZeroLimbs(n + 1, threads);
         std::vector<Limb> u(2 * n + 1, 0);
         u[2 * n] = 1;
         if (n == 1) {
@@ -339,14 +358,17 @@ LimbBuffer ApproximateReciprocal(const Limb* vp, std::size_t n, Threads threads,
     //    relative error of xh * B^(n-h) is below 2 B^(1-h), one step
     //    squares it, and the floors add a few units.
     const std::size_t h = n / 2 + 2;
-    const LimbBuffer xh = ApproximateReciprocal(vp + n - h, h, threads, stop, arena);
+    const LimbBuffer xh = ApproximateReciprocal(vp + n - h, h, shape);
     // 2. e = v * xh - B^(n+h).  With vh * xh = B^2h - rh and |rh| a few vh,
     //    |e| < 8 B^n, below B^(n+1): the product modulo B^t - 1, for a
     //    power of two t >= n + 2, determines it.  t >= n + 8 also holds
     //    step 3's product whole, so that xh is transformed once for both.
     const std::size_t t = WrappedSize(n + 8);
-    SharedFactor xs(xh.data(), normalized_size(xh.data(), h + 1), t, threads, stop, arena);
-    LimbBuffer e = ZeroLimbs(t, threads);
+    SharedFactor xs(xh.data(), normalized_size(xh.data(), h + 1), t, shape);
+    // e and the product below are written whole by the products, x by the
+    // fill and the copy: none is zeroed first (the small steps' buffers
+    // would be zeroed on one thread).
+    LimbBuffer e = UnwrittenLimbs(t);
     xs.MulWrapped(e.data(), vp, n);
     SubPowerWrapped(e.data(), t, (n + h) % t);
     const bool below = SignedFromWrapped(e.data(), t, n + 1);
@@ -355,11 +377,13 @@ LimbBuffer ApproximateReciprocal(const Limb* vp, std::size_t n, Threads threads,
     //    h + 2 limbs of e count: the k = n - h - 1 limbs below add less
     //    than B^(k+1+h+1) / B^2h = B^(n-2h+1) < 1 to the product's top.
     //    The product has at most 2h + 3 <= n + 7 limbs: nothing wraps.
-    std::copy(xh.begin(), xh.end(), x.begin() + (n - h));
+    LimbBuffer x = UnwrittenLimbs(n + 1);
+    FillLimbs(x.data(), n - h, 0, threads);
+    CopyLimbs(x.data() + (n - h), xh.data(), h + 1, threads);
     const std::size_t k = n - h - 1;
     const std::size_t en = normalized_size(e.data() + k, t - k);
     if (en > 0) {
-        LimbBuffer product = ZeroLimbs(t, threads);
+        LimbBuffer product = UnwrittenLimbs(t);
         xs.MulWrapped(product.data(), e.data() + k, en);
         const std::size_t shift = 2 * h - k;
         const Limb* corr = product.data() + shift;
@@ -387,14 +411,15 @@ std::vector<Limb> reciprocal(const Limb* vp, std::size_t n, Threads threads, con
     if (n >= kNttCutoff && threads.set == nullptr) {
         return WithThreadSet(threads, [&](Threads with_set) { return reciprocal(vp, n, with_set, stop); });
     }
-    const LimbBuffer approximate = ApproximateReciprocal(vp, n, threads, stop, nullptr);
+    const TransformShape shape = ProductShape(threads, stop, nullptr, WrappedSize(n + 8));
+    const LimbBuffer approximate = ApproximateReciprocal(vp, n, shape);
     std::vector<Limb> x(approximate.begin(), approximate.end());
     if (n < kNewtonBase || n < 8) return x;  // already exact
     // Make it exact: with d = |v x - B^2n| (a few v at most, computed
     // modulo B^t - 1 for t >= n + 3), step x until 0 <= B^2n - v x < v.
     const std::size_t t = WrappedSize(n + 3);
     std::vector<Limb> d(t, 0);
-    MulModWrapped(d.data(), t, vp, n, x.data(), normalized_size(x.data(), n + 1), threads, stop);
+    MulModWrapped(d.data(), t, vp, n, x.data(), normalized_size(x.data(), n + 1), shape);
     SubPowerWrapped(d.data(), t, (2 * n) % t);
     bool over = !SignedFromWrapped(d.data(), t, n + 2) && normalized_size(d.data(), t) != 0;
     while (over) {  // v x > B^2n

@@ -216,7 +216,7 @@ interleaved() {
 echo
 echo "Scaling (Veltrim, decimal text to text, every core and one thread):"
 echo "ratio = this size's product time / the product ten times smaller; speed-up = one thread / every core,"
-echo "medians of runs taken by turns (every core, one thread, again: 5 rounds up to 10^6 digits, 3 above);"
+echo "medians of runs taken by turns (every core, one thread, again: 5 rounds up to 10^6 digits, 7 at 10^7, 3 above);"
 echo "div/mul = the 2N / N division's time / the N x N product's; peak = of the whole process."
 echo "Load average before the table: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
@@ -228,8 +228,12 @@ sizes=(100000 1000000 10000000)
 ((huge)) && sizes+=(1000000000)
 previous=""
 for n in "${sizes[@]}"; do
+  # 10^7 takes a second a round: 7 rounds there, so that the median of
+  # each side outlasts up to three bursts of other load; 10^8 and above
+  # take tens of seconds a round.
   rounds=3 repeats=1
   ((n <= 1000000)) && rounds=5 repeats=3
+  ((n == 10000000)) && rounds=7
   operands "$n" mul
   one="skipped" div="skipped" div_one="skipped" div_kb=""
   if ((n <= 100000000)); then

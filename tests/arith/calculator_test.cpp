@@ -63,7 +63,8 @@ TEST(Calculator, Results) {
 // Products and divisions read and write the written forms directly; they
 // give what the digit-string operations give on the turned-around texts, at
 // lengths around whole limbs of nine digits, with high zeros, and on a text
-// long enough to be read and written in parts by several threads.
+// long enough to be read and written in parts by several threads, and on a
+// division whose quotient and remainder are both that long.
 TEST(Calculator, ProductsAndDivisionsAsTheDigitStrings) {
     std::mt19937_64 engine(testing::UnitTest::GetInstance()->random_seed());
     auto digits = [&](std::size_t n, std::size_t high_zeros) {
@@ -91,6 +92,9 @@ TEST(Calculator, ProductsAndDivisionsAsTheDigitStrings) {
     }
     const std::string long_text = digits(1'300'000, 2);
     for (unsigned threads : {1u, 2u, 3u}) check(long_text, digits(25, 1), threads);
+    // A quotient and a remainder both long enough to be written in parts.
+    const std::string longer_text = digits(2'600'000, 0);
+    for (unsigned threads : {1u, 2u}) check(longer_text, long_text, threads);
 }
 
 TEST(Calculator, Refusals) {

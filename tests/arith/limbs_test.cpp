@@ -147,6 +147,7 @@ TEST(Limbs, TransformLayoutsAndThreadsAgree) {
     cases.push_back({600, 600, false});  // a square
     cases.push_back({4500, 4300, false});
     cases.push_back({4500, 4500, true});
+    cases.push_back({7000, 7000, true});  // carries in more parts than threads
     for (const Case& c : cases) {
         const LimbVector a = RandomLimbs(engine, c.an, c.extreme);
         const LimbVector b = c.an == 600 ? a : RandomLimbs(engine, c.bn, c.extreme);
