@@ -89,4 +89,52 @@ u32 KeepEntriesAtCandidates(std::span<const u32> entries, u32 offset_mask, const
     return KeepEntriesAtCandidatesPlain(entries, offset_mask, sieve, kept);
 }
 
+void FindPrimesAtRootsPlain(u32 position, const float* primes, const u32* roots1, const u32* roots2, u32 from,
+                            u32 to, std::vector<u32>& found) {
+    for (u32 k = from; k < to; ++k) {
+        const u32 at = position % static_cast<u32>(primes[k]);
+        if (at == roots1[k] || at == roots2[k]) found.push_back(k);
+    }
+}
+
+float FloatInverse(u32 p) {
+    assert(p >= 2 && p <= (u32{1} << 20));
+    // (1 + 2^-21) / p rounded to a float is above 1/p by a factor of at
+    // least 1 + 2^-22, and its product with x, rounded too, still above
+    // x / p: the truncation is never below floor(x / p).  The product is
+    // at most (x / p) (1 + 2^-20.6), less than x / p + 1 for x / p < 2^19,
+    // so the truncation is at most one more.
+    return static_cast<float>((1.0 + 0x1p-21) / p);
+}
+
+// Four primes at a time: x - p floor(x FloatInverse(p)) is exact in floats
+// (every term an integer below 2^21) and in [-p, p), so one conditional
+// addition of p leaves x mod p.
+void FindPrimesAtRoots(u32 position, const float* primes, const float* inverses, const u32* roots1,
+                       const u32* roots2, u32 from, u32 to, std::vector<u32>& found) {
+#if defined(__SSE2__)
+    assert(position < (u32{1} << 20));
+    const __m128 x = _mm_set1_ps(static_cast<float>(position));
+    const __m128 zero = _mm_setzero_ps();
+    for (u32 k = from & ~u32{3}; k < to; k += 4) {
+        const __m128 p = _mm_loadu_ps(primes + k);
+        const __m128 q = _mm_cvtepi32_ps(_mm_cvttps_epi32(_mm_mul_ps(x, _mm_loadu_ps(inverses + k))));
+        __m128 r = _mm_sub_ps(x, _mm_mul_ps(q, p));
+        r = _mm_add_ps(r, _mm_and_ps(_mm_cmplt_ps(r, zero), p));
+        const __m128i at = _mm_cvttps_epi32(r);
+        const __m128i hit =
+            _mm_or_si128(_mm_cmpeq_epi32(at, _mm_loadu_si128(reinterpret_cast<const __m128i*>(roots1 + k))),
+                         _mm_cmpeq_epi32(at, _mm_loadu_si128(reinterpret_cast<const __m128i*>(roots2 + k))));
+        const int lanes = _mm_movemask_ps(_mm_castsi128_ps(hit));
+        if (lanes == 0) [[likely]] continue;
+        for (u32 l = 0; l < 4; ++l) {
+            if ((lanes >> l & 1) != 0 && k + l >= from && k + l < to) found.push_back(k + l);
+        }
+    }
+#else
+    (void)inverses;
+    FindPrimesAtRootsPlain(position, primes, roots1, roots2, from, to, found);
+#endif
+}
+
 }  // namespace veltrim::factor

@@ -35,8 +35,12 @@ constexpr u32 kOffsetMask = kBlockBytes - 1;
 // every block.
 constexpr u32 kBucketFrom = kBlockBytes / 4;
 
+// Bytes past the block that take the hits of large primes beyond it when
+// the interval is a single block (a power of 2).
+constexpr u32 kSpill = 64;
+
 // The longest sieve interval: positions must stay below 2^20 for the
-// reciprocal test of the roots in the trial division.
+// float test of the roots in the trial division.
 constexpr int kMaxInterval = 1 << 20;
 
 // Primes below this are not sieved: they hit almost every position, cost
@@ -349,7 +353,9 @@ struct Partial {
 struct FactorBase {
     std::vector<u32> primes;  // [0] = 0 stands for -1, [1] = 2
     std::vector<u32> roots;   // a square root of k n modulo each prime (0 where it divides k)
-    std::vector<u64> reciprocals;  // ceil(2^40 / p): x mod p without a division
+    // Each prime as a float and FloatInverse(p) (both 0 for -1), padded with
+    // ones to a multiple of 4 entries, for FindPrimesAtRoots.
+    std::vector<float> float_primes, float_inverses;
     std::vector<u64> word_reciprocals;  // floor(2^64 / p), for WordModulus
     std::vector<std::uint8_t> logs;  // log2 p times the sieve's scale, rounded
     std::vector<bool> sieved;  // false for -1, 2, the small primes and those dividing k
@@ -513,8 +519,11 @@ public:
         // all into one stretch of memory that is never read, each able to
         // take every write of a polynomial.
         heads_.resize((reach >> kBlockBits) + 1);
-        large_hits_.resize(bucket_capacity_);
-        buckets_.resize(static_cast<std::size_t>(blocks_) * bucket_capacity_ + writes);
+        // One block is sieved without buckets.
+        if (blocks_ > 1) {
+            large_hits_.resize(bucket_capacity_);
+            buckets_.resize(static_cast<std::size_t>(blocks_) * bucket_capacity_ + writes);
+        }
         for (std::size_t k = large_begin_; k < f; ++k) {
             if (k == large_begin_ || base.logs[k] != base.logs[k - 1]) runs_.push_back(static_cast<u32>(k));
         }
@@ -525,12 +534,13 @@ public:
             hits_[k - large_begin_] = static_cast<u32>((2 * m_ + base.primes[k] - 1) / base.primes[k]);
             if (hits_[k - large_begin_] == 1 && one_hit_begin_ == f) one_hit_begin_ = static_cast<u32>(k);
         }
-        root1_.resize(f);
-        root2_.resize(f);
+        // Read by FindPrimesAtRoots up to a multiple of 4.
+        root1_.resize(base.float_primes.size());
+        root2_.resize(base.float_primes.size());
         ainv2b_.assign(static_cast<std::size_t>(s) * f, 0);
         others_.resize(static_cast<std::size_t>(s));
         skip_.assign(f, 1);
-        sieve_.resize(kBlockBytes);
+        sieve_.resize(kBlockBytes + kSpill);
         next1_.resize(large_begin_);
         next2_.resize(large_begin_);
     }
@@ -682,8 +692,13 @@ private:
     }
 
     // Moves the roots of the large primes by `delta` (when given) and drops
-    // their hits in the interval into the buckets, in one pass.
+    // their hits in the interval into the buckets, in one pass; in an
+    // interval of one block, adds their logs to the block straight away.
     void FillBuckets(const u32* delta, bool plus) {
+        if (blocks_ == 1) {
+            SieveLargeInBlock(delta, plus);
+            return;
+        }
         const std::size_t f = base_.primes.size();
         u32** heads = heads_.data();
         for (std::size_t b = 0; b < heads_.size(); ++b) {
@@ -729,6 +744,55 @@ private:
         }
     }
 
+    // Where a hit of a large prime at `position` lands when the interval is
+    // one block: in the block, or past it in one of kSpill bytes that
+    // nothing reads, so that no branch depends on the roots.  Bytes so near
+    // one another stay in the cache, where a stretch as long as the largest
+    // prime would not.
+    static u32 InBlockOrSpill(u32 position) {
+        // Past the block, position >= kBlockBytes + (position mod kSpill).
+        return std::min(position, kBlockBytes + (position & (kSpill - 1)));
+    }
+
+    // The bucket sieve for an interval of one block: a bucket would be read
+    // once, right after it was written, so the large primes' logs go
+    // straight into the block (set to its start first), and a candidate's
+    // large divisors are found by their roots, as the medium ones are.
+    void SieveLargeInBlock(const u32* delta, bool plus) {
+        std::uint8_t* sieve = sieve_.data();
+        std::memset(sieve, start_, kBlockBytes);
+        const std::size_t f = base_.primes.size();
+        const u32* primes = base_.primes.data();
+        const std::uint8_t* logs = base_.logs.data();
+        u32* roots1 = root1_.data();
+        u32* roots2 = root2_.data();
+        const auto sieve_range = [&]<bool kOneHit>(std::size_t from, std::size_t to) {
+            for (std::size_t k = from; k < to; ++k) {
+                const u32 p = primes[k];
+                const std::uint8_t log = logs[k];
+                u32 r1 = roots1[k], r2 = roots2[k];
+                if (delta != nullptr) {
+                    const u32 step = plus ? p - delta[k] : delta[k];
+                    r1 += step;
+                    if (r1 >= p) r1 -= p;
+                    r2 += step;
+                    if (r2 >= p) r2 -= p;
+                    roots1[k] = r1;
+                    roots2[k] = r2;
+                }
+                const u32 hits = kOneHit ? 1 : hits_[k - large_begin_];
+                for (u32 i = hits; i > 0; --i) {
+                    sieve[InBlockOrSpill(r1)] += log;
+                    sieve[InBlockOrSpill(r2)] += log;
+                    r1 += p;
+                    r2 += p;
+                }
+            }
+        };
+        sieve_range.template operator()<false>(large_begin_, one_hit_begin_);
+        sieve_range.template operator()<true>(one_hit_begin_, f);
+    }
+
     // C = (B^2 - k n) / A, exact since B^2 = k n mod A, and negative since
     // B < A and A^2 < k n; then g(x) = (A x + 2 B) x + C.
     void SetC() {
@@ -759,7 +823,8 @@ private:
         u32* next2 = next2_.data();
         constexpr u32 kEnd = kBlockBytes;
         for (int block = 0; block < blocks_; ++block) {
-            std::memset(sieve, start_, kBlockBytes);
+            // One block: set and sieved by its large primes already.
+            if (blocks_ > 1) std::memset(sieve, start_, kBlockBytes);
             for (u32 k = base_.sieve_begin; k < large_begin_; ++k) {
                 if (skip[k]) continue;
                 const u32 p = primes[k];
@@ -793,7 +858,7 @@ private:
             // for each run of primes with one log.
             const u32* bucket = buckets_.data() + static_cast<std::size_t>(block) * bucket_capacity_;
             const u32* bucket_end = heads_[static_cast<std::size_t>(block)];
-            for (std::size_t run = 0; run < runs_.size(); ++run) {
+            for (std::size_t run = 0; blocks_ > 1 && run < runs_.size(); ++run) {
                 const std::uint8_t log = base_.logs[runs_[run]];
                 const u32* from = run_marks_[run * static_cast<std::size_t>(blocks_) + static_cast<std::size_t>(block)];
                 const u32* to = run + 1 < runs_.size()
@@ -803,9 +868,13 @@ private:
             }
             FindCandidates(sieve, kBlockBytes, candidates_);
             if (candidates_.empty()) continue;
-            // The bucket entries at candidates, in one pass over the bucket.
-            large_hit_count_ = KeepEntriesAtCandidates({bucket, bucket_end}, kOffsetMask, sieve, candidates_,
-                                                       large_hits_.data());
+            // The bucket entries at candidates, in one pass over the bucket
+            // (a single block has none: its large primes are tested by
+            // their roots, as the medium ones).
+            if (blocks_ > 1) {
+                large_hit_count_ = KeepEntriesAtCandidates({bucket, bucket_end}, kOffsetMask, sieve, candidates_,
+                                                           large_hits_.data());
+            }
             for (u32 offset : candidates_) TrialDivide(block, static_cast<int>(offset), fulls, partials);
         }
     }
@@ -882,13 +951,13 @@ private:
             const u64 x_mod = static_cast<u64>(x % static_cast<std::int64_t>(q) + static_cast<std::int64_t>(q));
             if ((q_terms_[l].first * (x_mod % q) + q_terms_[l].second) % q == 0) DivideOut(v, q_[l]);
         }
-        const u32* primes = base_.primes.data();
-        const u64* reciprocals = base_.reciprocals.data();
-        for (u32 k = 2; k < large_begin_; ++k) {
-            // Exact for positions below 2^20 and primes below 2^20.
-            const u32 at = static_cast<u32>(position - primes[k] * ((position * reciprocals[k]) >> 40));
-            if (at == root1_[k] || at == root2_[k]) [[unlikely]] DivideOut(v, k);
-        }
+        // Those that do not divide but whose roots were left from an
+        // earlier A (the primes of A and of k) cost a division, no more.
+        at_roots_.clear();
+        FindPrimesAtRoots(position, base_.float_primes.data(), base_.float_inverses.data(), root1_.data(),
+                          root2_.data(), 2, blocks_ == 1 ? static_cast<u32>(base_.primes.size()) : large_begin_,
+                          at_roots_);
+        for (u32 k : at_roots_) DivideOut(v, k);
         for (u32 h = 0; h < large_hit_count_; ++h) {
             const u32 hit = large_hits_[h];
             if ((hit & kOffsetMask) == static_cast<u32>(offset)) {
@@ -950,6 +1019,7 @@ private:
     u32 one_hit_begin_ = 0;  // the first large prime whose roots hit the interval once at most
     std::vector<u32> candidates_;  // offsets in the current block
     std::vector<u32> factors_;     // of the candidate being divided
+    std::vector<u32> at_roots_;    // the base primes whose roots it sits on
     std::vector<u32> large_hits_;  // the entries of its bucket at candidates: the first large_hit_count_
     u32 large_hit_count_ = 0;
 };
@@ -959,13 +1029,11 @@ FactorBase BuildFactorBase(const Wide& kn, u32 k, u32 size) {
     FactorBase base;
     base.primes = {0, 2};
     base.roots = {0, 1};
-    base.reciprocals = {0, 0};
     base.word_reciprocals = {0, 0};
     base.sieved = {false, false};
     for (u32 bound = 4096;; bound *= 2) {
         base.primes.resize(2);
         base.roots.resize(2);
-        base.reciprocals.resize(2);
         base.word_reciprocals.resize(2);
         base.sieved.resize(2);
         for (u32 p : OddPrimesBelow(bound)) {
@@ -975,7 +1043,6 @@ FactorBase BuildFactorBase(const Wide& kn, u32 k, u32 size) {
             if (!divides_k && JacobiWord(r, p) != 1) continue;
             base.primes.push_back(p);
             base.roots.push_back(divides_k ? 0 : static_cast<u32>(SqrtModPrime(r, p)));
-            base.reciprocals.push_back(((u64{1} << 40) + p - 1) / p);
             base.word_reciprocals.push_back(~u64{0} / p);
             base.sieved.push_back(!divides_k && p >= kSieveFrom);
         }
@@ -985,6 +1052,14 @@ FactorBase BuildFactorBase(const Wide& kn, u32 k, u32 size) {
         const auto at = std::lower_bound(base.primes.begin() + 2, base.primes.end(), bound);
         return static_cast<u32>(at - base.primes.begin());
     };
+    const std::size_t padded = (base.primes.size() + 3) / 4 * 4;
+    base.float_primes.assign(padded, 1.0f);
+    base.float_inverses.assign(padded, 1.0f);
+    for (std::size_t i = 1; i < base.primes.size(); ++i) {
+        base.float_primes[i] = static_cast<float>(base.primes[i]);
+        base.float_inverses[i] = FloatInverse(base.primes[i]);
+    }
+    base.float_primes[0] = base.float_inverses[0] = 0.0f;
     base.sieve_begin = first_from(kSieveFrom);
     base.large_begin = first_from(kBucketFrom);
     return base;
