@@ -6,6 +6,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace veltrim::factor {
 
@@ -107,16 +110,27 @@ float FloatInverse(u32 p) {
     return static_cast<float>((1.0 + 0x1p-21) / p);
 }
 
+namespace {
+
+// The lanes set in `lanes` (bit l for prime k + l) whose primes are in
+// [from, to).
+void AddLanes(int lanes, u32 k, u32 from, u32 to, std::vector<u32>& found) {
+    for (u32 l = 0; lanes != 0; ++l, lanes >>= 1) {
+        if ((lanes & 1) != 0 && k + l >= from && k + l < to) found.push_back(k + l);
+    }
+}
+
+}  // namespace
+
 // Four primes at a time: x - p floor(x FloatInverse(p)) is exact in floats
 // (every term an integer below 2^21) and in [-p, p), so one conditional
 // addition of p leaves x mod p.
-void FindPrimesAtRoots(u32 position, const float* primes, const float* inverses, const u32* roots1,
-                       const u32* roots2, u32 from, u32 to, std::vector<u32>& found) {
+void FindPrimesAtRootsSse2(u32 position, const float* primes, const float* inverses, const u32* roots1,
+                           const u32* roots2, u32 from, u32 to, std::vector<u32>& found) {
 #if defined(__SSE2__)
-    assert(position < (u32{1} << 20));
     const __m128 x = _mm_set1_ps(static_cast<float>(position));
     const __m128 zero = _mm_setzero_ps();
-    for (u32 k = from & ~u32{3}; k < to; k += 4) {
+    for (u32 k = from & ~(kRootTestLanes - 1); k < to; k += 4) {
         const __m128 p = _mm_loadu_ps(primes + k);
         const __m128 q = _mm_cvtepi32_ps(_mm_cvttps_epi32(_mm_mul_ps(x, _mm_loadu_ps(inverses + k))));
         __m128 r = _mm_sub_ps(x, _mm_mul_ps(q, p));
@@ -126,15 +140,52 @@ void FindPrimesAtRoots(u32 position, const float* primes, const float* inverses,
             _mm_or_si128(_mm_cmpeq_epi32(at, _mm_loadu_si128(reinterpret_cast<const __m128i*>(roots1 + k))),
                          _mm_cmpeq_epi32(at, _mm_loadu_si128(reinterpret_cast<const __m128i*>(roots2 + k))));
         const int lanes = _mm_movemask_ps(_mm_castsi128_ps(hit));
-        if (lanes == 0) [[likely]] continue;
-        for (u32 l = 0; l < 4; ++l) {
-            if ((lanes >> l & 1) != 0 && k + l >= from && k + l < to) found.push_back(k + l);
-        }
+        if (lanes != 0) [[unlikely]] AddLanes(lanes, k, from, to, found);
     }
 #else
     (void)inverses;
     FindPrimesAtRootsPlain(position, primes, roots1, roots2, from, to, found);
 #endif
+}
+
+namespace {
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define VELTRIM_ROOT_TEST_AVX2 1
+// The same, eight primes at a time.
+__attribute__((target("avx2"))) void FindPrimesAtRootsAvx2(u32 position, const float* primes,
+                                                           const float* inverses, const u32* roots1,
+                                                           const u32* roots2, u32 from, u32 to,
+                                                           std::vector<u32>& found) {
+    const __m256 x = _mm256_set1_ps(static_cast<float>(position));
+    const __m256 zero = _mm256_setzero_ps();
+    for (u32 k = from & ~(kRootTestLanes - 1); k < to; k += 8) {
+        const __m256 p = _mm256_loadu_ps(primes + k);
+        const __m256 q = _mm256_cvtepi32_ps(_mm256_cvttps_epi32(_mm256_mul_ps(x, _mm256_loadu_ps(inverses + k))));
+        __m256 r = _mm256_sub_ps(x, _mm256_mul_ps(q, p));
+        r = _mm256_add_ps(r, _mm256_and_ps(_mm256_cmp_ps(r, zero, _CMP_LT_OQ), p));
+        const __m256i at = _mm256_cvttps_epi32(r);
+        const __m256i hit = _mm256_or_si256(
+            _mm256_cmpeq_epi32(at, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(roots1 + k))),
+            _mm256_cmpeq_epi32(at, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(roots2 + k))));
+        const int lanes = _mm256_movemask_ps(_mm256_castsi256_ps(hit));
+        if (lanes != 0) [[unlikely]] AddLanes(lanes, k, from, to, found);
+    }
+}
+#endif
+
+}  // namespace
+
+void FindPrimesAtRoots(u32 position, const float* primes, const float* inverses, const u32* roots1,
+                       const u32* roots2, u32 from, u32 to, std::vector<u32>& found) {
+    assert(position < (u32{1} << 20));
+#if defined(VELTRIM_ROOT_TEST_AVX2)
+    if (__builtin_cpu_supports("avx2")) {
+        FindPrimesAtRootsAvx2(position, primes, inverses, roots1, roots2, from, to, found);
+        return;
+    }
+#endif
+    FindPrimesAtRootsSse2(position, primes, inverses, roots1, roots2, from, to, found);
 }
 
 }  // namespace veltrim::factor

@@ -2,8 +2,9 @@
 // logs reached the threshold (their top bit set), the bucket entries that
 // fall on them, and the base primes whose roots they sit on.  Candidates
 // are rare, a few per block, so the scans cost by what they pass over;
-// each uses the SSE2 instructions that every x86-64 processor has, and has
-// a plain twin that the tests hold it to.
+// each uses the SSE2 instructions that every x86-64 processor has (the
+// root test AVX2 where the processor has it), and has a plain twin that
+// the tests hold it to.
 #pragma once
 
 #include <cstdint>
@@ -26,14 +27,23 @@ std::uint32_t KeepEntriesAtCandidates(std::span<const std::uint32_t> entries, st
 std::uint32_t KeepEntriesAtCandidatesPlain(std::span<const std::uint32_t> entries, std::uint32_t offset_mask,
                                            const std::uint8_t* sieve, std::uint32_t* kept);
 
+// The root test below takes this many primes at a time.
+constexpr std::uint32_t kRootTestLanes = 8;
+
 // Appends to `found`, ascending, the k in [from, to) for which `position`
 // mod p_k is roots1[k] or roots2[k]: the base primes that divide the value
 // of the sieve at `position` (< 2^20).  `primes` holds each p_k (< 2^20)
 // as a float, `inverses` FloatInverse(p_k); the four arrays are read from
-// `from` rounded down to a multiple of 4 up to `to` rounded up to one.
+// `from` rounded down to a multiple of kRootTestLanes up to `to` rounded
+// up to one.
 void FindPrimesAtRoots(std::uint32_t position, const float* primes, const float* inverses,
                        const std::uint32_t* roots1, const std::uint32_t* roots2, std::uint32_t from,
                        std::uint32_t to, std::vector<std::uint32_t>& found);
+// The four-lane version, which FindPrimesAtRoots takes on processors
+// without AVX2 (named for the tests).
+void FindPrimesAtRootsSse2(std::uint32_t position, const float* primes, const float* inverses,
+                           const std::uint32_t* roots1, const std::uint32_t* roots2, std::uint32_t from,
+                           std::uint32_t to, std::vector<std::uint32_t>& found);
 void FindPrimesAtRootsPlain(std::uint32_t position, const float* primes, const std::uint32_t* roots1,
                             const std::uint32_t* roots2, std::uint32_t from, std::uint32_t to,
                             std::vector<std::uint32_t>& found);

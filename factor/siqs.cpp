@@ -354,7 +354,7 @@ struct FactorBase {
     std::vector<u32> primes;  // [0] = 0 stands for -1, [1] = 2
     std::vector<u32> roots;   // a square root of k n modulo each prime (0 where it divides k)
     // Each prime as a float and FloatInverse(p) (both 0 for -1), padded with
-    // ones to a multiple of 4 entries, for FindPrimesAtRoots.
+    // ones to a multiple of kRootTestLanes entries, for FindPrimesAtRoots.
     std::vector<float> float_primes, float_inverses;
     std::vector<u64> word_reciprocals;  // floor(2^64 / p), for WordModulus
     std::vector<std::uint8_t> logs;  // log2 p times the sieve's scale, rounded
@@ -534,7 +534,7 @@ public:
             hits_[k - large_begin_] = static_cast<u32>((2 * m_ + base.primes[k] - 1) / base.primes[k]);
             if (hits_[k - large_begin_] == 1 && one_hit_begin_ == f) one_hit_begin_ = static_cast<u32>(k);
         }
-        // Read by FindPrimesAtRoots up to a multiple of 4.
+        // Read by FindPrimesAtRoots up to a multiple of kRootTestLanes.
         root1_.resize(base.float_primes.size());
         root2_.resize(base.float_primes.size());
         ainv2b_.assign(static_cast<std::size_t>(s) * f, 0);
@@ -1052,7 +1052,7 @@ FactorBase BuildFactorBase(const Wide& kn, u32 k, u32 size) {
         const auto at = std::lower_bound(base.primes.begin() + 2, base.primes.end(), bound);
         return static_cast<u32>(at - base.primes.begin());
     };
-    const std::size_t padded = (base.primes.size() + 3) / 4 * 4;
+    const std::size_t padded = (base.primes.size() + kRootTestLanes - 1) / kRootTestLanes * kRootTestLanes;
     base.float_primes.assign(padded, 1.0f);
     base.float_inverses.assign(padded, 1.0f);
     for (std::size_t i = 1; i < base.primes.size(); ++i) {

@@ -124,7 +124,7 @@ TEST(SieveScanTest, VectorScansMatchThePlainOnes) {
 // The float test of the roots against remainders: primes from 2 to near
 // 2^20, positions at both ends of their range and at multiples of each
 // prime and one below (where a float quotient is most easily one off),
-// ranges that start and end inside a group of four.
+// ranges that start and end inside a group of lanes.
 TEST(SieveScanTest, RootTestMatchesRemainders) {
     std::mt19937 random(testing::UnitTest::GetInstance()->random_seed());
     std::vector<std::uint32_t> primes = {2, 3, 5, 7, 32749, 65521, 1048573};
@@ -143,7 +143,7 @@ TEST(SieveScanTest, RootTestMatchesRemainders) {
         }
     }
     const auto size = static_cast<std::uint32_t>(primes.size());
-    const std::uint32_t rounded = (size + 3) / 4 * 4;
+    const std::uint32_t rounded = (size + kRootTestLanes - 1) / kRootTestLanes * kRootTestLanes;
     std::vector<std::uint32_t> roots1(rounded), roots2(rounded);
     as_floats.resize(rounded, 1.0f);
     inverses.resize(rounded, 1.0f);
@@ -156,14 +156,17 @@ TEST(SieveScanTest, RootTestMatchesRemainders) {
             roots1[k] = k % 3 == 0 ? at : (at + 1) % primes[k];
             roots2[k] = k % 3 == 1 ? at : (at + primes[k] - 1) % primes[k];
         }
-        for (const auto& [from, to] : {std::pair<std::uint32_t, std::uint32_t>{0, size}, {2, size - 2}, {5, 6}, {7, 7}}) {
-            std::vector<std::uint32_t> fast, plain, expected;
+        for (const auto& [from, to] : {std::pair<std::uint32_t, std::uint32_t>{0, size}, {2, size - 2}, {5, 6}, {7, 7}, {9, 17}}) {
+            std::vector<std::uint32_t> fast, four, plain, expected;
             FindPrimesAtRoots(position, as_floats.data(), inverses.data(), roots1.data(), roots2.data(), from, to, fast);
+            FindPrimesAtRootsSse2(position, as_floats.data(), inverses.data(), roots1.data(), roots2.data(), from, to,
+                                  four);
             FindPrimesAtRootsPlain(position, as_floats.data(), roots1.data(), roots2.data(), from, to, plain);
             for (std::uint32_t k = from; k < to; ++k) {
                 if (k % 3 != 2) expected.push_back(k);
             }
             EXPECT_EQ(fast, expected);
+            EXPECT_EQ(four, expected);
             EXPECT_EQ(plain, expected);
         }
     }
