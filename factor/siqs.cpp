@@ -530,10 +530,15 @@ public:
         run_marks_.resize(runs_.size() * static_cast<std::size_t>(blocks_));
         hits_.resize(f - large_begin_);
         one_hit_begin_ = f;
-        for (std::size_t k = large_begin_; k < f; ++k) {
-            hits_[k - large_begin_] = static_cast<u32>((2 * m_ + base.primes[k] - 1) / base.primes[k]);
-            if (hits_[k - large_begin_] == 1 && one_hit_begin_ == f) one_hit_begin_ = static_cast<u32>(k);
+        hits_from_.fill(static_cast<u32>(f));
+        for (std::size_t k = f; k-- > large_begin_;) {
+            const u32 hits = static_cast<u32>((2 * m_ + base.primes[k] - 1) / base.primes[k]);
+            hits_[k - large_begin_] = hits;
+            if (hits == 1) one_hit_begin_ = static_cast<u32>(k);
+            for (u32 h = hits; h < hits_from_.size(); ++h) hits_from_[h] = static_cast<u32>(k);
         }
+        // A single block holds at most kBlockBytes / kBucketFrom hits of a root.
+        assert(blocks_ > 1 || f == large_begin_ || hits_[0] < hits_from_.size());
         // Read by FindPrimesAtRoots up to a multiple of kRootTestLanes.
         root1_.resize(base.float_primes.size());
         root2_.resize(base.float_primes.size());
@@ -766,31 +771,37 @@ private:
         const std::uint8_t* logs = base_.logs.data();
         u32* roots1 = root1_.data();
         u32* roots2 = root2_.data();
-        const auto sieve_range = [&]<bool kOneHit>(std::size_t from, std::size_t to) {
+        // The primes whose roots hit the block up to kHits times: all hits
+        // but the last are inside it, since (kHits - 1) p < kBlockBytes.
+        const auto sieve_range = [&]<u32 kHits>(std::size_t from, std::size_t to) {
             for (std::size_t k = from; k < to; ++k) {
                 const u32 p = primes[k];
                 const std::uint8_t log = logs[k];
                 u32 r1 = roots1[k], r2 = roots2[k];
                 if (delta != nullptr) {
+                    // r - p wraps past r when r < p: the smaller is r mod p,
+                    // without a branch on the roots.
                     const u32 step = plus ? p - delta[k] : delta[k];
-                    r1 += step;
-                    if (r1 >= p) r1 -= p;
-                    r2 += step;
-                    if (r2 >= p) r2 -= p;
+                    r1 = std::min(r1 + step, r1 + step - p);
+                    r2 = std::min(r2 + step, r2 + step - p);
                     roots1[k] = r1;
                     roots2[k] = r2;
                 }
-                const u32 hits = kOneHit ? 1 : hits_[k - large_begin_];
-                for (u32 i = hits; i > 0; --i) {
-                    sieve[InBlockOrSpill(r1)] += log;
-                    sieve[InBlockOrSpill(r2)] += log;
+                for (u32 i = 1; i < kHits; ++i) {
+                    sieve[r1] += log;
+                    sieve[r2] += log;
                     r1 += p;
                     r2 += p;
                 }
+                sieve[InBlockOrSpill(r1)] += log;
+                sieve[InBlockOrSpill(r2)] += log;
             }
         };
-        sieve_range.template operator()<false>(large_begin_, one_hit_begin_);
-        sieve_range.template operator()<true>(one_hit_begin_, f);
+        const u32* from = hits_from_.data();
+        sieve_range.template operator()<4>(large_begin_, from[3]);
+        sieve_range.template operator()<3>(from[3], from[2]);
+        sieve_range.template operator()<2>(from[2], from[1]);
+        sieve_range.template operator()<1>(from[1], f);
     }
 
     // C = (B^2 - k n) / A, exact since B^2 = k n mod A, and negative since
@@ -1017,6 +1028,7 @@ private:
     std::vector<u32*> heads_;
     std::vector<u32> hits_;  // of each large prime: the most hits of one root in the interval
     u32 one_hit_begin_ = 0;  // the first large prime whose roots hit the interval once at most
+    std::array<u32, 5> hits_from_{};  // [h]: the first large prime whose roots hit it h times at most
     std::vector<u32> candidates_;  // offsets in the current block
     std::vector<u32> factors_;     // of the candidate being divided
     std::vector<u32> at_roots_;    // the base primes whose roots it sits on
