@@ -546,8 +546,13 @@ public:
         others_.resize(static_cast<std::size_t>(s));
         skip_.assign(f, 1);
         sieve_.resize(kBlockBytes + kSpill);
-        next1_.resize(large_begin_);
-        next2_.resize(large_begin_);
+        if (blocks_ > 1) {
+            next1_.resize(large_begin_);
+            next2_.resize(large_begin_);
+        } else {
+            medium_hits_.resize(large_begin_);
+            for (u32 k = 2; k < large_begin_; ++k) medium_hits_[k] = (kBlockBytes + base.primes[k] - 1) / base.primes[k];
+        }
     }
 
     // Sieves all polynomials of the A numbered `index`; relations go to
@@ -819,7 +824,39 @@ private:
         }
     }
 
+    // The medium primes of a one-block interval: each root hits the block
+    // a known number of times, all inside it but perhaps the last, so
+    // there is neither a next hit to keep nor a branch on the roots.
+    void SieveMediumInBlock() {
+        std::uint8_t* sieve = sieve_.data();
+        const u32* primes = base_.primes.data();
+        const std::uint8_t* logs = base_.logs.data();
+        const std::uint8_t* skip = skip_.data();
+        const u32* hits = medium_hits_.data();
+        for (u32 k = base_.sieve_begin; k < large_begin_; ++k) {
+            if (skip[k]) continue;
+            const u32 p = primes[k];
+            const std::uint8_t log = logs[k];
+            u32 r1 = root1_[k], r2 = root2_[k];
+            for (u32 i = hits[k]; i > 1; --i) {
+                sieve[r1] += log;
+                sieve[r2] += log;
+                r1 += p;
+                r2 += p;
+            }
+            sieve[InBlockOrSpill(r1)] += log;
+            sieve[InBlockOrSpill(r2)] += log;
+        }
+    }
+
     void SievePolynomial(std::vector<Relation>& fulls, std::vector<Partial>& partials) {
+        if (blocks_ == 1) {
+            SieveMediumInBlock();
+            FindCandidates(sieve_.data(), kBlockBytes, candidates_);
+            large_hit_count_ = 0;
+            for (u32 offset : candidates_) TrialDivide(0, static_cast<int>(offset), fulls, partials);
+            return;
+        }
         for (u32 k = 0; k < large_begin_; ++k) {
             next1_[k] = root1_[k];
             next2_[k] = root2_[k];
@@ -834,8 +871,7 @@ private:
         u32* next2 = next2_.data();
         constexpr u32 kEnd = kBlockBytes;
         for (int block = 0; block < blocks_; ++block) {
-            // One block: set and sieved by its large primes already.
-            if (blocks_ > 1) std::memset(sieve, start_, kBlockBytes);
+            std::memset(sieve, start_, kBlockBytes);
             for (u32 k = base_.sieve_begin; k < large_begin_; ++k) {
                 if (skip[k]) continue;
                 const u32 p = primes[k];
@@ -869,7 +905,7 @@ private:
             // for each run of primes with one log.
             const u32* bucket = buckets_.data() + static_cast<std::size_t>(block) * bucket_capacity_;
             const u32* bucket_end = heads_[static_cast<std::size_t>(block)];
-            for (std::size_t run = 0; blocks_ > 1 && run < runs_.size(); ++run) {
+            for (std::size_t run = 0; run < runs_.size(); ++run) {
                 const std::uint8_t log = base_.logs[runs_[run]];
                 const u32* from = run_marks_[run * static_cast<std::size_t>(blocks_) + static_cast<std::size_t>(block)];
                 const u32* to = run + 1 < runs_.size()
@@ -879,13 +915,9 @@ private:
             }
             FindCandidates(sieve, kBlockBytes, candidates_);
             if (candidates_.empty()) continue;
-            // The bucket entries at candidates, in one pass over the bucket
-            // (a single block has none: its large primes are tested by
-            // their roots, as the medium ones).
-            if (blocks_ > 1) {
-                large_hit_count_ = KeepEntriesAtCandidates({bucket, bucket_end}, kOffsetMask, sieve, candidates_,
-                                                           large_hits_.data());
-            }
+            // The bucket entries at candidates, in one pass over the bucket.
+            large_hit_count_ = KeepEntriesAtCandidates({bucket, bucket_end}, kOffsetMask, sieve, candidates_,
+                                                       large_hits_.data());
             for (u32 offset : candidates_) TrialDivide(block, static_cast<int>(offset), fulls, partials);
         }
     }
@@ -1011,6 +1043,7 @@ private:
     std::vector<u64> others_;             // of InitialiseA, one per prime of A
     std::vector<u32> root1_, root2_;  // where p divides g: x + M modulo p
     std::vector<u32> next1_, next2_;  // of the medium primes: their next hits, from the current block
+    std::vector<u32> medium_hits_;    // in one block: the hits of each root of a medium prime, at most
     std::vector<u32> ainv2b_;  // [l * f + k] = 2 B_l A^-1 mod p_k, 0 for the primes without roots
     std::vector<std::uint8_t> skip_;  // 1 for the base primes without roots for this A
     std::vector<u32> by_remainder_;   // the base primes from 2 on that divide k
