@@ -689,14 +689,25 @@ private:
         const Wide twice = Add(b_parts_[v - 1], b_parts_[v - 1]);
         b_ = AddSigned(b_, Signed{twice, !plus});
         const u32* delta = &ainv2b_[static_cast<std::size_t>(v - 1) * base_.primes.size()];
-        for (u32 k = 0; k < large_begin_; ++k) {
-            // Moving down by d is moving up by p - d; skipped primes have d = 0.
-            const u32 p = base_.primes[k];
-            const u32 step = plus && delta[k] != 0 ? p - delta[k] : delta[k];
-            root1_[k] += step;
-            if (root1_[k] >= p) root1_[k] -= p;
-            root2_[k] += step;
-            if (root2_[k] >= p) root2_[k] -= p;
+        // Each root r < p moves to r + d or r - d modulo p (skipped primes
+        // have d = 0): of the two candidates, one wraps past 2^32 where
+        // the other is the result, so the smaller is taken, without a
+        // branch, in loops simple enough to run four primes at a time.
+        const u32* primes = base_.primes.data();
+        u32* roots1 = root1_.data();
+        u32* roots2 = root2_.data();
+        if (plus) {
+            for (u32 k = 0; k < large_begin_; ++k) {
+                const u32 p = primes[k], d = delta[k];
+                roots1[k] = std::min(roots1[k] - d, roots1[k] - d + p);
+                roots2[k] = std::min(roots2[k] - d, roots2[k] - d + p);
+            }
+        } else {
+            for (u32 k = 0; k < large_begin_; ++k) {
+                const u32 p = primes[k], d = delta[k];
+                roots1[k] = std::min(roots1[k] + d, roots1[k] + d - p);
+                roots2[k] = std::min(roots2[k] + d, roots2[k] + d - p);
+            }
         }
         FillBuckets(delta, plus);
     }
