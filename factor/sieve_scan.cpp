@@ -120,8 +120,6 @@ void AddLanes(int lanes, u32 k, u32 from, u32 to, std::vector<u32>& found) {
     }
 }
 
-}  // namespace
-
 // Four primes at a time: x - p floor(x FloatInverse(p)) is exact in floats
 // (every term an integer below 2^21) and in [-p, p), so one conditional
 // addition of p leaves x mod p.
@@ -148,8 +146,6 @@ void FindPrimesAtRootsSse2(u32 position, const float* primes, const float* inver
 #endif
 }
 
-namespace {
-
 #if defined(__x86_64__) && defined(__GNUC__)
 #define VELTRIM_ROOT_TEST_AVX2 1
 // The same, eight primes at a time.
@@ -172,6 +168,28 @@ __attribute__((target("avx2"))) void FindPrimesAtRootsAvx2(u32 position, const f
         if (lanes != 0) [[unlikely]] AddLanes(lanes, k, from, to, found);
     }
 }
+// The same, sixteen primes at a time.
+__attribute__((target("avx512f"))) void FindPrimesAtRootsAvx512(u32 position, const float* primes,
+                                                                const float* inverses, const u32* roots1,
+                                                                const u32* roots2, u32 from, u32 to,
+                                                                std::vector<u32>& found) {
+    // The conversions in their zero-masked forms, all lanes kept: the plain
+    // ones start from an undefined vector, which GCC 12 warns of.
+    constexpr __mmask16 kAll = 0xFFFF;
+    const __m512 x = _mm512_set1_ps(static_cast<float>(position));
+    const __m512 zero = _mm512_setzero_ps();
+    for (u32 k = from & ~(kRootTestLanes - 1); k < to; k += 16) {
+        const __m512 p = _mm512_loadu_ps(primes + k);
+        const __m512 q = _mm512_maskz_cvtepi32_ps(
+            kAll, _mm512_maskz_cvttps_epi32(kAll, _mm512_mul_ps(x, _mm512_loadu_ps(inverses + k))));
+        __m512 r = _mm512_sub_ps(x, _mm512_mul_ps(q, p));
+        r = _mm512_mask_add_ps(r, _mm512_cmp_ps_mask(r, zero, _CMP_LT_OQ), r, p);
+        const __m512i at = _mm512_maskz_cvttps_epi32(kAll, r);
+        const int lanes = _mm512_cmpeq_epi32_mask(at, _mm512_loadu_si512(roots1 + k)) |
+                          _mm512_cmpeq_epi32_mask(at, _mm512_loadu_si512(roots2 + k));
+        if (lanes != 0) [[unlikely]] AddLanes(lanes, k, from, to, found);
+    }
+}
 #endif
 
 }  // namespace
@@ -180,12 +198,25 @@ void FindPrimesAtRoots(u32 position, const float* primes, const float* inverses,
                        const u32* roots2, u32 from, u32 to, std::vector<u32>& found) {
     assert(position < (u32{1} << 20));
 #if defined(VELTRIM_ROOT_TEST_AVX2)
+    if (__builtin_cpu_supports("avx512f")) {
+        FindPrimesAtRootsAvx512(position, primes, inverses, roots1, roots2, from, to, found);
+        return;
+    }
     if (__builtin_cpu_supports("avx2")) {
         FindPrimesAtRootsAvx2(position, primes, inverses, roots1, roots2, from, to, found);
         return;
     }
 #endif
     FindPrimesAtRootsSse2(position, primes, inverses, roots1, roots2, from, to, found);
+}
+
+std::vector<RootTest> RootTestVersions() {
+    std::vector<RootTest> versions = {FindPrimesAtRootsSse2};
+#if defined(VELTRIM_ROOT_TEST_AVX2)
+    if (__builtin_cpu_supports("avx2")) versions.push_back(FindPrimesAtRootsAvx2);
+    if (__builtin_cpu_supports("avx512f")) versions.push_back(FindPrimesAtRootsAvx512);
+#endif
+    return versions;
 }
 
 }  // namespace veltrim::factor

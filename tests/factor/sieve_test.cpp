@@ -142,6 +142,7 @@ TEST(SieveScanTest, RootTestMatchesRemainders) {
             if (multiple < (1u << 20)) positions.push_back(multiple);
         }
     }
+    const std::vector<RootTest> versions = RootTestVersions();
     const auto size = static_cast<std::uint32_t>(primes.size());
     const std::uint32_t rounded = (size + kRootTestLanes - 1) / kRootTestLanes * kRootTestLanes;
     std::vector<std::uint32_t> roots1(rounded), roots2(rounded);
@@ -157,17 +158,18 @@ TEST(SieveScanTest, RootTestMatchesRemainders) {
             roots2[k] = k % 3 == 1 ? at : (at + primes[k] - 1) % primes[k];
         }
         for (const auto& [from, to] : {std::pair<std::uint32_t, std::uint32_t>{0, size}, {2, size - 2}, {5, 6}, {7, 7}, {9, 17}}) {
-            std::vector<std::uint32_t> fast, four, plain, expected;
-            FindPrimesAtRoots(position, as_floats.data(), inverses.data(), roots1.data(), roots2.data(), from, to, fast);
-            FindPrimesAtRootsSse2(position, as_floats.data(), inverses.data(), roots1.data(), roots2.data(), from, to,
-                                  four);
-            FindPrimesAtRootsPlain(position, as_floats.data(), roots1.data(), roots2.data(), from, to, plain);
+            std::vector<std::uint32_t> expected;
             for (std::uint32_t k = from; k < to; ++k) {
                 if (k % 3 != 2) expected.push_back(k);
             }
-            EXPECT_EQ(fast, expected);
-            EXPECT_EQ(four, expected);
-            EXPECT_EQ(plain, expected);
+            std::vector<std::uint32_t> found;
+            FindPrimesAtRootsPlain(position, as_floats.data(), roots1.data(), roots2.data(), from, to, found);
+            EXPECT_EQ(found, expected);
+            for (const RootTest version : versions) {
+                found.clear();
+                version(position, as_floats.data(), inverses.data(), roots1.data(), roots2.data(), from, to, found);
+                EXPECT_EQ(found, expected);
+            }
         }
     }
 }
