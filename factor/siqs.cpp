@@ -543,7 +543,7 @@ public:
         root1_.resize(base.float_primes.size());
         root2_.resize(base.float_primes.size());
         ainv2b_.assign(static_cast<std::size_t>(s) * f, 0);
-        others_.resize(static_cast<std::size_t>(s));
+        others_.resize(2 * static_cast<std::size_t>(s));
         skip_.assign(f, 1);
         sieve_.resize(kBlockBytes + kSpill);
         if (blocks_ > 1) {
@@ -647,35 +647,49 @@ private:
         }
         // Modulo each prime p, in words: A = q_1 ... q_s, A / q_l from the
         // products of the q before and after it, B_l = gamma_l (A / q_l),
-        // and B (still the sum of the B_l, not negative).
+        // and B (still the sum of the B_l, not negative).  The run is bound
+        // by its multiplications, so none is spent where it can be spared:
+        // above the largest q_l (most of the base) the q_l and gamma_l
+        // (gamma_l < q_l) are their own remainders, and the additions are
+        // brought below p by a comparison, not a division.
         const u64 m = static_cast<u64>(m_);
         const std::size_t s = q_.size();
-        for (std::size_t i = 0; i < f; ++i) {
-            if (skip_[i]) {
-                for (std::size_t l = 0; l < s; ++l) ainv2b_[l * f + i] = 0;
-                continue;
+        const auto set_up = [&]<bool kReduce>(std::size_t from, std::size_t to) {
+            u64* before = others_.data();      // product of the q before q_l, then of all but q_l
+            u64* q_mod = others_.data() + s;   // q_l mod p
+            for (std::size_t i = from; i < to; ++i) {
+                if (skip_[i]) {
+                    for (std::size_t l = 0; l < s; ++l) ainv2b_[l * f + i] = 0;
+                    continue;
+                }
+                const WordModulus mod{base_.primes[i], base_.word_reciprocals[i]};
+                const u64 p = mod.p;
+                u64 product = 1;
+                for (std::size_t l = 0; l < s; ++l) {
+                    before[l] = product;
+                    q_mod[l] = kReduce ? mod.Reduce(q_values_[l]) : q_values_[l];
+                    product = mod.Mul(product, q_mod[l]);
+                }
+                const u64 ainv = mod.Inverse(product);
+                u64 after = 1, b_mod = 0;
+                for (std::size_t l = s; l-- > 0;) {
+                    const u64 gamma = kReduce ? mod.Reduce(gammas_[l]) : gammas_[l];
+                    const u64 b_l = mod.Mul(gamma, mod.Mul(before[l], after));
+                    after = mod.Mul(after, q_mod[l]);
+                    // x - p wraps past x when x < p: the smaller is x mod p.
+                    b_mod = std::min(b_mod + b_l, b_mod + b_l - p);
+                    ainv2b_[l * f + i] = static_cast<u32>(mod.Mul(std::min(2 * b_l, 2 * b_l - p), ainv));
+                }
+                const u64 t = base_.roots[i];
+                root1_[i] = static_cast<u32>(mod.Reduce(mod.Mul(std::min(t - b_mod, t + p - b_mod), ainv) + m));
+                root2_[i] = static_cast<u32>(mod.Reduce(mod.Mul(mod.Reduce(2 * p - t - b_mod), ainv) + m));
             }
-            const WordModulus mod{base_.primes[i], base_.word_reciprocals[i]};
-            const u64 p = mod.p;
-            u64* before = others_.data();  // product of the q before l, then of all but q_l
-            u64 product = 1;
-            for (std::size_t l = 0; l < s; ++l) {
-                before[l] = product;
-                product = mod.Mul(product, mod.Reduce(q_values_[l]));
-            }
-            const u64 ainv = mod.Inverse(product);
-            u64 after = 1, b_mod = 0;
-            for (std::size_t l = s; l-- > 0;) {
-                const u64 b_l = mod.Mul(mod.Reduce(gammas_[l]), mod.Mul(before[l], after));
-                after = mod.Mul(after, mod.Reduce(q_values_[l]));
-                b_mod += b_l;
-                if (b_mod >= p) b_mod -= p;
-                ainv2b_[l * f + i] = static_cast<u32>(mod.Mul(2 * b_l % p, ainv));
-            }
-            const u64 t = base_.roots[i];
-            root1_[i] = static_cast<u32>((mod.Mul((t + p - b_mod) % p, ainv) + m) % p);
-            root2_[i] = static_cast<u32>((mod.Mul((2 * p - t - b_mod) % p, ainv) + m) % p);
-        }
+        };
+        const u64 largest_q = *std::max_element(q_values_.begin(), q_values_.end());
+        const auto above = std::upper_bound(base_.primes.begin(), base_.primes.end(), largest_q);
+        const auto split = static_cast<std::size_t>(above - base_.primes.begin());
+        set_up.template operator()<true>(0, split);
+        set_up.template operator()<false>(split, f);
         FillBuckets(nullptr, false);
     }
 
@@ -1051,7 +1065,7 @@ private:
     Signed b_, two_b_, c_;
     std::vector<Wide> b_parts_;
     std::vector<u64> q_values_, gammas_;  // the primes of A and their gamma_l
-    std::vector<u64> others_;             // of InitialiseA, one per prime of A
+    std::vector<u64> others_;             // of InitialiseA, two per prime of A
     std::vector<u32> root1_, root2_;  // where p divides g: x + M modulo p
     std::vector<u32> next1_, next2_;  // of the medium primes: their next hits, from the current block
     std::vector<u32> medium_hits_;    // in one block: the hits of each root of a medium prime, at most
