@@ -188,14 +188,6 @@ struct WordModulus {
         return rest >= p ? rest - p : rest;
     }
     u64 Mul(u64 a, u64 b) const { return Reduce(a * b); }  // a, b < p
-    // a^-1 = a^(p - 2) for a prime to p.
-    u64 Inverse(u64 a) const {
-        u64 result = 1;
-        for (u64 e = p - 2; e != 0; e >>= 1, a = Mul(a, a)) {
-            if (e & 1) result = Mul(result, a);
-        }
-        return result;
-    }
 };
 
 // A square root of a quadratic residue a modulo an odd prime p
@@ -651,7 +643,9 @@ private:
         // by its multiplications, so none is spent where it can be spared:
         // above the largest q_l (most of the base) the q_l and gamma_l
         // (gamma_l < q_l) are their own remainders, and the additions are
-        // brought below p by a comparison, not a division.
+        // brought below p by a comparison, not a division.  A^-1 comes from
+        // the extended Euclidean algorithm, whose divisions run beside the
+        // products of other primes, where a^(p - 2) would add some 70.
         const u64 m = static_cast<u64>(m_);
         const std::size_t s = q_.size();
         const auto set_up = [&]<bool kReduce>(std::size_t from, std::size_t to) {
@@ -670,7 +664,7 @@ private:
                     q_mod[l] = kReduce ? mod.Reduce(q_values_[l]) : q_values_[l];
                     product = mod.Mul(product, q_mod[l]);
                 }
-                const u64 ainv = mod.Inverse(product);
+                const u64 ainv = InverseModPrime(product, p);
                 u64 after = 1, b_mod = 0;
                 for (std::size_t l = s; l-- > 0;) {
                     const u64 gamma = kReduce ? mod.Reduce(gammas_[l]) : gammas_[l];
