@@ -14,8 +14,12 @@
 #include "cli/interrupts.h"
 #include "cli/run.h"
 
+// The standard streams stay tied to C's stdio: untied, each of the eight
+// narrow and wide ones gets a buffer of its own (8 or 32 KB), whose first
+// page costs a fault at every start, even of --version.  Standard input is
+// read through its descriptor, and large outputs go through in one piece
+// either way.
 int main(int argc, char** argv) {
-    std::ios::sync_with_stdio(false);
     static std::atomic<bool> interrupted{false};
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && (args[0] == "keygen" || args[0] == "encrypt" || args[0] == "decrypt" ||

@@ -45,12 +45,12 @@ constexpr EcmLevel kEcmLevels[] = {
 
 // Before the sieve, a short rho walk takes factors of up to about seven
 // digits out of larger numbers, for a small fraction of the sieve's time.
-// Below kShortPrepassBits the sieve takes a millisecond or two, and a
-// quarter of the walk (factors of up to about six digits) keeps it at a
-// few percent of that.
+// Below kPrepassFromBits the sieve itself takes only a millisecond or two
+// whatever the sizes of the factors, and the walk would mostly cost: a key
+// modulus, the usual number there, has two primes of equal length, far
+// beyond its reach.
 constexpr std::uint64_t kRhoPrepassSteps = 1 << 12;
-constexpr std::uint64_t kShortRhoPrepassSteps = 1 << 10;
-constexpr int kShortPrepassBits = 115;
+constexpr int kPrepassFromBits = 115;
 
 // Below this size the sieve takes some milliseconds, and one thread does it
 // faster than two: starting a thread, its own first touch of the sieve's
@@ -121,9 +121,11 @@ std::pair<Wide, FactorMethod> Split(const Wide& n, const FactorOptions& options,
     if (n.Bits() <= kRhoOnlyBits) {
         return {RhoFactor(n, ~std::uint64_t{0}, 0, options.progress, stopped), FactorMethod::kRho};
     }
-    const std::uint64_t prepass = n.Bits() < kShortPrepassBits ? kShortRhoPrepassSteps : kRhoPrepassSteps;
-    Wide d = RhoFactor(n, prepass, 0, options.progress, stopped);
-    if (*stopped || !d.IsZero()) return {d, FactorMethod::kRho};
+    Wide d;
+    if (n.Bits() >= kPrepassFromBits) {
+        d = RhoFactor(n, kRhoPrepassSteps, 0, options.progress, stopped);
+        if (*stopped || !d.IsZero()) return {d, FactorMethod::kRho};
+    }
     for (const EcmLevel& level : kEcmLevels) {
         if (n.Bits() < level.from_bits) break;
         d = EcmFactor(n, level.b1, level.curves, options.progress, stopped);

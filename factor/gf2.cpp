@@ -28,6 +28,12 @@ constexpr std::size_t kSurplus = 96;
 // primes leave about 250 columns).
 constexpr std::size_t kDenseCutoff = 250;
 
+// Up to this many relations, the dense elimination takes them as they are:
+// the filtering and merging, with their many small lists, would cost more
+// than the rows they take away save (at the sieve's 200 to 300 relations,
+// it removes a tenth of them).
+constexpr std::size_t kUnfilteredRelations = 400;
+
 // The heaviest prime rows of the matrix kept as one bit mask per column
 // (-1, the small primes and the factors of the sieve's A values: over half
 // the entries of its matrices); the products take them by byte tables, 8
@@ -256,54 +262,59 @@ bool MergePairs(Groups& groups, u32 primes) {
 // by dense elimination.
 Dependencies DenseDependencies(const Relations& relations, u32 primes, std::size_t max_dependencies) {
     // Renumber the primes still in use, so that the rows are only as wide as
-    // they need to be.
-    std::vector<std::int64_t> column(primes, -1);
-    std::size_t used = 0;
+    // they need to be, the lightest first: a prime held by few rows is
+    // cleared by few additions, and the rows it takes out as pivots are
+    // still sparse, so that the rows fill in late.
+    std::vector<u32> weight(primes, 0);
     for (const auto& r : relations) {
-        for (u32 p : r) {
-            if (column[p] < 0) column[p] = static_cast<std::int64_t>(used++);
-        }
+        for (u32 p : r) ++weight[p];
     }
+    std::vector<u32> order;
+    for (u32 p = 0; p < primes; ++p) {
+        if (weight[p] > 0) order.push_back(p);
+    }
+    std::stable_sort(order.begin(), order.end(), [&](u32 a, u32 b) { return weight[a] < weight[b]; });
+    std::vector<u32> column(primes, 0);
+    const u32 used = static_cast<u32>(order.size());
+    for (u32 c = 0; c < used; ++c) column[order[c]] = c;
     const std::size_t rows = relations.size();
     const std::size_t prime_words = (used + 63) / 64, history_words = (rows + 63) / 64;
     const std::size_t width = prime_words + history_words;
     std::vector<u64> m(rows * width, 0);
     auto row = [&](std::size_t i) { return m.data() + i * width; };
     for (std::size_t i = 0; i < rows; ++i) {
-        for (u32 p : relations[i]) {
-            const auto c = static_cast<std::size_t>(column[p]);
-            row(i)[c / 64] ^= u64{1} << (c % 64);
-        }
+        for (u32 p : relations[i]) row(i)[column[p] / 64] ^= u64{1} << (column[p] % 64);
         row(i)[prime_words + i / 64] |= u64{1} << (i % 64);
     }
-    // Gaussian elimination: for each prime column, one pivot row is added to
-    // every later row holding the column, so that the column is cleared
-    // below the pivot; rows without any pivot end up zero.
-    std::vector<bool> pivoted(rows, false);
+    // Gaussian elimination: for each prime column, one row holding it
+    // becomes its pivot and is added to every other row still unpivoted that
+    // holds it, so that the column is cleared in them.  A pivot is never
+    // looked at again, so the unpivoted rows are kept in a list of their
+    // own, which shrinks with every pivot; the rows left at the end are
+    // zero, each one dependency.  The rows before the pivot in the list do
+    // not hold the column, so the additions start at it.
+    std::vector<u32> open(rows);
+    std::iota(open.begin(), open.end(), 0u);
     for (std::size_t c = 0; c < used; ++c) {
         const std::size_t word = c / 64;
         const u64 bit = u64{1} << (c % 64);
-        std::size_t pivot = rows;
-        for (std::size_t i = 0; i < rows; ++i) {
-            if (!pivoted[i] && (row(i)[word] & bit)) {
-                pivot = i;
-                break;
-            }
-        }
-        if (pivot == rows) continue;
-        pivoted[pivot] = true;
-        const u64* source = row(pivot);
-        for (std::size_t i = 0; i < rows; ++i) {
-            if (i == pivot || pivoted[i] || !(row(i)[word] & bit)) continue;
-            u64* target = row(i);
+        std::size_t at = 0;
+        while (at < open.size() && !(row(open[at])[word] & bit)) ++at;
+        if (at == open.size()) continue;
+        const u64* source = row(open[at]);
+        open[at] = open.back();
+        open.pop_back();
+        for (std::size_t k = at; k < open.size(); ++k) {
+            u64* target = row(open[k]);
+            if (!(target[word] & bit)) continue;
             for (std::size_t w = word; w < width; ++w) target[w] ^= source[w];
         }
     }
+    std::sort(open.begin(), open.end());
     Dependencies dependencies;
-    for (std::size_t i = 0; i < rows && dependencies.size() < max_dependencies; ++i) {
-        if (pivoted[i]) continue;
+    for (std::size_t k = 0; k < open.size() && dependencies.size() < max_dependencies; ++k) {
         std::vector<u32> subset;
-        const u64* history = row(i) + prime_words;
+        const u64* history = row(open[k]) + prime_words;
         for (std::size_t w = 0; w < history_words; ++w) {
             for (u64 bits = history[w]; bits != 0; bits &= bits - 1) {
                 subset.push_back(static_cast<u32>(w * 64 + static_cast<std::size_t>(std::countr_zero(bits))));
@@ -684,6 +695,9 @@ std::vector<std::vector<std::uint32_t>> FindDependencies(const std::vector<std::
                                                          Gf2Method method) {
     if (max_dependencies <= 0 || relations.empty()) return {};
     const auto wanted = static_cast<std::size_t>(max_dependencies);
+    if (method != Gf2Method::kLanczos && relations.size() <= kUnfilteredRelations) {
+        return DenseDependencies(relations, primes, wanted);
+    }
     // Filtering and merging, until no two groups are joined any more (a
     // merge can leave a prime held by one group only).
     Groups groups{relations, {}};

@@ -110,14 +110,16 @@ struct Parameters {
 // bits for the key moduli, where a candidate costs about as much as sieving
 // a few hundred positions, to 11.5 from 50 digits.
 //
-// The rows up to 115 bits (the key moduli, of up to 32 digits) were set by
+// The rows up to 115 bits (the key moduli, of up to 34 digits) were set by
 // counting the instructions of whole factorisations of key moduli, since
-// timings of a millisecond are too noisy to choose by: bases of 60 to 250
-// primes, and large primes below 40 to 50 times the largest base prime,
-// which keeps fewer of the partials that make most of the memory a short
-// run touches.
+// timings of a millisecond are too noisy to choose by, and checked against
+// the medians of many timed runs: bases of 60 to 300 primes (the row at
+// 115 bits took 300 once the linear algebra had become cheap: 7% fewer
+// instructions at 33 and 34 digits than 250, and fewer than 350), and large
+// primes below 40 to 50 times the largest base prime, which keeps fewer of
+// the partials that make most of the memory a short run touches.
 constexpr Parameters kTable[] = {
-    {64, 60, 1, 50, 4},        {82, 80, 1, 50, 4},        {94, 190, 1, 50, 4},       {115, 250, 1, 40, 4},
+    {64, 60, 1, 50, 4},        {82, 80, 1, 50, 4},        {94, 190, 1, 50, 4},       {115, 300, 1, 40, 4},
     {128, 440, 1, 80, 4},      {150, 900, 1, 80, 6},
     {170, 2200, 1, 180, 11.5}, {190, 5000, 2, 200, 11.5}, {205, 9500, 4, 250, 11.5}, {220, 12000, 4, 100, 11},
     {235, 14000, 6, 100, 11},  {250, 22000, 8, 100, 11},  {270, 35000, 10, 100, 11}, {290, 50000, 12, 100, 11},
@@ -150,14 +152,6 @@ u64 MulMod(u64 a, u64 b, u64 m) {
     return a * b % m;
 }
 
-u64 PowMod(u64 a, u64 e, u64 m) {
-    u64 r = 1 % m;
-    for (a %= m; e != 0; e >>= 1, a = MulMod(a, a, m)) {
-        if (e & 1) r = MulMod(r, a, m);
-    }
-    return r;
-}
-
 // a^-1 mod p for p > 1 prime to a: the extended Euclidean algorithm, the
 // coefficient of a kept in [0, p) by tracking it with its sign folded in.
 u64 InverseModPrime(u64 a, u64 p) {
@@ -188,14 +182,22 @@ struct WordModulus {
         return rest >= p ? rest - p : rest;
     }
     u64 Mul(u64 a, u64 b) const { return Reduce(a * b); }  // a, b < p
+    u64 Pow(u64 a, u64 e) const {  // a < p
+        u64 result = 1;
+        for (; e != 0; e >>= 1, a = Mul(a, a)) {
+            if (e & 1) result = Mul(result, a);
+        }
+        return result;
+    }
 };
 
 // A square root of a quadratic residue a modulo an odd prime p
-// (Tonelli-Shanks).
-u64 SqrtModPrime(u64 a, u64 p) {
-    a %= p;
+// (Tonelli-Shanks), in the division-free arithmetic of `mod`.
+u64 SqrtModPrime(u64 a, const WordModulus& mod) {
+    const u64 p = mod.p;
+    a = mod.Reduce(a);
     if (a == 0) return 0;
-    if (p % 4 == 3) return PowMod(a, (p + 1) / 4, p);
+    if (p % 4 == 3) return mod.Pow(a, (p + 1) / 4);
     u64 q = p - 1;
     int s = 0;
     while (q % 2 == 0) {
@@ -203,21 +205,21 @@ u64 SqrtModPrime(u64 a, u64 p) {
         ++s;
     }
     u64 z = 2;
-    while (PowMod(z, (p - 1) / 2, p) != p - 1) ++z;
-    u64 c = PowMod(z, q, p), r = PowMod(a, (q + 1) / 2, p), t = PowMod(a, q, p);
+    while (mod.Pow(z, (p - 1) / 2) != p - 1) ++z;
+    u64 c = mod.Pow(z, q), r = mod.Pow(a, (q + 1) / 2), t = mod.Pow(a, q);
     int m = s;
     while (t != 1) {
         int i = 0;
         u64 t2 = t;
         while (t2 != 1) {
-            t2 = MulMod(t2, t2, p);
+            t2 = mod.Mul(t2, t2);
             ++i;
         }
         u64 b = c;
-        for (int j = 0; j < m - i - 1; ++j) b = MulMod(b, b, p);
-        r = MulMod(r, b, p);
-        c = MulMod(b, b, p);
-        t = MulMod(t, c, p);
+        for (int j = 0; j < m - i - 1; ++j) b = mod.Mul(b, b);
+        r = mod.Mul(r, b);
+        c = mod.Mul(b, b);
+        t = mod.Mul(t, c);
         m = i;
     }
     return r;
@@ -230,7 +232,29 @@ bool PassesFermatTwo(u64 n) {
     return m.Out(PowerMont(m, m.FromWord(2), Wide(n - 1))) == 1;
 }
 
+// The odd primes below kTablePrimesBound, computed by the compiler: those
+// of the multiplier and of the factor bases of up to about 280 primes
+// (about half the primes have k n as a square).
+constexpr u32 kTablePrimesBound = 4096;
+constexpr std::size_t kTablePrimeCount = 563;
+constexpr std::array<u32, kTablePrimeCount> TablePrimes() {
+    std::array<bool, kTablePrimesBound> composite{};
+    std::array<u32, kTablePrimeCount> primes{};
+    std::size_t count = 0;
+    for (u32 i = 3; i < kTablePrimesBound; i += 2) {
+        if (composite[i]) continue;
+        primes[count++] = i;
+        for (u32 j = i * i; j < kTablePrimesBound; j += 2 * i) composite[j] = true;
+    }
+    return primes;
+}
+constexpr std::array<u32, kTablePrimeCount> kTablePrimes = TablePrimes();
+static_assert(kTablePrimes.back() == 4093);
+
 std::vector<u32> OddPrimesBelow(u32 bound) {
+    if (bound <= kTablePrimesBound) {
+        return {kTablePrimes.begin(), std::lower_bound(kTablePrimes.begin(), kTablePrimes.end(), bound)};
+    }
     std::vector<bool> composite(bound, false);
     std::vector<u32> primes;
     for (u32 i = 3; i < bound; i += 2) {
@@ -1095,22 +1119,34 @@ FactorBase BuildFactorBase(const Wide& kn, u32 k, u32 size) {
     base.roots = {0, 1};
     base.word_reciprocals = {0, 0};
     base.sieved = {false, false};
-    for (u32 bound = 4096;; bound *= 2) {
-        base.primes.resize(2);
-        base.roots.resize(2);
-        base.word_reciprocals.resize(2);
-        base.sieved.resize(2);
+    // The primes below a bound that doubles until the base is full, each
+    // round going on from the last one's bound.
+    for (u32 from = 3, bound = kTablePrimesBound; base.primes.size() < size; from = bound, bound *= 2) {
         for (u32 p : OddPrimesBelow(bound)) {
+            if (p < from) continue;
             if (base.primes.size() >= size) break;
-            const u64 r = Remainder(kn, p);
             const bool divides_k = k % p == 0;
-            if (!divides_k && JacobiWord(r, p) != 1) continue;
+            const WordModulus mod{p, ~u64{0} / p};
+            u64 root = 0;
+            if (!divides_k) {
+                // k n must be a nonzero square modulo p.  For p = 3 mod 4
+                // the candidate root (k n)^((p + 1) / 4) tells it, squared;
+                // otherwise Euler's criterion does, before Tonelli-Shanks.
+                const u64 r = Remainder(kn, p);
+                if (r == 0) continue;
+                if (p % 4 == 3) {
+                    root = mod.Pow(r, (p + 1) / 4);
+                    if (mod.Mul(root, root) != r) continue;
+                } else {
+                    if (mod.Pow(r, (p - 1) / 2) != 1) continue;
+                    root = SqrtModPrime(r, mod);
+                }
+            }
             base.primes.push_back(p);
-            base.roots.push_back(divides_k ? 0 : static_cast<u32>(SqrtModPrime(r, p)));
-            base.word_reciprocals.push_back(~u64{0} / p);
+            base.roots.push_back(static_cast<u32>(root));
+            base.word_reciprocals.push_back(mod.r);
             base.sieved.push_back(!divides_k && p >= kSieveFrom);
         }
-        if (base.primes.size() >= size) break;
     }
     const auto first_from = [&base](u32 bound) {
         const auto at = std::lower_bound(base.primes.begin() + 2, base.primes.end(), bound);

@@ -32,11 +32,14 @@ enum SlotState : int { kFree, kBusy, kReady };
 
 struct Slot {
     std::atomic<int> state{kFree};
-    char path[PATH_MAX];
+    char path[PATH_MAX] = {};
 };
 static_assert(std::atomic<int>::is_always_lock_free, "read by a signal handler");
 
-std::array<Slot, 8> slots;
+// Initialised by the compiler (all zero, kFree is 0), so that the slots'
+// eight pages are not written at every start of the program.
+static_assert(kFree == 0);
+constinit std::array<Slot, 8> slots{};
 
 // Remembers `path`; returns its slot, or -1 when every slot is taken (the
 // file is then removed as usual, only not by a signal handler).

@@ -82,9 +82,18 @@ TEST(FactorizeTest, RecordsMethodAndCertainty) {
     EXPECT_EQ(f.factors[0].method, FactorMethod::kPrimeInput);
     EXPECT_EQ(f.factors[0].certainty, Certainty::kProbable);
 
-    f = Factorize(ReverseText("18446744073709551617"));
-    ASSERT_EQ(f.factors.size(), 2u);
-    EXPECT_EQ(f.factors[1].method, FactorMethod::kRho);
+    // Up to 62 bits rho splits alone; above, the sieve, even where one
+    // factor is small (2^64 + 1 = 274177 x 67280421310721).
+    const std::pair<std::string, FactorMethod> splits[] = {
+        {"1000036000099", FactorMethod::kRho},  // 1000003 x 1000033
+        {"18446744073709551617", FactorMethod::kQuadraticSieve},
+    };
+    for (const auto& [written, method] : splits) {
+        f = Factorize(ReverseText(written));
+        ASSERT_EQ(f.factors.size(), 2u) << written;
+        EXPECT_EQ(f.factors[0].method, method) << written;
+        EXPECT_EQ(f.factors[1].method, method) << written;
+    }
 }
 
 TEST(FactorizeTest, RefusesWhatIsNoCanonicalNumber) {

@@ -112,17 +112,20 @@ TEST(Gf2Test, NothingAskedOrNothingGiven) {
 }
 
 // Both methods on the same matrix with a planted null space: fewer sieve
-// relations than primes, plus 60 sums of three of them.
+// relations than primes, plus 60 sums of three of them.  The dense
+// elimination takes the small matrix (a key modulus's size) as it is and
+// the large one after filtering.
 TEST(Gf2Test, BothMethodsFindThePlantedNullSpace) {
-    std::mt19937 random(15);
-    constexpr std::uint32_t kPrimes = 2000;
-    Relations relations = SieveLikeRelations(kPrimes, kPrimes - 40, 15);
-    PlantDependencies(relations, 60, random);
-    for (Gf2Method method : {Gf2Method::kDense, Gf2Method::kLanczos}) {
-        SCOPED_TRACE(static_cast<int>(method));
-        const auto dependencies = FindDependencies(relations, kPrimes, 64, method);
-        EXPECT_GE(dependencies.size(), 40u);
-        ExpectIndependentDependencies(relations, kPrimes, dependencies);
+    for (const std::uint32_t primes : {200u, 2000u}) {
+        std::mt19937 random(15);
+        Relations relations = SieveLikeRelations(primes, primes - 40, 15);
+        PlantDependencies(relations, 60, random);
+        for (Gf2Method method : {Gf2Method::kDense, Gf2Method::kLanczos}) {
+            SCOPED_TRACE(::testing::Message() << primes << " primes, method " << static_cast<int>(method));
+            const auto dependencies = FindDependencies(relations, primes, 64, method);
+            EXPECT_GE(dependencies.size(), 40u);
+            ExpectIndependentDependencies(relations, primes, dependencies);
+        }
     }
 }
 
