@@ -6,6 +6,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace veltrim::factor {
 
@@ -87,6 +90,133 @@ u32 KeepEntriesAtCandidates(std::span<const u32> entries, u32 offset_mask, const
 #endif
     (void)candidates;
     return KeepEntriesAtCandidatesPlain(entries, offset_mask, sieve, kept);
+}
+
+void FindPrimesAtRootsPlain(u32 position, const float* primes, const u32* roots1, const u32* roots2, u32 from,
+                            u32 to, std::vector<u32>& found) {
+    for (u32 k = from; k < to; ++k) {
+        const u32 at = position % static_cast<u32>(primes[k]);
+        if (at == roots1[k] || at == roots2[k]) found.push_back(k);
+    }
+}
+
+float FloatInverse(u32 p) {
+    assert(p >= 2 && p <= (u32{1} << 20));
+    // (1 + 2^-21) / p rounded to a float is above 1/p by a factor of at
+    // least 1 + 2^-22, and its product with x, rounded too, still above
+    // x / p: the truncation is never below floor(x / p).  The product is
+    // at most (x / p) (1 + 2^-20.6), less than x / p + 1 for x / p < 2^19,
+    // so the truncation is at most one more.
+    return static_cast<float>((1.0 + 0x1p-21) / p);
+}
+
+namespace {
+
+// The lanes set in `lanes` (bit l for prime k + l) whose primes are in
+// [from, to).
+void AddLanes(int lanes, u32 k, u32 from, u32 to, std::vector<u32>& found) {
+    for (u32 l = 0; lanes != 0; ++l, lanes >>= 1) {
+        if ((lanes & 1) != 0 && k + l >= from && k + l < to) found.push_back(k + l);
+    }
+}
+
+// Four primes at a time: x - p floor(x FloatInverse(p)) is exact in floats
+// (every term an integer below 2^21) and in [-p, p), so one conditional
+// addition of p leaves x mod p.
+void FindPrimesAtRootsSse2(u32 position, const float* primes, const float* inverses, const u32* roots1,
+                           const u32* roots2, u32 from, u32 to, std::vector<u32>& found) {
+#if defined(__SSE2__)
+    const __m128 x = _mm_set1_ps(static_cast<float>(position));
+    const __m128 zero = _mm_setzero_ps();
+    for (u32 k = from & ~(kRootTestLanes - 1); k < to; k += 4) {
+        const __m128 p = _mm_loadu_ps(primes + k);
+        const __m128 q = _mm_cvtepi32_ps(_mm_cvttps_epi32(_mm_mul_ps(x, _mm_loadu_ps(inverses + k))));
+        __m128 r = _mm_sub_ps(x, _mm_mul_ps(q, p));
+        r = _mm_add_ps(r, _mm_and_ps(_mm_cmplt_ps(r, zero), p));
+        const __m128i at = _mm_cvttps_epi32(r);
+        const __m128i hit =
+            _mm_or_si128(_mm_cmpeq_epi32(at, _mm_loadu_si128(reinterpret_cast<const __m128i*>(roots1 + k))),
+                         _mm_cmpeq_epi32(at, _mm_loadu_si128(reinterpret_cast<const __m128i*>(roots2 + k))));
+        const int lanes = _mm_movemask_ps(_mm_castsi128_ps(hit));
+        if (lanes != 0) [[unlikely]] AddLanes(lanes, k, from, to, found);
+    }
+#else
+    (void)inverses;
+    FindPrimesAtRootsPlain(position, primes, roots1, roots2, from, to, found);
+#endif
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define VELTRIM_ROOT_TEST_AVX2 1
+// The same, eight primes at a time.
+__attribute__((target("avx2"))) void FindPrimesAtRootsAvx2(u32 position, const float* primes,
+                                                           const float* inverses, const u32* roots1,
+                                                           const u32* roots2, u32 from, u32 to,
+                                                           std::vector<u32>& found) {
+    const __m256 x = _mm256_set1_ps(static_cast<float>(position));
+    const __m256 zero = _mm256_setzero_ps();
+    for (u32 k = from & ~(kRootTestLanes - 1); k < to; k += 8) {
+        const __m256 p = _mm256_loadu_ps(primes + k);
+        const __m256 q = _mm256_cvtepi32_ps(_mm256_cvttps_epi32(_mm256_mul_ps(x, _mm256_loadu_ps(inverses + k))));
+        __m256 r = _mm256_sub_ps(x, _mm256_mul_ps(q, p));
+        r = _mm256_add_ps(r, _mm256_and_ps(_mm256_cmp_ps(r, zero, _CMP_LT_OQ), p));
+        const __m256i at = _mm256_cvttps_epi32(r);
+        const __m256i hit = _mm256_or_si256(
+            _mm256_cmpeq_epi32(at, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(roots1 + k))),
+            _mm256_cmpeq_epi32(at, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(roots2 + k))));
+        const int lanes = _mm256_movemask_ps(_mm256_castsi256_ps(hit));
+        if (lanes != 0) [[unlikely]] AddLanes(lanes, k, from, to, found);
+    }
+}
+// The same, sixteen primes at a time.
+__attribute__((target("avx512f"))) void FindPrimesAtRootsAvx512(u32 position, const float* primes,
+                                                                const float* inverses, const u32* roots1,
+                                                                const u32* roots2, u32 from, u32 to,
+                                                                std::vector<u32>& found) {
+    // The conversions in their zero-masked forms, all lanes kept: the plain
+    // ones start from an undefined vector, which GCC 12 warns of.
+    constexpr __mmask16 kAll = 0xFFFF;
+    const __m512 x = _mm512_set1_ps(static_cast<float>(position));
+    const __m512 zero = _mm512_setzero_ps();
+    for (u32 k = from & ~(kRootTestLanes - 1); k < to; k += 16) {
+        const __m512 p = _mm512_loadu_ps(primes + k);
+        const __m512 q = _mm512_maskz_cvtepi32_ps(
+            kAll, _mm512_maskz_cvttps_epi32(kAll, _mm512_mul_ps(x, _mm512_loadu_ps(inverses + k))));
+        __m512 r = _mm512_sub_ps(x, _mm512_mul_ps(q, p));
+        r = _mm512_mask_add_ps(r, _mm512_cmp_ps_mask(r, zero, _CMP_LT_OQ), r, p);
+        const __m512i at = _mm512_maskz_cvttps_epi32(kAll, r);
+        const int lanes = _mm512_cmpeq_epi32_mask(at, _mm512_loadu_si512(roots1 + k)) |
+                          _mm512_cmpeq_epi32_mask(at, _mm512_loadu_si512(roots2 + k));
+        if (lanes != 0) [[unlikely]] AddLanes(lanes, k, from, to, found);
+    }
+}
+#endif
+
+}  // namespace
+
+void FindPrimesAtRoots(u32 position, const float* primes, const float* inverses, const u32* roots1,
+                       const u32* roots2, u32 from, u32 to, std::vector<u32>& found) {
+    assert(position < (u32{1} << 20));
+#if defined(VELTRIM_ROOT_TEST_AVX2)
+    if (__builtin_cpu_supports("avx512f")) {
+        FindPrimesAtRootsAvx512(position, primes, inverses, roots1, roots2, from, to, found);
+        return;
+    }
+    if (__builtin_cpu_supports("avx2")) {
+        FindPrimesAtRootsAvx2(position, primes, inverses, roots1, roots2, from, to, found);
+        return;
+    }
+#endif
+    FindPrimesAtRootsSse2(position, primes, inverses, roots1, roots2, from, to, found);
+}
+
+std::vector<RootTest> RootTestVersions() {
+    std::vector<RootTest> versions = {FindPrimesAtRootsSse2};
+#if defined(VELTRIM_ROOT_TEST_AVX2)
+    if (__builtin_cpu_supports("avx2")) versions.push_back(FindPrimesAtRootsAvx2);
+    if (__builtin_cpu_supports("avx512f")) versions.push_back(FindPrimesAtRootsAvx512);
+#endif
+    return versions;
 }
 
 }  // namespace veltrim::factor

@@ -1,8 +1,10 @@
 // Scans of one block of the quadratic sieve: the positions whose sum of
-// logs reached the threshold (their top bit set), and the bucket entries
-// that fall on them.  Candidates are rare, a few per block, so both scans
-// cost by what they pass over; each uses the SSE2 instructions that every
-// x86-64 processor has, and has a plain twin that the tests hold it to.
+// logs reached the threshold (their top bit set), the bucket entries that
+// fall on them, and the base primes whose roots they sit on.  Candidates
+// are rare, a few per block, so the scans cost by what they pass over;
+// each uses the SSE2 instructions that every x86-64 processor has (the
+// root test AVX2 or AVX-512 where the processor has them), and has a plain
+// twin that the tests hold it to.
 #pragma once
 
 #include <cstdint>
@@ -24,5 +26,33 @@ std::uint32_t KeepEntriesAtCandidates(std::span<const std::uint32_t> entries, st
                                       std::uint32_t* kept);
 std::uint32_t KeepEntriesAtCandidatesPlain(std::span<const std::uint32_t> entries, std::uint32_t offset_mask,
                                            const std::uint8_t* sieve, std::uint32_t* kept);
+
+// The root test below takes up to this many primes at a time.
+constexpr std::uint32_t kRootTestLanes = 16;
+
+// Appends to `found`, ascending, the k in [from, to) for which `position`
+// mod p_k is roots1[k] or roots2[k]: the base primes that divide the value
+// of the sieve at `position` (< 2^20).  `primes` holds each p_k (< 2^20)
+// as a float, `inverses` FloatInverse(p_k); the four arrays are read from
+// `from` rounded down to a multiple of kRootTestLanes up to `to` rounded
+// up to one.
+void FindPrimesAtRoots(std::uint32_t position, const float* primes, const float* inverses,
+                       const std::uint32_t* roots1, const std::uint32_t* roots2, std::uint32_t from,
+                       std::uint32_t to, std::vector<std::uint32_t>& found);
+void FindPrimesAtRootsPlain(std::uint32_t position, const float* primes, const std::uint32_t* roots1,
+                            const std::uint32_t* roots2, std::uint32_t from, std::uint32_t to,
+                            std::vector<std::uint32_t>& found);
+
+// The versions FindPrimesAtRoots chooses from that this processor runs,
+// for the tests: four primes at a time (SSE2), eight (AVX2), sixteen
+// (AVX-512).
+using RootTest = void (*)(std::uint32_t position, const float* primes, const float* inverses,
+                          const std::uint32_t* roots1, const std::uint32_t* roots2, std::uint32_t from,
+                          std::uint32_t to, std::vector<std::uint32_t>& found);
+std::vector<RootTest> RootTestVersions();
+
+// A float just above 1/p, for p from 2 to 2^20: for x < 2^20 the float
+// product x FloatInverse(p), truncated, is floor(x / p) or one more.
+float FloatInverse(std::uint32_t p);
 
 }  // namespace veltrim::factor

@@ -35,8 +35,12 @@ constexpr u32 kOffsetMask = kBlockBytes - 1;
 // every block.
 constexpr u32 kBucketFrom = kBlockBytes / 4;
 
+// Bytes past the block that take the hits of large primes beyond it when
+// the interval is a single block (a power of 2).
+constexpr u32 kSpill = 64;
+
 // The longest sieve interval: positions must stay below 2^20 for the
-// reciprocal test of the roots in the trial division.
+// float test of the roots in the trial division.
 constexpr int kMaxInterval = 1 << 20;
 
 // Primes below this are not sieved: they hit almost every position, cost
@@ -181,14 +185,6 @@ struct WordModulus {
     u64 Pow(u64 a, u64 e) const {  // a < p
         u64 result = 1;
         for (; e != 0; e >>= 1, a = Mul(a, a)) {
-            if (e & 1) result = Mul(result, a);
-        }
-        return result;
-    }
-    // a^-1 = a^(p - 2) for a prime to p.
-    u64 Inverse(u64 a) const {
-        u64 result = 1;
-        for (u64 e = p - 2; e != 0; e >>= 1, a = Mul(a, a)) {
             if (e & 1) result = Mul(result, a);
         }
         return result;
@@ -373,7 +369,9 @@ struct Partial {
 struct FactorBase {
     std::vector<u32> primes;  // [0] = 0 stands for -1, [1] = 2
     std::vector<u32> roots;   // a square root of k n modulo each prime (0 where it divides k)
-    std::vector<u64> reciprocals;  // ceil(2^40 / p): x mod p without a division
+    // Each prime as a float and FloatInverse(p) (both 0 for -1), padded with
+    // ones to a multiple of kRootTestLanes entries, for FindPrimesAtRoots.
+    std::vector<float> float_primes, float_inverses;
     std::vector<u64> word_reciprocals;  // floor(2^64 / p), for WordModulus
     std::vector<std::uint8_t> logs;  // log2 p times the sieve's scale, rounded
     std::vector<bool> sieved;  // false for -1, 2, the small primes and those dividing k
@@ -537,26 +535,40 @@ public:
         // all into one stretch of memory that is never read, each able to
         // take every write of a polynomial.
         heads_.resize((reach >> kBlockBits) + 1);
-        large_hits_.resize(bucket_capacity_);
-        buckets_.resize(static_cast<std::size_t>(blocks_) * bucket_capacity_ + writes);
+        // One block is sieved without buckets.
+        if (blocks_ > 1) {
+            large_hits_.resize(bucket_capacity_);
+            buckets_.resize(static_cast<std::size_t>(blocks_) * bucket_capacity_ + writes);
+        }
         for (std::size_t k = large_begin_; k < f; ++k) {
             if (k == large_begin_ || base.logs[k] != base.logs[k - 1]) runs_.push_back(static_cast<u32>(k));
         }
         run_marks_.resize(runs_.size() * static_cast<std::size_t>(blocks_));
         hits_.resize(f - large_begin_);
         one_hit_begin_ = f;
-        for (std::size_t k = large_begin_; k < f; ++k) {
-            hits_[k - large_begin_] = static_cast<u32>((2 * m_ + base.primes[k] - 1) / base.primes[k]);
-            if (hits_[k - large_begin_] == 1 && one_hit_begin_ == f) one_hit_begin_ = static_cast<u32>(k);
+        hits_from_.fill(static_cast<u32>(f));
+        for (std::size_t k = f; k-- > large_begin_;) {
+            const u32 hits = static_cast<u32>((2 * m_ + base.primes[k] - 1) / base.primes[k]);
+            hits_[k - large_begin_] = hits;
+            if (hits == 1) one_hit_begin_ = static_cast<u32>(k);
+            for (u32 h = hits; h < hits_from_.size(); ++h) hits_from_[h] = static_cast<u32>(k);
         }
-        root1_.resize(f);
-        root2_.resize(f);
+        // A single block holds at most kBlockBytes / kBucketFrom hits of a root.
+        assert(blocks_ > 1 || f == large_begin_ || hits_[0] < hits_from_.size());
+        // Read by FindPrimesAtRoots up to a multiple of kRootTestLanes.
+        root1_.resize(base.float_primes.size());
+        root2_.resize(base.float_primes.size());
         ainv2b_.assign(static_cast<std::size_t>(s) * f, 0);
-        others_.resize(static_cast<std::size_t>(s));
+        others_.resize(2 * static_cast<std::size_t>(s));
         skip_.assign(f, 1);
-        sieve_.resize(kBlockBytes);
-        next1_.resize(large_begin_);
-        next2_.resize(large_begin_);
+        sieve_.resize(kBlockBytes + kSpill);
+        if (blocks_ > 1) {
+            next1_.resize(large_begin_);
+            next2_.resize(large_begin_);
+        } else {
+            medium_hits_.resize(large_begin_);
+            for (u32 k = 2; k < large_begin_; ++k) medium_hits_[k] = (kBlockBytes + base.primes[k] - 1) / base.primes[k];
+        }
     }
 
     // Sieves all polynomials of the A numbered `index`; relations go to
@@ -651,35 +663,51 @@ private:
         }
         // Modulo each prime p, in words: A = q_1 ... q_s, A / q_l from the
         // products of the q before and after it, B_l = gamma_l (A / q_l),
-        // and B (still the sum of the B_l, not negative).
+        // and B (still the sum of the B_l, not negative).  The run is bound
+        // by its multiplications, so none is spent where it can be spared:
+        // above the largest q_l (most of the base) the q_l and gamma_l
+        // (gamma_l < q_l) are their own remainders, and the additions are
+        // brought below p by a comparison, not a division.  A^-1 comes from
+        // the extended Euclidean algorithm, whose divisions run beside the
+        // products of other primes, where a^(p - 2) would add some 70.
         const u64 m = static_cast<u64>(m_);
         const std::size_t s = q_.size();
-        for (std::size_t i = 0; i < f; ++i) {
-            if (skip_[i]) {
-                for (std::size_t l = 0; l < s; ++l) ainv2b_[l * f + i] = 0;
-                continue;
+        const auto set_up = [&]<bool kReduce>(std::size_t from, std::size_t to) {
+            u64* before = others_.data();      // product of the q before q_l, then of all but q_l
+            u64* q_mod = others_.data() + s;   // q_l mod p
+            for (std::size_t i = from; i < to; ++i) {
+                if (skip_[i]) {
+                    for (std::size_t l = 0; l < s; ++l) ainv2b_[l * f + i] = 0;
+                    continue;
+                }
+                const WordModulus mod{base_.primes[i], base_.word_reciprocals[i]};
+                const u64 p = mod.p;
+                u64 product = 1;
+                for (std::size_t l = 0; l < s; ++l) {
+                    before[l] = product;
+                    q_mod[l] = kReduce ? mod.Reduce(q_values_[l]) : q_values_[l];
+                    product = mod.Mul(product, q_mod[l]);
+                }
+                const u64 ainv = InverseModPrime(product, p);
+                u64 after = 1, b_mod = 0;
+                for (std::size_t l = s; l-- > 0;) {
+                    const u64 gamma = kReduce ? mod.Reduce(gammas_[l]) : gammas_[l];
+                    const u64 b_l = mod.Mul(gamma, mod.Mul(before[l], after));
+                    after = mod.Mul(after, q_mod[l]);
+                    // x - p wraps past x when x < p: the smaller is x mod p.
+                    b_mod = std::min(b_mod + b_l, b_mod + b_l - p);
+                    ainv2b_[l * f + i] = static_cast<u32>(mod.Mul(std::min(2 * b_l, 2 * b_l - p), ainv));
+                }
+                const u64 t = base_.roots[i];
+                root1_[i] = static_cast<u32>(mod.Reduce(mod.Mul(std::min(t - b_mod, t + p - b_mod), ainv) + m));
+                root2_[i] = static_cast<u32>(mod.Reduce(mod.Mul(mod.Reduce(2 * p - t - b_mod), ainv) + m));
             }
-            const WordModulus mod{base_.primes[i], base_.word_reciprocals[i]};
-            const u64 p = mod.p;
-            u64* before = others_.data();  // product of the q before l, then of all but q_l
-            u64 product = 1;
-            for (std::size_t l = 0; l < s; ++l) {
-                before[l] = product;
-                product = mod.Mul(product, mod.Reduce(q_values_[l]));
-            }
-            const u64 ainv = mod.Inverse(product);
-            u64 after = 1, b_mod = 0;
-            for (std::size_t l = s; l-- > 0;) {
-                const u64 b_l = mod.Mul(mod.Reduce(gammas_[l]), mod.Mul(before[l], after));
-                after = mod.Mul(after, mod.Reduce(q_values_[l]));
-                b_mod += b_l;
-                if (b_mod >= p) b_mod -= p;
-                ainv2b_[l * f + i] = static_cast<u32>(mod.Mul(2 * b_l % p, ainv));
-            }
-            const u64 t = base_.roots[i];
-            root1_[i] = static_cast<u32>((mod.Mul((t + p - b_mod) % p, ainv) + m) % p);
-            root2_[i] = static_cast<u32>((mod.Mul((2 * p - t - b_mod) % p, ainv) + m) % p);
-        }
+        };
+        const u64 largest_q = *std::max_element(q_values_.begin(), q_values_.end());
+        const auto above = std::upper_bound(base_.primes.begin(), base_.primes.end(), largest_q);
+        const auto split = static_cast<std::size_t>(above - base_.primes.begin());
+        set_up.template operator()<true>(0, split);
+        set_up.template operator()<false>(split, f);
         FillBuckets(nullptr, false);
     }
 
@@ -693,21 +721,37 @@ private:
         const Wide twice = Add(b_parts_[v - 1], b_parts_[v - 1]);
         b_ = AddSigned(b_, Signed{twice, !plus});
         const u32* delta = &ainv2b_[static_cast<std::size_t>(v - 1) * base_.primes.size()];
-        for (u32 k = 0; k < large_begin_; ++k) {
-            // Moving down by d is moving up by p - d; skipped primes have d = 0.
-            const u32 p = base_.primes[k];
-            const u32 step = plus && delta[k] != 0 ? p - delta[k] : delta[k];
-            root1_[k] += step;
-            if (root1_[k] >= p) root1_[k] -= p;
-            root2_[k] += step;
-            if (root2_[k] >= p) root2_[k] -= p;
+        // Each root r < p moves to r + d or r - d modulo p (skipped primes
+        // have d = 0): of the two candidates, one wraps past 2^32 where
+        // the other is the result, so the smaller is taken, without a
+        // branch, in loops simple enough to run four primes at a time.
+        const u32* primes = base_.primes.data();
+        u32* roots1 = root1_.data();
+        u32* roots2 = root2_.data();
+        if (plus) {
+            for (u32 k = 0; k < large_begin_; ++k) {
+                const u32 p = primes[k], d = delta[k];
+                roots1[k] = std::min(roots1[k] - d, roots1[k] - d + p);
+                roots2[k] = std::min(roots2[k] - d, roots2[k] - d + p);
+            }
+        } else {
+            for (u32 k = 0; k < large_begin_; ++k) {
+                const u32 p = primes[k], d = delta[k];
+                roots1[k] = std::min(roots1[k] + d, roots1[k] + d - p);
+                roots2[k] = std::min(roots2[k] + d, roots2[k] + d - p);
+            }
         }
         FillBuckets(delta, plus);
     }
 
     // Moves the roots of the large primes by `delta` (when given) and drops
-    // their hits in the interval into the buckets, in one pass.
+    // their hits in the interval into the buckets, in one pass; in an
+    // interval of one block, adds their logs to the block straight away.
     void FillBuckets(const u32* delta, bool plus) {
+        if (blocks_ == 1) {
+            SieveLargeInBlock(delta, plus);
+            return;
+        }
         const std::size_t f = base_.primes.size();
         u32** heads = heads_.data();
         for (std::size_t b = 0; b < heads_.size(); ++b) {
@@ -753,6 +797,61 @@ private:
         }
     }
 
+    // Where a hit of a large prime at `position` lands when the interval is
+    // one block: in the block, or past it in one of kSpill bytes that
+    // nothing reads, so that no branch depends on the roots.  Bytes so near
+    // one another stay in the cache, where a stretch as long as the largest
+    // prime would not.
+    static u32 InBlockOrSpill(u32 position) {
+        // Past the block, position >= kBlockBytes + (position mod kSpill).
+        return std::min(position, kBlockBytes + (position & (kSpill - 1)));
+    }
+
+    // The bucket sieve for an interval of one block: a bucket would be read
+    // once, right after it was written, so the large primes' logs go
+    // straight into the block (set to its start first), and a candidate's
+    // large divisors are found by their roots, as the medium ones are.
+    void SieveLargeInBlock(const u32* delta, bool plus) {
+        std::uint8_t* sieve = sieve_.data();
+        std::memset(sieve, start_, kBlockBytes);
+        const std::size_t f = base_.primes.size();
+        const u32* primes = base_.primes.data();
+        const std::uint8_t* logs = base_.logs.data();
+        u32* roots1 = root1_.data();
+        u32* roots2 = root2_.data();
+        // The primes whose roots hit the block up to kHits times: all hits
+        // but the last are inside it, since (kHits - 1) p < kBlockBytes.
+        const auto sieve_range = [&]<u32 kHits>(std::size_t from, std::size_t to) {
+            for (std::size_t k = from; k < to; ++k) {
+                const u32 p = primes[k];
+                const std::uint8_t log = logs[k];
+                u32 r1 = roots1[k], r2 = roots2[k];
+                if (delta != nullptr) {
+                    // r - p wraps past r when r < p: the smaller is r mod p,
+                    // without a branch on the roots.
+                    const u32 step = plus ? p - delta[k] : delta[k];
+                    r1 = std::min(r1 + step, r1 + step - p);
+                    r2 = std::min(r2 + step, r2 + step - p);
+                    roots1[k] = r1;
+                    roots2[k] = r2;
+                }
+                for (u32 i = 1; i < kHits; ++i) {
+                    sieve[r1] += log;
+                    sieve[r2] += log;
+                    r1 += p;
+                    r2 += p;
+                }
+                sieve[InBlockOrSpill(r1)] += log;
+                sieve[InBlockOrSpill(r2)] += log;
+            }
+        };
+        const u32* from = hits_from_.data();
+        sieve_range.template operator()<4>(large_begin_, from[3]);
+        sieve_range.template operator()<3>(from[3], from[2]);
+        sieve_range.template operator()<2>(from[2], from[1]);
+        sieve_range.template operator()<1>(from[1], f);
+    }
+
     // C = (B^2 - k n) / A, exact since B^2 = k n mod A, and negative since
     // B < A and A^2 < k n; then g(x) = (A x + 2 B) x + C.
     void SetC() {
@@ -768,7 +867,39 @@ private:
         }
     }
 
+    // The medium primes of a one-block interval: each root hits the block
+    // a known number of times, all inside it but perhaps the last, so
+    // there is neither a next hit to keep nor a branch on the roots.
+    void SieveMediumInBlock() {
+        std::uint8_t* sieve = sieve_.data();
+        const u32* primes = base_.primes.data();
+        const std::uint8_t* logs = base_.logs.data();
+        const std::uint8_t* skip = skip_.data();
+        const u32* hits = medium_hits_.data();
+        for (u32 k = base_.sieve_begin; k < large_begin_; ++k) {
+            if (skip[k]) continue;
+            const u32 p = primes[k];
+            const std::uint8_t log = logs[k];
+            u32 r1 = root1_[k], r2 = root2_[k];
+            for (u32 i = hits[k]; i > 1; --i) {
+                sieve[r1] += log;
+                sieve[r2] += log;
+                r1 += p;
+                r2 += p;
+            }
+            sieve[InBlockOrSpill(r1)] += log;
+            sieve[InBlockOrSpill(r2)] += log;
+        }
+    }
+
     void SievePolynomial(std::vector<Relation>& fulls, std::vector<Partial>& partials) {
+        if (blocks_ == 1) {
+            SieveMediumInBlock();
+            FindCandidates(sieve_.data(), kBlockBytes, candidates_);
+            large_hit_count_ = 0;
+            for (u32 offset : candidates_) TrialDivide(0, static_cast<int>(offset), fulls, partials);
+            return;
+        }
         for (u32 k = 0; k < large_begin_; ++k) {
             next1_[k] = root1_[k];
             next2_[k] = root2_[k];
@@ -906,13 +1037,13 @@ private:
             const u64 x_mod = static_cast<u64>(x % static_cast<std::int64_t>(q) + static_cast<std::int64_t>(q));
             if ((q_terms_[l].first * (x_mod % q) + q_terms_[l].second) % q == 0) DivideOut(v, q_[l]);
         }
-        const u32* primes = base_.primes.data();
-        const u64* reciprocals = base_.reciprocals.data();
-        for (u32 k = 2; k < large_begin_; ++k) {
-            // Exact for positions below 2^20 and primes below 2^20.
-            const u32 at = static_cast<u32>(position - primes[k] * ((position * reciprocals[k]) >> 40));
-            if (at == root1_[k] || at == root2_[k]) [[unlikely]] DivideOut(v, k);
-        }
+        // Those that do not divide but whose roots were left from an
+        // earlier A (the primes of A and of k) cost a division, no more.
+        at_roots_.clear();
+        FindPrimesAtRoots(position, base_.float_primes.data(), base_.float_inverses.data(), root1_.data(),
+                          root2_.data(), 2, blocks_ == 1 ? static_cast<u32>(base_.primes.size()) : large_begin_,
+                          at_roots_);
+        for (u32 k : at_roots_) DivideOut(v, k);
         for (u32 h = 0; h < large_hit_count_; ++h) {
             const u32 hit = large_hits_[h];
             if ((hit & kOffsetMask) == static_cast<u32>(offset)) {
@@ -952,9 +1083,10 @@ private:
     Signed b_, two_b_, c_;
     std::vector<Wide> b_parts_;
     std::vector<u64> q_values_, gammas_;  // the primes of A and their gamma_l
-    std::vector<u64> others_;             // of InitialiseA, one per prime of A
+    std::vector<u64> others_;             // of InitialiseA, two per prime of A
     std::vector<u32> root1_, root2_;  // where p divides g: x + M modulo p
     std::vector<u32> next1_, next2_;  // of the medium primes: their next hits, from the current block
+    std::vector<u32> medium_hits_;    // in one block: the hits of each root of a medium prime, at most
     std::vector<u32> ainv2b_;  // [l * f + k] = 2 B_l A^-1 mod p_k, 0 for the primes without roots
     std::vector<std::uint8_t> skip_;  // 1 for the base primes without roots for this A
     std::vector<u32> by_remainder_;   // the base primes from 2 on that divide k
@@ -972,8 +1104,10 @@ private:
     std::vector<u32*> heads_;
     std::vector<u32> hits_;  // of each large prime: the most hits of one root in the interval
     u32 one_hit_begin_ = 0;  // the first large prime whose roots hit the interval once at most
+    std::array<u32, 5> hits_from_{};  // [h]: the first large prime whose roots hit it h times at most
     std::vector<u32> candidates_;  // offsets in the current block
     std::vector<u32> factors_;     // of the candidate being divided
+    std::vector<u32> at_roots_;    // the base primes whose roots it sits on
     std::vector<u32> large_hits_;  // the entries of its bucket at candidates: the first large_hit_count_
     u32 large_hit_count_ = 0;
 };
@@ -983,7 +1117,6 @@ FactorBase BuildFactorBase(const Wide& kn, u32 k, u32 size) {
     FactorBase base;
     base.primes = {0, 2};
     base.roots = {0, 1};
-    base.reciprocals = {0, 0};
     base.word_reciprocals = {0, 0};
     base.sieved = {false, false};
     // The primes below a bound that doubles until the base is full, each
@@ -1011,7 +1144,6 @@ FactorBase BuildFactorBase(const Wide& kn, u32 k, u32 size) {
             }
             base.primes.push_back(p);
             base.roots.push_back(static_cast<u32>(root));
-            base.reciprocals.push_back(((u64{1} << 40) + p - 1) / p);
             base.word_reciprocals.push_back(mod.r);
             base.sieved.push_back(!divides_k && p >= kSieveFrom);
         }
@@ -1020,6 +1152,14 @@ FactorBase BuildFactorBase(const Wide& kn, u32 k, u32 size) {
         const auto at = std::lower_bound(base.primes.begin() + 2, base.primes.end(), bound);
         return static_cast<u32>(at - base.primes.begin());
     };
+    const std::size_t padded = (base.primes.size() + kRootTestLanes - 1) / kRootTestLanes * kRootTestLanes;
+    base.float_primes.assign(padded, 1.0f);
+    base.float_inverses.assign(padded, 1.0f);
+    for (std::size_t i = 1; i < base.primes.size(); ++i) {
+        base.float_primes[i] = static_cast<float>(base.primes[i]);
+        base.float_inverses[i] = FloatInverse(base.primes[i]);
+    }
+    base.float_primes[0] = base.float_inverses[0] = 0.0f;
     base.sieve_begin = first_from(kSieveFrom);
     base.large_begin = first_from(kBucketFrom);
     return base;

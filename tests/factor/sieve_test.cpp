@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "factor/factorize.h"
@@ -116,6 +117,59 @@ TEST(SieveScanTest, VectorScansMatchThePlainOnes) {
         EXPECT_EQ(kept, kept_plain);
         if (count > 0) {
             EXPECT_GT(n, 0u);
+        }
+    }
+}
+
+// The float test of the roots against remainders: primes from 2 to near
+// 2^20, positions at both ends of their range and at multiples of each
+// prime and one below (where a float quotient is most easily one off),
+// ranges that start and end inside a group of lanes.
+TEST(SieveScanTest, RootTestMatchesRemainders) {
+    std::mt19937 random(testing::UnitTest::GetInstance()->random_seed());
+    std::vector<std::uint32_t> primes = {2, 3, 5, 7, 32749, 65521, 1048573};
+    while (primes.size() < 203) primes.push_back(2 + random() % ((1u << 20) - 2));  // primality does not matter
+    std::vector<float> as_floats, inverses;
+    for (std::uint32_t p : primes) {
+        as_floats.push_back(static_cast<float>(p));
+        inverses.push_back(FloatInverse(p));
+    }
+    std::vector<std::uint32_t> positions = {0, 1, (1u << 20) - 1, (1u << 15) - 1, 1u << 15};
+    for (std::uint32_t p : primes) {
+        for (int i = 0; i < 3; ++i) {
+            const std::uint32_t multiple = p * (1 + random() % ((1u << 20) / p));
+            positions.push_back(multiple - 1);
+            if (multiple < (1u << 20)) positions.push_back(multiple);
+        }
+    }
+    const std::vector<RootTest> versions = RootTestVersions();
+    const auto size = static_cast<std::uint32_t>(primes.size());
+    const std::uint32_t rounded = (size + kRootTestLanes - 1) / kRootTestLanes * kRootTestLanes;
+    std::vector<std::uint32_t> roots1(rounded), roots2(rounded);
+    as_floats.resize(rounded, 1.0f);
+    inverses.resize(rounded, 1.0f);
+    for (std::uint32_t position : positions) {
+        SCOPED_TRACE(position);
+        // Every prime has position mod p as one of its roots, in turn the
+        // first, the second and neither.
+        for (std::uint32_t k = 0; k < size; ++k) {
+            const std::uint32_t at = position % primes[k];
+            roots1[k] = k % 3 == 0 ? at : (at + 1) % primes[k];
+            roots2[k] = k % 3 == 1 ? at : (at + primes[k] - 1) % primes[k];
+        }
+        for (const auto& [from, to] : {std::pair<std::uint32_t, std::uint32_t>{0, size}, {2, size - 2}, {5, 6}, {7, 7}, {9, 17}}) {
+            std::vector<std::uint32_t> expected;
+            for (std::uint32_t k = from; k < to; ++k) {
+                if (k % 3 != 2) expected.push_back(k);
+            }
+            std::vector<std::uint32_t> found;
+            FindPrimesAtRootsPlain(position, as_floats.data(), roots1.data(), roots2.data(), from, to, found);
+            EXPECT_EQ(found, expected);
+            for (const RootTest version : versions) {
+                found.clear();
+                version(position, as_floats.data(), inverses.data(), roots1.data(), roots2.data(), from, to, found);
+                EXPECT_EQ(found, expected);
+            }
         }
     }
 }
