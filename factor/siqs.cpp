@@ -104,9 +104,13 @@ struct Parameters {
 // one spends more on changing polynomials.  With block Lanczos the linear
 // algebra stays a few per cent of the time, so from 50 digits the bases are
 // the sieve's own best, counted in instructions over fixed numbers (about
-// 1,800 primes at 50 digits, 9,000 at 60), and so is the large-prime bound
-// (150 to 250 times the largest base prime there: the partials it adds
-// close cycles faster than their cofactors cost).  The slack grows from 4
+// 1,800 primes at 50 digits, 6,000 at 60), and so is the large-prime bound
+// (150 to 300 times the largest base prime there: the partials it adds
+// close cycles faster than their cofactors cost).  Up to about 62 digits
+// (210 bits) the interval is one block: sieved without buckets, it beats
+// two or four blocks with the larger base they would want (at 60 digits,
+// 6,000 primes in one block take 19% fewer instructions than 8,300 in four
+// blocks, and 17 to 23% less time).  The slack grows from 4
 // bits for the key moduli, where a candidate costs about as much as sieving
 // a few hundred positions, to 11.5 from 50 digits.
 //
@@ -121,7 +125,7 @@ struct Parameters {
 constexpr Parameters kTable[] = {
     {64, 60, 1, 50, 4},        {82, 80, 1, 50, 4},        {94, 190, 1, 50, 4},       {115, 300, 1, 40, 4},
     {128, 440, 1, 80, 4},      {150, 900, 1, 80, 6},
-    {170, 2200, 1, 180, 11.5}, {190, 5000, 2, 200, 11.5}, {205, 9500, 4, 250, 11.5}, {220, 12000, 4, 100, 11},
+    {170, 2200, 1, 180, 11.5}, {190, 4800, 1, 250, 11.5}, {205, 6800, 1, 300, 11.5}, {220, 12000, 4, 100, 11},
     {235, 14000, 6, 100, 11},  {250, 22000, 8, 100, 11},  {270, 35000, 10, 100, 11}, {290, 50000, 12, 100, 11},
     {340, 90000, 16, 100, 11},
 };
