@@ -104,9 +104,13 @@ struct Parameters {
 // one spends more on changing polynomials.  With block Lanczos the linear
 // algebra stays a few per cent of the time, so from 50 digits the bases are
 // the sieve's own best, counted in instructions over fixed numbers (about
-// 1,800 primes at 50 digits, 9,000 at 60), and so is the large-prime bound
-// (150 to 250 times the largest base prime there: the partials it adds
-// close cycles faster than their cofactors cost).  The slack grows from 4
+// 1,800 primes at 50 digits, 6,000 at 60), and so is the large-prime bound
+// (150 to 300 times the largest base prime there: the partials it adds
+// close cycles faster than their cofactors cost).  Up to about 62 digits
+// (210 bits) the interval is one block: sieved without buckets, it beats
+// two or four blocks with the larger base they would want (at 60 digits,
+// 6,000 primes in one block take 19% fewer instructions than 8,300 in four
+// blocks, and 17 to 23% less time).  The slack grows from 4
 // bits for the key moduli, where a candidate costs about as much as sieving
 // a few hundred positions, to 11.5 from 50 digits.
 //
@@ -121,7 +125,7 @@ struct Parameters {
 constexpr Parameters kTable[] = {
     {64, 60, 1, 50, 4},        {82, 80, 1, 50, 4},        {94, 190, 1, 50, 4},       {115, 300, 1, 40, 4},
     {128, 440, 1, 80, 4},      {150, 900, 1, 80, 6},
-    {170, 2200, 1, 180, 11.5}, {190, 5000, 2, 200, 11.5}, {205, 9500, 4, 250, 11.5}, {220, 12000, 4, 100, 11},
+    {170, 2200, 1, 180, 11.5}, {190, 4800, 1, 250, 11.5}, {205, 6800, 1, 300, 11.5}, {220, 12000, 4, 100, 11},
     {235, 14000, 6, 100, 11},  {250, 22000, 8, 100, 11},  {270, 35000, 10, 100, 11}, {290, 50000, 12, 100, 11},
     {340, 90000, 16, 100, 11},
 };
@@ -728,28 +732,33 @@ private:
         const u32* primes = base_.primes.data();
         u32* roots1 = root1_.data();
         u32* roots2 = root2_.data();
+        // In an interval of one block the large primes' roots move here too,
+        // in the same vector loops, not one at a time among the sieve's
+        // writes.
+        const u32 end = blocks_ == 1 ? static_cast<u32>(base_.primes.size()) : large_begin_;
         if (plus) {
-            for (u32 k = 0; k < large_begin_; ++k) {
+            for (u32 k = 0; k < end; ++k) {
                 const u32 p = primes[k], d = delta[k];
                 roots1[k] = std::min(roots1[k] - d, roots1[k] - d + p);
                 roots2[k] = std::min(roots2[k] - d, roots2[k] - d + p);
             }
         } else {
-            for (u32 k = 0; k < large_begin_; ++k) {
+            for (u32 k = 0; k < end; ++k) {
                 const u32 p = primes[k], d = delta[k];
                 roots1[k] = std::min(roots1[k] + d, roots1[k] + d - p);
                 roots2[k] = std::min(roots2[k] + d, roots2[k] + d - p);
             }
         }
-        FillBuckets(delta, plus);
+        FillBuckets(blocks_ == 1 ? nullptr : delta, plus);
     }
 
     // Moves the roots of the large primes by `delta` (when given) and drops
     // their hits in the interval into the buckets, in one pass; in an
-    // interval of one block, adds their logs to the block straight away.
+    // interval of one block, whose roots NextB has moved already, adds
+    // their logs to the block straight away.
     void FillBuckets(const u32* delta, bool plus) {
         if (blocks_ == 1) {
-            SieveLargeInBlock(delta, plus);
+            SieveLargeInBlock();
             return;
         }
         const std::size_t f = base_.primes.size();
@@ -811,14 +820,14 @@ private:
     // once, right after it was written, so the large primes' logs go
     // straight into the block (set to its start first), and a candidate's
     // large divisors are found by their roots, as the medium ones are.
-    void SieveLargeInBlock(const u32* delta, bool plus) {
+    void SieveLargeInBlock() {
         std::uint8_t* sieve = sieve_.data();
         std::memset(sieve, start_, kBlockBytes);
         const std::size_t f = base_.primes.size();
         const u32* primes = base_.primes.data();
         const std::uint8_t* logs = base_.logs.data();
-        u32* roots1 = root1_.data();
-        u32* roots2 = root2_.data();
+        const u32* roots1 = root1_.data();
+        const u32* roots2 = root2_.data();
         // The primes whose roots hit the block up to kHits times: all hits
         // but the last are inside it, since (kHits - 1) p < kBlockBytes.
         const auto sieve_range = [&]<u32 kHits>(std::size_t from, std::size_t to) {
@@ -826,15 +835,6 @@ private:
                 const u32 p = primes[k];
                 const std::uint8_t log = logs[k];
                 u32 r1 = roots1[k], r2 = roots2[k];
-                if (delta != nullptr) {
-                    // r - p wraps past r when r < p: the smaller is r mod p,
-                    // without a branch on the roots.
-                    const u32 step = plus ? p - delta[k] : delta[k];
-                    r1 = std::min(r1 + step, r1 + step - p);
-                    r2 = std::min(r2 + step, r2 + step - p);
-                    roots1[k] = r1;
-                    roots2[k] = r2;
-                }
                 for (u32 i = 1; i < kHits; ++i) {
                     sieve[r1] += log;
                     sieve[r2] += log;
