@@ -1217,12 +1217,13 @@ Wide SquareRoots(const Wide& n, const FactorBase& base, const std::vector<Relati
 
 }  // namespace
 
-Wide SiqsFactor(const Wide& n, int threads, Progress* progress, bool* stopped, int attempt) {
+Wide SiqsFactor(const Wide& n, int threads, Progress* progress, bool* stopped, int attempt, int blocks) {
     *stopped = false;
     const std::vector<u32> small_primes = OddPrimesBelow(2000);
     const u32 k = ChooseMultiplier(n, small_primes);
     const Wide kn = MultiplySmall(n, k);
-    const Parameters params = ChooseParameters(kn.Bits());
+    Parameters params = ChooseParameters(kn.Bits());
+    if (blocks > 0) params.blocks = blocks;
     // Values of g on the interval are at most M (k n / 2)^(1/2); a value is
     // a candidate when its sieved logs leave at most a large prime and some
     // slack for the small primes that are not sieved.  Logs are scaled so

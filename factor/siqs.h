@@ -15,11 +15,13 @@
 //    up; the small primes are left out of the sieve (the small-prime
 //    variation) and allowed for in the threshold.  The primes too large to
 //    hit a block often are sorted into per-block buckets once per polynomial
-//    (the bucket sieve).
+//    (the bucket sieve); where the interval is a single block (up to about
+//    64 digits) they add their logs to it straight away.
 // 4. Compute the candidates' values g(x) = (A x + 2 B) x + C, C = (B^2 -
 //    k n) / A, and divide them by the factor base: the small primes by a
 //    remainder, the medium ones only where the candidate sits on one of
-//    their roots, the large ones as found in the candidate's bucket.  A
+//    their roots, the large ones as found in the candidate's bucket (in a
+//    single block, by their roots as the medium ones).  A
 //    cofactor of 1 is a relation, one below the large-prime bound a partial
 //    one (the large-prime variation), and for numbers of about 66 digits
 //    and up one that splits into two primes below the bound a partial with
@@ -41,7 +43,10 @@ namespace veltrim::factor {
 // A nontrivial factor of n, or zero when stopped (*stopped set) or, rarely,
 // when every dependency gave a trivial split.  `threads` >= 1.  Each
 // `attempt` draws its A values from a sequence of its own, so that a
-// second attempt gathers other relations.
-Wide SiqsFactor(const Wide& n, int threads, Progress* progress, bool* stopped, int attempt = 0);
+// second attempt gathers other relations.  `blocks` (when above 0) sets the
+// number of blocks of the interval instead of the table: with more than one
+// the large primes go through the buckets, which the table uses only from
+// about 64 digits, so that the tests can run that sieve on small numbers.
+Wide SiqsFactor(const Wide& n, int threads, Progress* progress, bool* stopped, int attempt = 0, int blocks = 0);
 
 }  // namespace veltrim::factor

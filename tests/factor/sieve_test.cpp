@@ -46,6 +46,29 @@ TEST(SiqsTest, SplitsBalancedSemiprimes) {
     }
 }
 
+// The bucket sieve of intervals of several blocks, which the table takes
+// only from about 64 digits, on smaller numbers: two and four blocks, one
+// and two threads.
+TEST(SiqsTest, SplitsWithTheBucketSieve) {
+    struct Row {
+        std::string p, q;
+        int blocks, threads;
+    };
+    const Row rows[] = {
+        {"142840419600142538539", "150682795829567307377", 2, 1},              // 41 digits
+        {"707400959767797817572511", "710631320431242453018367", 4, 2},        // 48 digits
+        {"658127149329404330076972643", "986529144763005571802617183", 2, 2},  // 54 digits
+    };
+    for (const Row& row : rows) {
+        const Wide p = Parse(row.p), q = Parse(row.q), n = Multiply(p, q);
+        SCOPED_TRACE(row.p + " * " + row.q + ", blocks " + std::to_string(row.blocks));
+        bool stopped = true;
+        const Wide d = SiqsFactor(n, row.threads, nullptr, &stopped, 0, row.blocks);
+        EXPECT_FALSE(stopped);
+        EXPECT_TRUE(d == p || d == q);
+    }
+}
+
 TEST(SiqsTest, FactorizeUsesTheSieveForLargeFactors) {
     // Two 21-digit primes: rho's short walk misses them, the sieve splits
     // the product; both are above 2^64, so strong probable primes.
