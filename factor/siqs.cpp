@@ -816,6 +816,22 @@ private:
         return std::min(position, kBlockBytes + (position & (kSpill - 1)));
     }
 
+    // Adds `log` at the `hits` hits of both roots r1 and r2 of p in a
+    // one-block interval: all but the last inside the block, the last
+    // perhaps past it, in the spill.  Inlined, so that a constant count
+    // unrolls.
+    [[gnu::always_inline]] static void AddHits(std::uint8_t* sieve, u32 p, std::uint8_t log, u32 r1, u32 r2,
+                                               u32 hits) {
+        for (u32 i = hits; i > 1; --i) {
+            sieve[r1] += log;
+            sieve[r2] += log;
+            r1 += p;
+            r2 += p;
+        }
+        sieve[InBlockOrSpill(r1)] += log;
+        sieve[InBlockOrSpill(r2)] += log;
+    }
+
     // The bucket sieve for an interval of one block: a bucket would be read
     // once, right after it was written, so the large primes' logs go
     // straight into the block (set to its start first), and a candidate's
@@ -832,17 +848,7 @@ private:
         // but the last are inside it, since (kHits - 1) p < kBlockBytes.
         const auto sieve_range = [&]<u32 kHits>(std::size_t from, std::size_t to) {
             for (std::size_t k = from; k < to; ++k) {
-                const u32 p = primes[k];
-                const std::uint8_t log = logs[k];
-                u32 r1 = roots1[k], r2 = roots2[k];
-                for (u32 i = 1; i < kHits; ++i) {
-                    sieve[r1] += log;
-                    sieve[r2] += log;
-                    r1 += p;
-                    r2 += p;
-                }
-                sieve[InBlockOrSpill(r1)] += log;
-                sieve[InBlockOrSpill(r2)] += log;
+                AddHits(sieve, primes[k], logs[k], roots1[k], roots2[k], kHits);
             }
         };
         const u32* from = hits_from_.data();
@@ -878,17 +884,7 @@ private:
         const u32* hits = medium_hits_.data();
         for (u32 k = base_.sieve_begin; k < large_begin_; ++k) {
             if (skip[k]) continue;
-            const u32 p = primes[k];
-            const std::uint8_t log = logs[k];
-            u32 r1 = root1_[k], r2 = root2_[k];
-            for (u32 i = hits[k]; i > 1; --i) {
-                sieve[r1] += log;
-                sieve[r2] += log;
-                r1 += p;
-                r2 += p;
-            }
-            sieve[InBlockOrSpill(r1)] += log;
-            sieve[InBlockOrSpill(r2)] += log;
+            AddHits(sieve, primes[k], logs[k], root1_[k], root2_[k], hits[k]);
         }
     }
 
