@@ -66,7 +66,11 @@ constexpr std::uint64_t kCofactorRhoSteps = 1 << 14;
 // A thread hands its relations in after this many polynomials, not only at
 // the end of an A (1,024 polynomials, a second or more, for the largest
 // numbers), so that the count seen by the others and the progress is
-// current and little is sieved past the last relation needed.
+// current and little is sieved past the last relation needed.  A thread
+// that sieves alone hands them in after every polynomial: it takes no lock
+// from anyone, and a key modulus then stops as soon as it has enough
+// relations, not up to an A's last polynomial later (2 to 6% of its
+// instructions).
 constexpr u32 kPolynomialsPerHandIn = 64;
 
 // Extra relations beyond the factor base: each brings one more dependency,
@@ -577,7 +581,7 @@ public:
 
     // Sieves all polynomials of the A numbered `index`; relations go to
     // `collector`.  Returns false when A was a repeat.
-    bool RunA(std::uint64_t index, Collector& collector) {
+    bool RunA(std::uint64_t index, Collector& collector, u32 hand_in_every) {
         if (!ChooseA(index, collector)) return false;
         std::vector<Relation> fulls;
         std::vector<Partial> partials;
@@ -587,7 +591,7 @@ public:
             SetC();
             SievePolynomial(fulls, partials);
             if (collector.done().load()) break;
-            if ((i + 1) % kPolynomialsPerHandIn == 0) collector.Add(fulls, partials);
+            if ((i + 1) % hand_in_every == 0) collector.Add(fulls, partials);
         }
         collector.Add(fulls, partials);
         return true;
@@ -1260,11 +1264,12 @@ Wide SiqsFactor(const Wide& n, int threads, Progress* progress, bool* stopped, i
     Collector collector(f + extra);
     std::atomic<std::uint64_t> next_index{static_cast<std::uint64_t>(attempt) << 40};
     std::atomic<bool> stop{false};
+    const u32 hand_in_every = threads > 1 ? kPolynomialsPerHandIn : 1;
     auto work = [&](bool reporting) {
         Sieve sieve(kn, base, params, s, target_log2, q_low, q_high, large_bound, double_large, threshold);
         int repeats = 0;  // As in a row that were all taken: the window is exhausted
         while (!collector.done().load() && !stop.load() && repeats < 1000) {
-            repeats = sieve.RunA(next_index.fetch_add(1), collector) ? 0 : repeats + 1;
+            repeats = sieve.RunA(next_index.fetch_add(1), collector, hand_in_every) ? 0 : repeats + 1;
             if (reporting && !KeepGoing(progress, collector.count(), f + extra)) stop.store(true);
         }
     };
