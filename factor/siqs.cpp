@@ -553,12 +553,10 @@ public:
         }
         run_marks_.resize(runs_.size() * static_cast<std::size_t>(blocks_));
         hits_.resize(f - large_begin_);
-        one_hit_begin_ = f;
         hits_from_.fill(static_cast<u32>(f));
         for (std::size_t k = f; k-- > large_begin_;) {
             const u32 hits = static_cast<u32>((2 * m_ + base.primes[k] - 1) / base.primes[k]);
             hits_[k - large_begin_] = hits;
-            if (hits == 1) one_hit_begin_ = static_cast<u32>(k);
             for (u32 h = hits; h < hits_from_.size(); ++h) hits_from_[h] = static_cast<u32>(k);
         }
         // A single block holds at most kBlockBytes / kBucketFrom hits of a root.
@@ -753,7 +751,7 @@ private:
                 roots2[k] = std::min(roots2[k] + d, roots2[k] + d - p);
             }
         }
-        FillBuckets(blocks_ == 1 ? nullptr : delta, plus);
+        FillBuckets(delta, plus);
     }
 
     // Moves the roots of the large primes by `delta` (when given) and drops
@@ -804,7 +802,7 @@ private:
         for (std::size_t run = 0; run < runs_.size(); ++run) {
             std::copy(heads, heads + blocks_, run_marks_.data() + run * static_cast<std::size_t>(blocks_));
             const std::size_t from = runs_[run], to = run + 1 < runs_.size() ? runs_[run + 1] : f;
-            const std::size_t split = std::clamp<std::size_t>(one_hit_begin_, from, to);
+            const std::size_t split = std::clamp<std::size_t>(hits_from_[1], from, to);
             fill.template operator()<false>(from, split);
             fill.template operator()<true>(split, to);
         }
@@ -1103,7 +1101,6 @@ private:
     std::vector<u32> buckets_;
     std::vector<u32*> heads_;
     std::vector<u32> hits_;  // of each large prime: the most hits of one root in the interval
-    u32 one_hit_begin_ = 0;  // the first large prime whose roots hit the interval once at most
     std::array<u32, 5> hits_from_{};  // [h]: the first large prime whose roots hit it h times at most
     std::vector<u32> candidates_;  // offsets in the current block
     std::vector<u32> factors_;     // of the candidate being divided
