@@ -81,8 +81,10 @@ struct Field {
 };
 
 // roots[len + j] = w^j in Montgomery form, w a primitive (2 len)-th root of
-// unity, for every power of two len below n.  The inverse transform reads
-// the inverse roots from the same places, w^-j = w^(2 len - j) = -w^(len - j).
+// unity, for every power of two len below n.  The inverse transform's
+// blocks read the inverse roots from the same places once the table's first
+// levels are turned around, w^-j = w^(2 len - j) = -w^(len - j); its passes
+// over the whole array read w^(len - j) and subtract instead of adding.
 
 // w[j] = w0 * step^j for j in [0, count): 64 powers in a row, then each from
 // the one 64 places back, so that the products overlap.
@@ -141,7 +143,8 @@ void BuildRoots(u32* roots, std::size_t n, Threads threads) {
                 [&](std::size_t first, std::size_t last) { LowerLevels(roots, top, first + 1, last + 1); });
 }
 
-// The forward table of BuildRoots turned into the inverse roots in place.
+// The levels of the forward table of BuildRoots below n turned into the
+// inverse roots in place.
 template <class F>
 void InvertRoots(u32* roots, std::size_t n, Threads threads) {
     if (n < 4) return;
@@ -288,7 +291,10 @@ VELTRIM_CLONES void ForwardPass4(u32* a, std::size_t q, std::size_t first, std::
     }
 }
 
-// One level of decimation in time (inverse roots).
+// One level of decimation in time.  The passes over the whole array read
+// the inverse roots from the forward table: w^-j = -w^(len - j) for a
+// primitive (2 len)-th root w (w^len = -1), so the table is never turned
+// around for them, and the minus swaps the butterfly's sum and difference.
 VELTRIM_CLONES void InversePass2(u32* a, std::size_t len, std::size_t first, std::size_t last, const u32* roots,
                                  Modulus m) {
     const u32* w = roots + len;
@@ -296,35 +302,59 @@ VELTRIM_CLONES void InversePass2(u32* a, std::size_t len, std::size_t first, std
         const std::size_t j0 = first % len, j1 = std::min(len, j0 + (last - first));
         u32* x = a + 2 * len * (first / len);
         u32* y = x + len;
+        std::size_t j = j0;
+        if (j == 0) {  // w^0
+            const u32 u = x[0], v = MulMod(y[0], w[0], m);
+            x[0] = AddMod(u, v, m);
+            y[0] = SubMod(u, v, m);
+            j = 1;
+        }
         // The rows of a group never overlap.
 #pragma GCC ivdep
-        for (std::size_t j = j0; j < j1; ++j) {
-            const u32 u = x[j], v = MulMod(y[j], w[j], m);
-            x[j] = AddMod(u, v, m);
-            y[j] = SubMod(u, v, m);
+        for (; j < j1; ++j) {
+            const u32 u = x[j], v = MulMod(y[j], w[len - j], m);  // minus y w^-j
+            x[j] = SubMod(u, v, m);
+            y[j] = AddMod(u, v, m);
         }
         first += j1 - j0;
     }
 }
 
-// Two levels of decimation in time, len = q and then 2q.
+// Two levels of decimation in time, len = q and then 2q, with the forward
+// table as in InversePass2: w2^-j = -w2^(q - j) for the level of q and
+// w1^-j = -w1^(2q - j) for that of 2q.
 VELTRIM_CLONES void InversePass4(u32* a, std::size_t q, std::size_t first, std::size_t last, const u32* roots,
                                  Modulus m) {
     const u32 *w1 = roots + 2 * q, *w2 = roots + q;
     while (first < last) {
         const std::size_t j0 = first % q, j1 = std::min(q, j0 + (last - first));
         u32* x = a + 4 * q * (first / q);
+        std::size_t j = j0;
+        if (j == 0) {  // w2^0 and w1^0; w1^-q = -w1^q
+            const u32 a0 = x[0], a1 = MulMod(x[q], w2[0], m);
+            const u32 a2 = x[2 * q], a3 = MulMod(x[3 * q], w2[0], m);
+            const u32 b0 = AddMod(a0, a1, m), b1 = SubMod(a0, a1, m);
+            const u32 b2 = MulMod(AddMod(a2, a3, m), w1[0], m), b3 = MulMod(SubMod(a2, a3, m), w1[q], m);  // minus
+            x[0] = AddMod(b0, b2, m);
+            x[2 * q] = SubMod(b0, b2, m);
+            x[q] = SubMod(b1, b3, m);
+            x[3 * q] = AddMod(b1, b3, m);
+            j = 1;
+        }
+        // Each product below is minus the one with the inverse root; the
+        // sums and differences are swapped to match.
         // The rows of a group never overlap.
 #pragma GCC ivdep
-        for (std::size_t j = j0; j < j1; ++j) {
-            const u32 a0 = x[j], a1 = MulMod(x[j + q], w2[j], m);
-            const u32 a2 = x[j + 2 * q], a3 = MulMod(x[j + 3 * q], w2[j], m);
-            const u32 b0 = AddMod(a0, a1, m), b1 = SubMod(a0, a1, m);
-            const u32 b2 = MulMod(AddMod(a2, a3, m), w1[j], m), b3 = MulMod(SubMod(a2, a3, m), w1[j + q], m);
+        for (; j < j1; ++j) {
+            const u32 a0 = x[j], a1 = MulMod(x[j + q], w2[q - j], m);
+            const u32 a2 = x[j + 2 * q], a3 = MulMod(x[j + 3 * q], w2[q - j], m);
+            const u32 b0 = SubMod(a0, a1, m), b1 = AddMod(a0, a1, m);
+            const u32 b2 = MulMod(SubMod(a3, a2, m), w1[2 * q - j], m);
+            const u32 b3 = MulMod(AddMod(a2, a3, m), w1[q - j], m);
             x[j] = AddMod(b0, b2, m);
             x[j + 2 * q] = SubMod(b0, b2, m);
-            x[j + q] = AddMod(b1, b3, m);
-            x[j + 3 * q] = SubMod(b1, b3, m);
+            x[j + q] = SubMod(b1, b3, m);
+            x[j + 3 * q] = AddMod(b1, b3, m);
         }
         first += j1 - j0;
     }
@@ -423,7 +453,8 @@ void ForwardOf(u32* out, const Limb* ap, std::size_t an, std::size_t n, u32* roo
 
 // out = the inverse transform of out times other, point by point (both
 // transformed over n points): the cyclic convolution modulo P.  `roots`
-// holds the forward roots of P on entry, the inverse ones on return.  Inputs and
+// holds the forward roots of P on entry; on return its levels below the block
+// hold the inverse ones (the passes above read the forward ones).  Inputs and
 // twiddles: plain values times Montgomery roots stay plain; the pointwise
 // product brings one R^-1, and its scaling by n^-1 * R^2 undoes that and the
 // inverse transform's factor n ahead of time.
@@ -434,7 +465,7 @@ void ConvolveTransformed(u32* out, const u32* other, std::size_t n, u32* roots, 
     const u32 scale = static_cast<u32>(PowMod(n % m.p, m.p - 2, m.p) * r2 % m.p);
     ParallelFor(plan.threads, n, kGrain,
                 [&](std::size_t first, std::size_t last) { Pointwise(out, other, first, last, scale, m); });
-    InvertRoots<F>(roots, n, plan.threads);
+    InvertRoots<F>(roots, std::min(n, plan.block), plan.threads);  // the levels of the blocks only
     Inverse(out, n, roots, m, plan);
 }
 
