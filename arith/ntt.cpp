@@ -96,15 +96,20 @@ VELTRIM_CLONES void PowerRun(u32* w, std::size_t count, u32 w0, u32 step, u32 st
     for (std::size_t j = lead; j < count; ++j) w[j] = MulMod(w[j - lead], step64, m);
 }
 
-// The lower levels of the table from the top one, for the places
-// [first, last) of [1, top): a primitive (2 len)-th root is a (2 top)-th
-// one to the power top / len, so roots[len + j] = roots[top + j top / len].
-// Every level reads only the top one, so that any part of them can go to a
-// thread.
+// The lower levels' places that come from the top level's [first, last):
+// a primitive (2 len)-th root is a (2 top)-th one to the power top / len, so
+// roots[len + j] = roots[top + j top / len], each from the top place whose
+// offset is a multiple of top / len.  Called right after those top places
+// are written, while they are still in the cache, so that no second pass
+// over the table reads them again; each part of the top level writes its
+// own places, so the parts can go to different threads.
 void LowerLevels(u32* roots, std::size_t top, std::size_t first, std::size_t last) {
-    for (std::size_t i = first; i < last;) {
-        const std::size_t len = std::bit_floor(i), end = std::min(last, 2 * len), stride = top / len;
-        for (; i < end; ++i) roots[i] = roots[top + (i - len) * stride];
+    const u32* from = roots + top;
+    for (int shift = 1; (top >> shift) >= 1; ++shift) {
+        u32* level = roots + (top >> shift);
+        const std::size_t mask = (std::size_t{1} << shift) - 1;
+        const std::size_t end = (last + mask) >> shift;
+        for (std::size_t k = (first + mask) >> shift; k < end; ++k) level[k] = from[k << shift];
     }
 }
 
@@ -136,11 +141,18 @@ void BuildRoots(u32* roots, std::size_t n, Threads threads) {
     const Threads parts = top >= kParallelLevel ? threads : threads.Limit(1);
     const u32 step = F::ToMontgomery(F::Root(n));
     const u32 step64 = F::ToMontgomery(PowMod(F::Root(n), 64, m.p));
+    // The top level in pieces that stay in the first-level cache, each
+    // piece's lower places copied out of it at once.
+    constexpr std::size_t kPiece = 4096;
     ParallelFor(parts, top, 64, [&](std::size_t first, std::size_t last) {
-        PowerRun(roots + top + first, last - first, F::ToMontgomery(PowMod(F::Root(n), first, m.p)), step, step64, m);
+        u32 w0 = F::ToMontgomery(PowMod(F::Root(n), first, m.p));
+        for (std::size_t from = first; from < last; from += kPiece) {
+            const std::size_t to = std::min(last, from + kPiece);
+            PowerRun(roots + top + from, to - from, w0, step, step64, m);
+            LowerLevels(roots, top, from, to);
+            w0 = MulMod(roots[top + to - 1], step, m);
+        }
     });
-    ParallelFor(parts, top - 1, 64,
-                [&](std::size_t first, std::size_t last) { LowerLevels(roots, top, first + 1, last + 1); });
 }
 
 // The levels of the forward table of BuildRoots below n turned into the
