@@ -81,8 +81,10 @@ struct Field {
 };
 
 // roots[len + j] = w^j in Montgomery form, w a primitive (2 len)-th root of
-// unity, for every power of two len below n.  The inverse transform reads
-// the inverse roots from the same places, w^-j = w^(2 len - j) = -w^(len - j).
+// unity, for every power of two len below n.  The inverse transform's
+// blocks read the inverse roots from the same places once the table's first
+// levels are turned around, w^-j = w^(2 len - j) = -w^(len - j); its passes
+// over the whole array read w^(len - j) and subtract instead of adding.
 
 // w[j] = w0 * step^j for j in [0, count): 64 powers in a row, then each from
 // the one 64 places back, so that the products overlap.
@@ -94,15 +96,20 @@ VELTRIM_CLONES void PowerRun(u32* w, std::size_t count, u32 w0, u32 step, u32 st
     for (std::size_t j = lead; j < count; ++j) w[j] = MulMod(w[j - lead], step64, m);
 }
 
-// The lower levels of the table from the top one, for the places
-// [first, last) of [1, top): a primitive (2 len)-th root is a (2 top)-th
-// one to the power top / len, so roots[len + j] = roots[top + j top / len].
-// Every level reads only the top one, so that any part of them can go to a
-// thread.
+// The lower levels' places that come from the top level's [first, last):
+// a primitive (2 len)-th root is a (2 top)-th one to the power top / len, so
+// roots[len + j] = roots[top + j top / len], each from the top place whose
+// offset is a multiple of top / len.  Called right after those top places
+// are written, while they are still in the cache, so that no second pass
+// over the table reads them again; each part of the top level writes its
+// own places, so the parts can go to different threads.
 void LowerLevels(u32* roots, std::size_t top, std::size_t first, std::size_t last) {
-    for (std::size_t i = first; i < last;) {
-        const std::size_t len = std::bit_floor(i), end = std::min(last, 2 * len), stride = top / len;
-        for (; i < end; ++i) roots[i] = roots[top + (i - len) * stride];
+    const u32* from = roots + top;
+    for (int shift = 1; (top >> shift) >= 1; ++shift) {
+        u32* level = roots + (top >> shift);
+        const std::size_t mask = (std::size_t{1} << shift) - 1;
+        const std::size_t end = (last + mask) >> shift;
+        for (std::size_t k = (first + mask) >> shift; k < end; ++k) level[k] = from[k << shift];
     }
 }
 
@@ -134,14 +141,22 @@ void BuildRoots(u32* roots, std::size_t n, Threads threads) {
     const Threads parts = top >= kParallelLevel ? threads : threads.Limit(1);
     const u32 step = F::ToMontgomery(F::Root(n));
     const u32 step64 = F::ToMontgomery(PowMod(F::Root(n), 64, m.p));
+    // The top level in pieces that stay in the first-level cache, each
+    // piece's lower places copied out of it at once.
+    constexpr std::size_t kPiece = 4096;
     ParallelFor(parts, top, 64, [&](std::size_t first, std::size_t last) {
-        PowerRun(roots + top + first, last - first, F::ToMontgomery(PowMod(F::Root(n), first, m.p)), step, step64, m);
+        u32 w0 = F::ToMontgomery(PowMod(F::Root(n), first, m.p));
+        for (std::size_t from = first; from < last; from += kPiece) {
+            const std::size_t to = std::min(last, from + kPiece);
+            PowerRun(roots + top + from, to - from, w0, step, step64, m);
+            LowerLevels(roots, top, from, to);
+            w0 = MulMod(roots[top + to - 1], step, m);
+        }
     });
-    ParallelFor(parts, top - 1, 64,
-                [&](std::size_t first, std::size_t last) { LowerLevels(roots, top, first + 1, last + 1); });
 }
 
-// The forward table of BuildRoots turned into the inverse roots in place.
+// The levels of the forward table of BuildRoots below n turned into the
+// inverse roots in place.
 template <class F>
 void InvertRoots(u32* roots, std::size_t n, Threads threads) {
     if (n < 4) return;
@@ -288,7 +303,10 @@ VELTRIM_CLONES void ForwardPass4(u32* a, std::size_t q, std::size_t first, std::
     }
 }
 
-// One level of decimation in time (inverse roots).
+// One level of decimation in time.  The passes over the whole array read
+// the inverse roots from the forward table: w^-j = -w^(len - j) for a
+// primitive (2 len)-th root w (w^len = -1), so the table is never turned
+// around for them, and the minus swaps the butterfly's sum and difference.
 VELTRIM_CLONES void InversePass2(u32* a, std::size_t len, std::size_t first, std::size_t last, const u32* roots,
                                  Modulus m) {
     const u32* w = roots + len;
@@ -296,35 +314,59 @@ VELTRIM_CLONES void InversePass2(u32* a, std::size_t len, std::size_t first, std
         const std::size_t j0 = first % len, j1 = std::min(len, j0 + (last - first));
         u32* x = a + 2 * len * (first / len);
         u32* y = x + len;
+        std::size_t j = j0;
+        if (j == 0) {  // w^0
+            const u32 u = x[0], v = MulMod(y[0], w[0], m);
+            x[0] = AddMod(u, v, m);
+            y[0] = SubMod(u, v, m);
+            j = 1;
+        }
         // The rows of a group never overlap.
 #pragma GCC ivdep
-        for (std::size_t j = j0; j < j1; ++j) {
-            const u32 u = x[j], v = MulMod(y[j], w[j], m);
-            x[j] = AddMod(u, v, m);
-            y[j] = SubMod(u, v, m);
+        for (; j < j1; ++j) {
+            const u32 u = x[j], v = MulMod(y[j], w[len - j], m);  // minus y w^-j
+            x[j] = SubMod(u, v, m);
+            y[j] = AddMod(u, v, m);
         }
         first += j1 - j0;
     }
 }
 
-// Two levels of decimation in time, len = q and then 2q.
+// Two levels of decimation in time, len = q and then 2q, with the forward
+// table as in InversePass2: w2^-j = -w2^(q - j) for the level of q and
+// w1^-j = -w1^(2q - j) for that of 2q.
 VELTRIM_CLONES void InversePass4(u32* a, std::size_t q, std::size_t first, std::size_t last, const u32* roots,
                                  Modulus m) {
     const u32 *w1 = roots + 2 * q, *w2 = roots + q;
     while (first < last) {
         const std::size_t j0 = first % q, j1 = std::min(q, j0 + (last - first));
         u32* x = a + 4 * q * (first / q);
+        std::size_t j = j0;
+        if (j == 0) {  // w2^0 and w1^0; w1^-q = -w1^q
+            const u32 a0 = x[0], a1 = MulMod(x[q], w2[0], m);
+            const u32 a2 = x[2 * q], a3 = MulMod(x[3 * q], w2[0], m);
+            const u32 b0 = AddMod(a0, a1, m), b1 = SubMod(a0, a1, m);
+            const u32 b2 = MulMod(AddMod(a2, a3, m), w1[0], m), b3 = MulMod(SubMod(a2, a3, m), w1[q], m);  // minus
+            x[0] = AddMod(b0, b2, m);
+            x[2 * q] = SubMod(b0, b2, m);
+            x[q] = SubMod(b1, b3, m);
+            x[3 * q] = AddMod(b1, b3, m);
+            j = 1;
+        }
+        // Each product below is minus the one with the inverse root; the
+        // sums and differences are swapped to match.
         // The rows of a group never overlap.
 #pragma GCC ivdep
-        for (std::size_t j = j0; j < j1; ++j) {
-            const u32 a0 = x[j], a1 = MulMod(x[j + q], w2[j], m);
-            const u32 a2 = x[j + 2 * q], a3 = MulMod(x[j + 3 * q], w2[j], m);
-            const u32 b0 = AddMod(a0, a1, m), b1 = SubMod(a0, a1, m);
-            const u32 b2 = MulMod(AddMod(a2, a3, m), w1[j], m), b3 = MulMod(SubMod(a2, a3, m), w1[j + q], m);
+        for (; j < j1; ++j) {
+            const u32 a0 = x[j], a1 = MulMod(x[j + q], w2[q - j], m);
+            const u32 a2 = x[j + 2 * q], a3 = MulMod(x[j + 3 * q], w2[q - j], m);
+            const u32 b0 = SubMod(a0, a1, m), b1 = AddMod(a0, a1, m);
+            const u32 b2 = MulMod(SubMod(a3, a2, m), w1[2 * q - j], m);
+            const u32 b3 = MulMod(AddMod(a2, a3, m), w1[q - j], m);
             x[j] = AddMod(b0, b2, m);
             x[j + 2 * q] = SubMod(b0, b2, m);
-            x[j + q] = AddMod(b1, b3, m);
-            x[j + 3 * q] = SubMod(b1, b3, m);
+            x[j + q] = SubMod(b1, b3, m);
+            x[j + 3 * q] = AddMod(b1, b3, m);
         }
         first += j1 - j0;
     }
@@ -423,7 +465,8 @@ void ForwardOf(u32* out, const Limb* ap, std::size_t an, std::size_t n, u32* roo
 
 // out = the inverse transform of out times other, point by point (both
 // transformed over n points): the cyclic convolution modulo P.  `roots`
-// holds the forward roots of P on entry, the inverse ones on return.  Inputs and
+// holds the forward roots of P on entry; on return its levels below the block
+// hold the inverse ones (the passes above read the forward ones).  Inputs and
 // twiddles: plain values times Montgomery roots stay plain; the pointwise
 // product brings one R^-1, and its scaling by n^-1 * R^2 undoes that and the
 // inverse transform's factor n ahead of time.
@@ -434,7 +477,7 @@ void ConvolveTransformed(u32* out, const u32* other, std::size_t n, u32* roots, 
     const u32 scale = static_cast<u32>(PowMod(n % m.p, m.p - 2, m.p) * r2 % m.p);
     ParallelFor(plan.threads, n, kGrain,
                 [&](std::size_t first, std::size_t last) { Pointwise(out, other, first, last, scale, m); });
-    InvertRoots<F>(roots, n, plan.threads);
+    InvertRoots<F>(roots, std::min(n, plan.block), plan.threads);  // the levels of the blocks only
     Inverse(out, n, roots, m, plan);
 }
 
