@@ -4,8 +4,6 @@
 // messages and exit statuses.
 #include <algorithm>
 #include <optional>
-#include <istream>
-#include <ostream>
 #include <string>
 
 #include "arith/calculator.h"
@@ -73,8 +71,8 @@ struct OperandFile {
 };
 
 OperandFile ReadOperandFile(const std::string& name, std::string& error) {
-    std::istream no_stream(nullptr);  // never read: the name is a file's
-    std::optional<Source> source = Source::Open(name, no_stream, error);
+    StringInput no_input;  // never read: the name is a file's
+    std::optional<Source> source = Source::Open(name, no_input, error);
     if (!source) return {};
     if (source->size() > kOperandFileLimit) {
         error = Quoted(name, false) + " is too large (more than " + std::to_string(kOperandFileLimit) + " bytes)";
@@ -163,8 +161,8 @@ int RunCalc(std::span<const std::string> args, const Console& console) {
         case CalcError::kOutOfRange:
             return console.Fail(kExitFailure, "the first operand of a difference is empty");
     }
-    console.out << (name->remainder ? outcome.remainder : outcome.result) << "\n" << std::flush;
-    if (!console.out) return console.Fail(kExitFailure, "cannot write standard output");
+    console.out << (name->remainder ? outcome.remainder : outcome.result) << "\n";
+    if (!console.out.Flush()) return console.Fail(kExitFailure, "cannot write standard output");
     return kExitSuccess;
 }
 

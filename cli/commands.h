@@ -2,7 +2,6 @@
 // the command's name), and what they share.
 #pragma once
 
-#include <iosfwd>
 #include <span>
 #include <string>
 #include <string_view>
@@ -13,9 +12,9 @@ namespace veltrim::cli {
 
 // The streams and settings of one run, and the command being run.
 struct Console {
-    std::istream& in;
-    std::ostream& out;
-    std::ostream& err;
+    InputStream& in;
+    OutputStream& out;
+    OutputStream& err;
     const RunOptions& options;
     std::string_view command;  // "encrypt"; empty before a command is known
 

@@ -6,8 +6,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <iostream>
-#include <ostream>
 #include <utility>
 
 namespace veltrim::cli {
@@ -38,7 +36,7 @@ std::string Quoted(const std::string& name, bool output) {
 
 // ---------------------------------------------------------------- Source
 
-Source::Source(std::string name, int fd, std::istream* in, std::uint64_t size, const std::atomic<bool>* stop)
+Source::Source(std::string name, int fd, InputStream* in, std::uint64_t size, const std::atomic<bool>* stop)
     : name_(std::move(name)), fd_(fd), in_(in), size_(size), stop_(stop) {}
 
 Source::Source(Source&& other) noexcept
@@ -52,13 +50,13 @@ Source::~Source() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-std::optional<Source> Source::Open(const std::string& name, std::istream& in, std::string& error,
+std::optional<Source> Source::Open(const std::string& name, InputStream& in, std::string& error,
                                    const std::atomic<bool>* stop) {
-    if (name == "-" && &in == &std::cin) {
+    if (name == "-" && in.descriptor() >= 0) {
         // The process's own standard input is read through its descriptor:
         // a read that an interrupt cuts short then ends the input at once,
         // where the stream would wait on a pipe for more.
-        const int fd = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+        const int fd = ::fcntl(in.descriptor(), F_DUPFD_CLOEXEC, 0);
         if (fd < 0) {
             error = Reason("read", name, false, errno);
             return std::nullopt;
@@ -89,12 +87,9 @@ std::optional<Source> Source::Open(const std::string& name, std::istream& in, st
 
 std::optional<std::size_t> Source::Read(std::span<char> buffer, std::string& error) {
     if (fd_ < 0) {
-        in_->read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-        if (in_->bad()) {
-            error = "cannot read standard input";
-            return std::nullopt;
-        }
-        return static_cast<std::size_t>(in_->gcount());
+        const std::optional<std::size_t> got = in_->Read(buffer);
+        if (!got) error = "cannot read standard input";
+        return got;
     }
     // A short count is not the end: only 0 is.  Fill the buffer where the
     // file allows, so that callers see pieces of a steady size.
@@ -133,8 +128,8 @@ std::optional<std::string> ReadWholeFile(const std::string& name, std::uint64_t 
         error = "cannot read standard input here: give a file name";
         return std::nullopt;
     }
-    std::istream no_stream(nullptr);  // never read: the name is a file's
-    std::optional<Source> source = Source::Open(name, no_stream, error);
+    StringInput no_input;  // never read: the name is a file's
+    std::optional<Source> source = Source::Open(name, no_input, error);
     if (!source) return std::nullopt;
     std::string content;
     std::string piece(1 << 16, '\0');
@@ -152,14 +147,14 @@ std::optional<std::string> ReadWholeFile(const std::string& name, std::uint64_t 
 
 // ----------------------------------------------------------- Destination
 
-Destination::Destination(std::string name, std::optional<fileio::OutputFile> file, std::ostream* out)
+Destination::Destination(std::string name, std::optional<fileio::OutputFile> file, OutputStream* out)
     : name_(std::move(name)), file_(std::move(file)), out_(out) {}
 
-std::optional<Destination> Destination::Open(const std::string& name, std::ostream& out, fileio::FileModes modes,
+std::optional<Destination> Destination::Open(const std::string& name, OutputStream& out, fileio::FileModes modes,
                                              std::string& error, const fileio::Seams& seams) {
-    if (name == "-" && &out == &std::cout) {
-        out.flush();
-        const int fd = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (name == "-" && out.descriptor() >= 0) {
+        out.Flush();
+        const int fd = ::fcntl(out.descriptor(), F_DUPFD_CLOEXEC, 0);
         if (fd < 0) {
             error = Reason("write", name, true, errno);
             return std::nullopt;
@@ -181,7 +176,7 @@ void Destination::Write(std::string_view bytes) {
     if (file_) {
         file_->Write(bytes);
     } else {
-        out_->write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        *out_ << bytes;
     }
 }
 
@@ -193,12 +188,11 @@ void Destination::Give(std::string& bytes) {
     }
 }
 
-bool Destination::failed() const { return file_ ? file_->failed() : !*out_; }
+bool Destination::failed() const { return file_ ? file_->failed() : !out_->good(); }
 
 fileio::CommitStatus Destination::Commit(std::string& error, const std::atomic<bool>* stop) {
     if (!file_) {
-        out_->flush();
-        if (!*out_) {
+        if (!out_->Flush()) {
             error = "cannot write standard output";
             return fileio::CommitStatus::kFailed;
         }

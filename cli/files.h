@@ -5,13 +5,13 @@
 
 #include <atomic>
 #include <cstdint>
-#include <iosfwd>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
 
+#include "cli/streams.h"
 #include "fileio/output_file.h"
 
 namespace veltrim::cli {
@@ -23,7 +23,7 @@ public:
     // `error` ("cannot read 'x': No such file or directory").  A read cut
     // short by a signal ends the input early once `stop` reads true, so that
     // the caller sees the stop instead of waiting on a pipe.
-    static std::optional<Source> Open(const std::string& name, std::istream& in, std::string& error,
+    static std::optional<Source> Open(const std::string& name, InputStream& in, std::string& error,
                                       const std::atomic<bool>* stop = nullptr);
 
     Source(Source&& other) noexcept;
@@ -45,11 +45,11 @@ public:
     const std::string& name() const { return name_; }
 
 private:
-    Source(std::string name, int fd, std::istream* in, std::uint64_t size, const std::atomic<bool>* stop);
+    Source(std::string name, int fd, InputStream* in, std::uint64_t size, const std::atomic<bool>* stop);
 
     std::string name_;
     int fd_ = -1;             // the open file, or -1 when reading `in_`
-    std::istream* in_ = nullptr;
+    InputStream* in_ = nullptr;
     std::uint64_t size_ = 0;
     const std::atomic<bool>* stop_ = nullptr;
 };
@@ -66,7 +66,7 @@ class Destination {
 public:
     // Refuses, before any work, a target that cannot be written (a folder, a
     // missing or unwritable folder).
-    static std::optional<Destination> Open(const std::string& name, std::ostream& out, fileio::FileModes modes,
+    static std::optional<Destination> Open(const std::string& name, OutputStream& out, fileio::FileModes modes,
                                            std::string& error, const fileio::Seams& seams = {});
 
     // Appends bytes.  A failure is kept and reported by Commit().
@@ -87,11 +87,11 @@ public:
     const std::string& name() const { return name_; }
 
 private:
-    Destination(std::string name, std::optional<fileio::OutputFile> file, std::ostream* out);
+    Destination(std::string name, std::optional<fileio::OutputFile> file, OutputStream* out);
 
     std::string name_;
     std::optional<fileio::OutputFile> file_;  // empty when writing `out_`
-    std::ostream* out_ = nullptr;
+    OutputStream* out_ = nullptr;
 };
 
 // How a file name appears in messages: "standard input", "standard output",

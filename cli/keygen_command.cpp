@@ -2,7 +2,6 @@
 // and, when asked, saved as the key file.
 #include <cstdint>
 #include <optional>
-#include <ostream>
 #include <string>
 
 #include "cli/arguments.h"
@@ -93,8 +92,8 @@ int RunKeygen(std::span<const std::string> args, const Console& console) {
     console.out << "p = " << ReverseText(key.p) << "\n"
                 << "q = " << ReverseText(key.q) << "\n"
                 << BitsLine("e", key.e, key.e_bits) << BitsLine("n", key.n, key.n_bits)
-                << BitsLine("d", key.d, key.d_bits) << std::flush;
-    if (!console.out) return console.Fail(kExitFailure, "cannot write standard output");
+                << BitsLine("d", key.d, key.d_bits);
+    if (!console.out.Flush()) return console.Fail(kExitFailure, "cannot write standard output");
     return kExitSuccess;
 }
 

@@ -7,18 +7,14 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <iostream>
 #include <string>
 #include <vector>
 
 #include "cli/interrupts.h"
 #include "cli/run.h"
 
-// The standard streams stay tied to C's stdio: untied, each of the eight
-// narrow and wide ones gets a buffer of its own (8 or 32 KB), whose first
-// page costs a fault at every start, even of --version.  Standard input is
-// read through its descriptor, and large outputs go through in one piece
-// either way.
+// Standard input, output and error are read and written through their
+// descriptors (cli/streams.h), without the C++ streams and their locale.
 int main(int argc, char** argv) {
     static std::atomic<bool> interrupted{false};
     const std::vector<std::string> args(argv + 1, argv + argc);
@@ -29,5 +25,7 @@ int main(int argc, char** argv) {
     veltrim::cli::RunOptions options;
     options.err_is_terminal = ::isatty(STDERR_FILENO) == 1;
     options.interrupted = &interrupted;
-    return veltrim::cli::Run(args, std::cin, std::cout, std::cerr, options);
+    veltrim::cli::DescriptorInput in(STDIN_FILENO);
+    veltrim::cli::DescriptorOutput out(STDOUT_FILENO), err(STDERR_FILENO);
+    return veltrim::cli::Run(args, in, out, err, options);
 }

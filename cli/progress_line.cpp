@@ -1,7 +1,6 @@
 #include "cli/progress_line.h"
 
 #include <cstdio>
-#include <ostream>
 #include <utility>
 
 namespace veltrim::cli {
@@ -13,7 +12,7 @@ constexpr const char* kEraseLine = "\r\x1b[K";             // back to column 1, 
 
 }  // namespace
 
-ProgressLine::ProgressLine(std::ostream* terminal, std::string label, Clock clock, const std::atomic<bool>* stop,
+ProgressLine::ProgressLine(OutputStream* terminal, std::string label, Clock clock, const std::atomic<bool>* stop,
                            Units units)
     : terminal_(terminal), label_(std::move(label)), clock_(std::move(clock)), stop_(stop), units_(units) {}
 
@@ -56,12 +55,16 @@ bool ProgressLine::Report(std::uint64_t done, std::uint64_t total) {
         line += " (" + std::to_string(done * 100 / total) + "%)";
     }
     line += ", " + format(static_cast<double>(done) / seconds) + "/s";
-    *terminal_ << line << std::flush;
+    *terminal_ << line;
+    terminal_->Flush();
     return true;
 }
 
 void ProgressLine::Finish() {
-    if (drawn_) *terminal_ << kEraseLine << std::flush;
+    if (drawn_) {
+        *terminal_ << kEraseLine;
+        terminal_->Flush();
+    }
     drawn_ = false;
 }
 

@@ -9,10 +9,10 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <iosfwd>
 #include <string>
 
 #include "arith/progress.h"
+#include "cli/streams.h"
 
 namespace veltrim::cli {
 
@@ -23,7 +23,7 @@ public:
 
     // Draws on `terminal` when it is not null; `stop`, when not null, ends
     // the work once it reads true.
-    ProgressLine(std::ostream* terminal, std::string label, Clock clock, const std::atomic<bool>* stop,
+    ProgressLine(OutputStream* terminal, std::string label, Clock clock, const std::atomic<bool>* stop,
                  Units units = Units::kBytes);
 
     bool Report(std::uint64_t done, std::uint64_t total) override;
@@ -37,7 +37,7 @@ public:
     static std::string FormatCount(double count);
 
 private:
-    std::ostream* terminal_;
+    OutputStream* terminal_;
     std::string label_;
     Clock clock_;
     const std::atomic<bool>* stop_;

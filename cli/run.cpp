@@ -1,7 +1,6 @@
 #include "cli/run.h"
 
 #include <algorithm>
-#include <ostream>
 
 #include "cli/commands.h"
 
@@ -21,7 +20,7 @@ const Command kCommands[] = {
     {"crack", "find the private key (p, q, d) from the public key (e and n)", kCrackHelp, RunCrack},
 };
 
-void PrintHelp(std::ostream& out) {
+void PrintHelp(OutputStream& out) {
     out << "Usage: veltrim-cli COMMAND [ARGS...]\n"
            "Creates key pairs, encrypts and decrypts files byte by byte,\n"
            "calculates with whole numbers of any length, and breaks a public key\n"
@@ -44,13 +43,13 @@ void PrintHelp(std::ostream& out) {
 int Console::Fail(int status, std::string_view message) const {
     err << "veltrim-cli: ";
     if (!command.empty()) err << command << ": ";
-    err << message << "\n" << std::flush;
+    err << message << "\n";
+    err.Flush();
     return status;
 }
 
 int Console::Written(int status) const {
-    out.flush();
-    return out ? status : Fail(kExitFailure, "cannot write standard output");
+    return out.Flush() ? status : Fail(kExitFailure, "cannot write standard output");
 }
 
 int Console::UsageError(std::string_view message) const {
@@ -58,7 +57,7 @@ int Console::UsageError(std::string_view message) const {
     return Fail(kExitUsage, std::string(message) + " (see '" + help + "')");
 }
 
-int Run(std::span<const std::string> args, std::istream& in, std::ostream& out, std::ostream& err,
+int Run(std::span<const std::string> args, InputStream& in, OutputStream& out, OutputStream& err,
         const RunOptions& options) {
     Console console{in, out, err, options, {}};
     if (args.empty()) return console.UsageError("no command given");

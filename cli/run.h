@@ -4,10 +4,10 @@
 #pragma once
 
 #include <atomic>
-#include <iosfwd>
 #include <span>
 #include <string>
 
+#include "cli/streams.h"
 #include "fileio/output_file.h"
 
 namespace veltrim::cli {
@@ -30,7 +30,7 @@ struct RunOptions {
 // Runs one command; `args` are the arguments after the program's name.
 // Results go to `out`, messages (one line each, in English) to `err`.
 // Returns the exit status.
-int Run(std::span<const std::string> args, std::istream& in, std::ostream& out, std::ostream& err,
+int Run(std::span<const std::string> args, InputStream& in, OutputStream& out, OutputStream& err,
         const RunOptions& options = {});
 
 }  // namespace veltrim::cli

@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,8 +48,8 @@ protected:
         for (std::string& arg : args) {
             if (const std::size_t at = arg.find("{dir}"); at != std::string::npos) arg.replace(at, 5, dir_.string());
         }
-        std::istringstream in(input);
-        std::ostringstream out, err;
+        StringInput in(input);
+        StringOutput out, err;
         const int status = cli::Run(args, in, out, err, options);
         return {status, out.str(), err.str()};
     }

@@ -3,8 +3,6 @@
 
 #include <sys/stat.h>
 
-#include <sstream>
-
 #include "cli_fixture.h"
 
 namespace veltrim::cli {
@@ -14,7 +12,7 @@ class FilesTest : public CliTest {};
 
 TEST_F(FilesTest, CommitReplacesTheFileAndLeavesNoTemporary) {
     WriteFile("out", "old");
-    std::ostringstream unused;
+    StringOutput unused;
     std::string error;
     std::optional<Destination> file = Destination::Open(Path("out"), unused, fileio::kOrdinaryFile, error);
     ASSERT_TRUE(file) << error;
@@ -30,7 +28,7 @@ TEST_F(FilesTest, CommitReplacesTheFileAndLeavesNoTemporary) {
 TEST_F(FilesTest, ADestinationDroppedWithoutCommitChangesNothing) {
     WriteFile("out", "old");
     {
-        std::ostringstream unused;
+        StringOutput unused;
         std::string error;
         std::optional<Destination> file = Destination::Open(Path("out"), unused, fileio::kOrdinaryFile, error);
         ASSERT_TRUE(file);
@@ -42,7 +40,7 @@ TEST_F(FilesTest, ADestinationDroppedWithoutCommitChangesNothing) {
 
 TEST_F(FilesTest, AFolderIsRefusedWhenOpenedAndNamedInTheMessage) {
     std::filesystem::create_directory(Path("taken"));
-    std::ostringstream unused;
+    StringOutput unused;
     std::string error;
     EXPECT_FALSE(Destination::Open(Path("taken"), unused, fileio::kOrdinaryFile, error));
     EXPECT_EQ(error, "cannot write '" + Path("taken") + "': Is a directory");
@@ -51,7 +49,7 @@ TEST_F(FilesTest, AFolderIsRefusedWhenOpenedAndNamedInTheMessage) {
 
 TEST_F(FilesTest, NewFilesTakeTheModeAskedForUnderTheUmask) {
     const mode_t umask_before = umask(022);
-    std::ostringstream unused;
+    StringOutput unused;
     std::string error;
     for (const auto& [name, modes, expected] :
          {std::tuple{"plain", fileio::kOrdinaryFile, 0644}, std::tuple{"key", fileio::kOwnerOnlyFile, 0600}}) {
@@ -64,7 +62,7 @@ TEST_F(FilesTest, NewFilesTakeTheModeAskedForUnderTheUmask) {
 }
 
 TEST_F(FilesTest, DashMeansTheStandardStreams) {
-    std::ostringstream out;
+    StringOutput out;
     std::string error;
     std::optional<Destination> file = Destination::Open("-", out, fileio::kOrdinaryFile, error);
     ASSERT_TRUE(file);
@@ -73,7 +71,7 @@ TEST_F(FilesTest, DashMeansTheStandardStreams) {
     EXPECT_EQ(out.str(), "abc");
     EXPECT_EQ(Files(), std::vector<std::string>{});
 
-    std::istringstream in("xyz");
+    StringInput in("xyz");
     std::optional<Source> source = Source::Open("-", in, error);
     ASSERT_TRUE(source);
     std::string buffer(8, '\0');

@@ -10,7 +10,6 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
-#include <streambuf>
 #include <thread>
 
 #include "cli/files.h"
@@ -22,39 +21,37 @@ namespace {
 
 // Input whose end comes together with an interrupt, as when Ctrl-C kills
 // the producer of a pipe and the program in the same moment.
-class InputEndedByAnInterrupt : public std::streambuf {
+class InputEndedByAnInterrupt : public InputStream {
 public:
     InputEndedByAnInterrupt(std::string bytes, std::atomic<bool>& stop) : bytes_(std::move(bytes)), stop_(stop) {}
 
-private:
-    int_type underflow() override {
-        if (!given_ && !bytes_.empty()) {
-            given_ = true;
-            setg(bytes_.data(), bytes_.data(), bytes_.data() + bytes_.size());
-            return traits_type::to_int_type(bytes_[0]);
-        }
-        stop_.store(true);
-        return traits_type::eof();
+    std::optional<std::size_t> Read(std::span<char> buffer) override {
+        const std::size_t count = std::min(buffer.size(), bytes_.size() - given_);
+        if (count == 0) stop_.store(true);
+        std::copy_n(bytes_.data() + given_, count, buffer.data());
+        given_ += count;
+        return count;
     }
+
+private:
     std::string bytes_;
     std::atomic<bool>& stop_;
-    bool given_ = false;
+    std::size_t given_ = 0;
 };
 
 // A stream whose writes all fail, like standard output on a full disk.
-class FullDevice : public std::streambuf {
-    int_type overflow(int_type) override { return traits_type::eof(); }
-    std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+class FullDevice : public OutputStream {
+    bool Put(std::string_view) override { return false; }
 };
 
 class OutputSafetyTest : public CliTest {
 protected:
     // Runs with `input` as standard input and `stop` as the interrupt flag.
-    Outcome RunWith(std::vector<std::string> args, std::istream& input, RunOptions options = {}) const {
+    Outcome RunWith(std::vector<std::string> args, InputStream& input, RunOptions options = {}) const {
         for (std::string& arg : args) {
             if (const std::size_t at = arg.find("{dir}"); at != std::string::npos) arg.replace(at, 5, dir_.string());
         }
-        std::ostringstream out, err;
+        StringOutput out, err;
         const int status = cli::Run(args, input, out, err, options);
         return {status, out.str(), err.str()};
     }
@@ -77,8 +74,7 @@ TEST_F(OutputSafetyTest, AnInterruptThatEndsTheInputLeavesTheFormerFile) {
         SCOPED_TRACE(row.command + " of " + std::to_string(row.input.size()) + " bytes");
         WriteFile("out", "OLD");
         std::atomic<bool> stop{false};
-        InputEndedByAnInterrupt buffer(row.input, stop);
-        std::istream input(&buffer);
+        InputEndedByAnInterrupt input(row.input, stop);
         RunOptions options;
         options.interrupted = &stop;
         const std::string exponent = row.command == "encrypt" ? "-e" : "-d";
@@ -104,7 +100,7 @@ TEST_F(OutputSafetyTest, AnInterruptWhileDecryptingFromAFifoLeavesTheFormerFile)
     });
     RunOptions options;
     options.interrupted = &stop;
-    std::istringstream unused;
+    StringInput unused;
     const Outcome outcome =
         RunWith({"decrypt", "-d", "237", "-n", "667", "-o", "{dir}/out", "{dir}/cipher"}, unused, options);
     writer.join();
@@ -124,7 +120,7 @@ TEST_F(OutputSafetyTest, AnInterruptDuringTheFinalFlushLeavesTheFormerFile) {
             stop.store(true);
             return fsync(fd);
         };
-        std::istringstream input("Hi");
+        StringInput input("Hi");
         const Outcome outcome =
             command == "encrypt"
                 ? RunWith({"encrypt", "-e", "13", "-n", "667", "-o", "{dir}/out"}, input, options)
@@ -151,7 +147,7 @@ TEST_F(OutputSafetyTest, AFullDiskStopsTheWorkAndLeavesTheFormerFile) {
         };
         std::string bytes = command == "encrypt" ? "x" : record;  // 32 MB or more of plain bytes or cipher text
         while (bytes.size() < (std::size_t{32} << 20)) bytes += bytes;
-        std::istringstream input(bytes);
+        StringInput input(bytes);
         const std::string exponent = command == "encrypt" ? "-e" : "-d";
         const std::string value = command == "encrypt" ? "13" : "237";
         const Outcome outcome = RunWith({command, exponent, value, "-n", "667", "-o", "{dir}/out"}, input, options);
@@ -160,7 +156,7 @@ TEST_F(OutputSafetyTest, AFullDiskStopsTheWorkAndLeavesTheFormerFile) {
                   "veltrim-cli: " + command + ": cannot write '" + Path("out") + "': No space left on device\n");
         EXPECT_EQ(ReadFile("out"), "OLD");
         EXPECT_EQ(Files(), std::vector<std::string>{"out"});
-        EXPECT_FALSE(input.eof()) << "the input was read to its end";
+        EXPECT_LT(input.consumed(), bytes.size()) << "the input was read to its end";
     }
 }
 
@@ -175,7 +171,7 @@ TEST_F(OutputSafetyDeathTest, ASecondInterruptEndsTheProcessAndLeavesNoTemporary
             {
                 std::atomic<bool> stop{false};
                 CatchInterrupts(stop);
-                std::ostringstream unused;
+                StringOutput unused;
                 std::string error;
                 std::optional<Destination> file = Destination::Open(Path("out"), unused, fileio::kOrdinaryFile, error);
                 file->Write("partial");
@@ -196,10 +192,10 @@ TEST_F(OutputSafetyTest, AnUnusableTargetIsRefusedBeforeAnyWork) {
     std::filesystem::create_directory(Path("folder"));
     for (const std::string target : {"folder", "missing/out"}) {
         SCOPED_TRACE(target);
-        std::istringstream input(std::string(100000, 'x'));
+        StringInput input(std::string(100000, 'x'));
         const Outcome encrypted = RunWith({"encrypt", "-e", "13", "-n", "667", "-o", "{dir}/" + target}, input);
         EXPECT_EQ(encrypted.status, 1);
-        EXPECT_EQ(input.tellg(), 0);
+        EXPECT_EQ(input.consumed(), 0u);
         const std::string reason = target == "folder" ? "Is a directory" : "No such file or directory";
         EXPECT_EQ(encrypted.err, "veltrim-cli: encrypt: cannot write '" + Path(target) + "': " + reason + "\n");
         const Outcome keygen = Cli({"keygen", "--seed", "1", "--key-file", "{dir}/" + target});
@@ -234,7 +230,7 @@ TEST_F(OutputSafetyTest, ADecryptedFileReplacingAPrivateOneStaysPrivate) {
 
 TEST_F(OutputSafetyTest, ALongNameIsWritten) {
     const std::string name(250, 'n');
-    std::istringstream input("Hi");
+    StringInput input("Hi");
     EXPECT_EQ(RunWith({"encrypt", "-e", "13", "-n", "667", "-o", "{dir}/" + name}, input).status, 0);
     EXPECT_EQ(ReadFile(name), "574138");
     EXPECT_EQ(Files(), std::vector<std::string>{name});
@@ -272,10 +268,9 @@ TEST_F(OutputSafetyTest, HelpAndVersionReportAStandardOutputThatCannotBeWritten)
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--help"}, {"--version"}, {"encrypt", "--help"}}) {
         SCOPED_TRACE(args.back());
-        FullDevice full;
-        std::ostream out(&full);
-        std::istringstream in;
-        std::ostringstream err;
+        FullDevice out;
+        StringInput in;
+        StringOutput err;
         EXPECT_EQ(cli::Run(args, in, out, err), 1);
         EXPECT_NE(err.str().find("cannot write standard output"), std::string::npos);
     }

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 
 namespace veltrim::cli {
@@ -15,7 +14,7 @@ using std::chrono::milliseconds;
 class ProgressLineTest : public ::testing::Test {
 protected:
     std::chrono::steady_clock::time_point now_{};
-    std::ostringstream terminal_;
+    StringOutput terminal_;
     ProgressLine::Clock clock_ = [this] { return now_; };
 };
 
@@ -33,10 +32,10 @@ TEST_F(ProgressLineTest, DrawsAfterTheFirstSecondAndErasesAtTheEnd) {
     EXPECT_TRUE(line.Report(1600000, 3000000));
     EXPECT_EQ(terminal_.str(), first_draw);
     now_ += milliseconds(100);
-    terminal_.str("");
+    terminal_.clear();
     line.Report(3400000, 0);  // total unknown (standard input)
     EXPECT_EQ(terminal_.str(), "\r\x1b[Kencrypt: 3.4 MB, 2.0 MB/s");
-    terminal_.str("");
+    terminal_.clear();
     line.Finish();
     EXPECT_EQ(terminal_.str(), "\r\x1b[K");
 }

@@ -1,0 +1,55 @@
+#include "cli/streams.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace veltrim::cli {
+
+std::optional<std::size_t> StringInput::Read(std::span<char> buffer) {
+    const std::size_t count = std::min(buffer.size(), text_.size() - read_);
+    std::copy_n(text_.data() + read_, count, buffer.data());
+    read_ += count;
+    return count;
+}
+
+bool StringOutput::Put(std::string_view text) {
+    text_ += text;
+    return true;
+}
+
+std::optional<std::size_t> DescriptorInput::Read(std::span<char> buffer) {
+    for (;;) {
+        const ssize_t got = ::read(fd_, buffer.data(), buffer.size());
+        if (got >= 0) return static_cast<std::size_t>(got);
+        if (errno != EINTR) return std::nullopt;
+    }
+}
+
+bool DescriptorOutput::Put(std::string_view text) {
+    if (buffer_.size() + text.size() <= kBuffer) {
+        buffer_ += text;
+        return true;
+    }
+    // A large text goes out in one piece, after what was buffered before it.
+    return Drain() && WriteAll(text);
+}
+
+bool DescriptorOutput::Drain() {
+    const bool written = WriteAll(buffer_);
+    buffer_.clear();
+    return written;
+}
+
+bool DescriptorOutput::WriteAll(std::string_view bytes) const {
+    while (!bytes.empty()) {
+        const ssize_t wrote = ::write(fd_, bytes.data(), bytes.size());
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(wrote));
+    }
+    return true;
+}
+
+}  // namespace veltrim::cli
