@@ -43,7 +43,11 @@ public:
         if (good_) good_ = Put(text);
         return *this;
     }
+    OutputStream& operator<<(const char* text) { return *this << std::string_view(text); }
     OutputStream& operator<<(char c) { return *this << std::string_view(&c, 1); }
+    // Not as a character: a flag or a fraction needs its own wording.
+    OutputStream& operator<<(bool) = delete;
+    OutputStream& operator<<(std::floating_point auto) = delete;
     template <std::integral T>
         requires(!std::same_as<T, char> && !std::same_as<T, bool>)
     OutputStream& operator<<(T value) {
