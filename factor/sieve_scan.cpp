@@ -46,6 +46,88 @@ void FindCandidates(const std::uint8_t* sieve, u32 size, std::vector<u32>& candi
     }
 }
 
+namespace {
+
+void TakeCandidatesPlain(std::uint8_t* sieve, u32 size, std::uint8_t refill, std::vector<u32>& candidates) {
+    FindCandidatesPlain(sieve, size, candidates);
+    std::memset(sieve, refill, size);
+}
+
+// The offsets of the set bits of `mask`, each plus `base`.
+void AddSetBits(u32 mask, u32 base, std::vector<u32>& candidates) {
+    for (; mask != 0; mask &= mask - 1) candidates.push_back(base + static_cast<u32>(__builtin_ctz(mask)));
+}
+
+void TakeCandidatesSse2(std::uint8_t* sieve, u32 size, std::uint8_t refill, std::vector<u32>& candidates) {
+#if defined(__SSE2__)
+    assert(size % 64 == 0);
+    candidates.clear();
+    const __m128i fill = _mm_set1_epi8(static_cast<char>(refill));
+    for (u32 j = 0; j < size; j += 64) {
+        auto* at = reinterpret_cast<__m128i*>(sieve + j);
+        const __m128i v0 = _mm_loadu_si128(at), v1 = _mm_loadu_si128(at + 1);
+        const __m128i v2 = _mm_loadu_si128(at + 2), v3 = _mm_loadu_si128(at + 3);
+        _mm_storeu_si128(at, fill);
+        _mm_storeu_si128(at + 1, fill);
+        _mm_storeu_si128(at + 2, fill);
+        _mm_storeu_si128(at + 3, fill);
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(v0, v1), _mm_or_si128(v2, v3))) == 0) [[likely]] continue;
+        AddSetBits(static_cast<u32>(_mm_movemask_epi8(v0)), j, candidates);
+        AddSetBits(static_cast<u32>(_mm_movemask_epi8(v1)), j + 16, candidates);
+        AddSetBits(static_cast<u32>(_mm_movemask_epi8(v2)), j + 32, candidates);
+        AddSetBits(static_cast<u32>(_mm_movemask_epi8(v3)), j + 48, candidates);
+    }
+#else
+    TakeCandidatesPlain(sieve, size, refill, candidates);
+#endif
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define VELTRIM_TAKE_CANDIDATES_AVX2 1
+// The same, 128 positions at a time.
+__attribute__((target("avx2"))) void TakeCandidatesAvx2(std::uint8_t* sieve, u32 size, std::uint8_t refill,
+                                                        std::vector<u32>& candidates) {
+    assert(size % 128 == 0);
+    candidates.clear();
+    const __m256i fill = _mm256_set1_epi8(static_cast<char>(refill));
+    for (u32 j = 0; j < size; j += 128) {
+        auto* at = reinterpret_cast<__m256i*>(sieve + j);
+        const __m256i v0 = _mm256_loadu_si256(at), v1 = _mm256_loadu_si256(at + 1);
+        const __m256i v2 = _mm256_loadu_si256(at + 2), v3 = _mm256_loadu_si256(at + 3);
+        _mm256_storeu_si256(at, fill);
+        _mm256_storeu_si256(at + 1, fill);
+        _mm256_storeu_si256(at + 2, fill);
+        _mm256_storeu_si256(at + 3, fill);
+        const __m256i any = _mm256_or_si256(_mm256_or_si256(v0, v1), _mm256_or_si256(v2, v3));
+        if (_mm256_movemask_epi8(any) == 0) [[likely]] continue;
+        AddSetBits(static_cast<u32>(_mm256_movemask_epi8(v0)), j, candidates);
+        AddSetBits(static_cast<u32>(_mm256_movemask_epi8(v1)), j + 32, candidates);
+        AddSetBits(static_cast<u32>(_mm256_movemask_epi8(v2)), j + 64, candidates);
+        AddSetBits(static_cast<u32>(_mm256_movemask_epi8(v3)), j + 96, candidates);
+    }
+}
+#endif
+
+}  // namespace
+
+void TakeCandidates(std::uint8_t* sieve, u32 size, std::uint8_t refill, std::vector<u32>& candidates) {
+#if defined(VELTRIM_TAKE_CANDIDATES_AVX2)
+    if (__builtin_cpu_supports("avx2")) {
+        TakeCandidatesAvx2(sieve, size, refill, candidates);
+        return;
+    }
+#endif
+    TakeCandidatesSse2(sieve, size, refill, candidates);
+}
+
+std::vector<CandidateTake> CandidateTakeVersions() {
+    std::vector<CandidateTake> versions = {TakeCandidatesPlain, TakeCandidatesSse2};
+#if defined(VELTRIM_TAKE_CANDIDATES_AVX2)
+    if (__builtin_cpu_supports("avx2")) versions.push_back(TakeCandidatesAvx2);
+#endif
+    return versions;
+}
+
 // Every entry is written, and kept by moving on past it when its position
 // is a candidate: no branch on the entries.
 u32 KeepEntriesAtCandidatesPlain(std::span<const u32> entries, u32 offset_mask, const std::uint8_t* sieve,

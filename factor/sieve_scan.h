@@ -18,6 +18,18 @@ namespace veltrim::factor {
 void FindCandidates(const std::uint8_t* sieve, std::uint32_t size, std::vector<std::uint32_t>& candidates);
 void FindCandidatesPlain(const std::uint8_t* sieve, std::uint32_t size, std::vector<std::uint32_t>& candidates);
 
+// The same for a block that is read no further, and sets every byte of it
+// to `refill` on the way: the next polynomial's block starts ready, with no
+// pass of its own over it.  `size` is a multiple of 128.
+void TakeCandidates(std::uint8_t* sieve, std::uint32_t size, std::uint8_t refill,
+                    std::vector<std::uint32_t>& candidates);
+
+// The versions TakeCandidates chooses from that this processor runs, for
+// the tests: a byte at a time, 64 at a time (SSE2), 128 (AVX2).
+using CandidateTake = void (*)(std::uint8_t* sieve, std::uint32_t size, std::uint8_t refill,
+                               std::vector<std::uint32_t>& candidates);
+std::vector<CandidateTake> CandidateTakeVersions();
+
 // Copies to `kept`, in order, the entries e of `entries` whose offset
 // e & offset_mask is one of `candidates` (the offsets whose byte of `sieve`
 // has the top bit set); returns how many.  `kept` has room for all entries.

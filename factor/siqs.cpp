@@ -567,7 +567,9 @@ public:
         ainv2b_.assign(static_cast<std::size_t>(s) * f, 0);
         others_.resize(2 * static_cast<std::size_t>(s));
         skip_.assign(f, 1);
-        sieve_.resize(kBlockBytes + kSpill);
+        // A one-block interval's block is refilled by the scan for
+        // candidates; it starts full here.
+        sieve_.assign(kBlockBytes + kSpill, start_);
         if (blocks_ > 1) {
             next1_.resize(large_begin_);
             next2_.resize(large_begin_);
@@ -836,11 +838,11 @@ private:
 
     // The bucket sieve for an interval of one block: a bucket would be read
     // once, right after it was written, so the large primes' logs go
-    // straight into the block (set to its start first), and a candidate's
-    // large divisors are found by their roots, as the medium ones are.
+    // straight into the block (left at its start by the last polynomial's
+    // scan), and a candidate's large divisors are found by their roots, as
+    // the medium ones are.
     void SieveLargeInBlock() {
         std::uint8_t* sieve = sieve_.data();
-        std::memset(sieve, start_, kBlockBytes);
         const std::size_t f = base_.primes.size();
         const u32* primes = base_.primes.data();
         const std::uint8_t* logs = base_.logs.data();
@@ -893,7 +895,9 @@ private:
     void SievePolynomial(std::vector<Relation>& fulls, std::vector<Partial>& partials) {
         if (blocks_ == 1) {
             SieveMediumInBlock();
-            FindCandidates(sieve_.data(), kBlockBytes, candidates_);
+            // Nothing reads the block after the scan, which leaves it at its
+            // start for the next polynomial.
+            TakeCandidates(sieve_.data(), kBlockBytes, start_, candidates_);
             large_hit_count_ = 0;
             for (u32 offset : candidates_) TrialDivide(0, static_cast<int>(offset), fulls, partials);
             return;

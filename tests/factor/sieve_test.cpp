@@ -109,7 +109,8 @@ TEST(FactorizeTest, TakesAMediumFactorByEllipticCurves) {
 
 // The scans of a sieve block against their plain twins: blocks with no
 // candidate, a few (the vector comparison of bucket entries), many (its
-// plain fallback), and candidates at both ends and in the last 64 bytes.
+// plain fallback), and candidates at both ends and in the last 64 bytes;
+// the scans that refill the block leave nothing else in it.
 TEST(SieveScanTest, VectorScansMatchThePlainOnes) {
     constexpr std::uint32_t kSize = 1 << 15, kMask = kSize - 1;
     std::mt19937 random(testing::UnitTest::GetInstance()->random_seed());
@@ -132,6 +133,13 @@ TEST(SieveScanTest, VectorScansMatchThePlainOnes) {
         FindCandidates(sieve.data(), kSize, fast);
         FindCandidatesPlain(sieve.data(), kSize, plain);
         EXPECT_EQ(fast, plain);
+        for (const CandidateTake take : CandidateTakeVersions()) {
+            std::vector<std::uint8_t> block = sieve;
+            std::vector<std::uint32_t> taken = {99};
+            take(block.data(), kSize, 0x3B, taken);
+            EXPECT_EQ(taken, plain);
+            EXPECT_EQ(block, std::vector<std::uint8_t>(kSize, 0x3B));
+        }
         std::vector<std::uint32_t> kept(entries.size()), kept_plain(entries.size());
         const std::uint32_t n = KeepEntriesAtCandidates(entries, kMask, sieve.data(), plain, kept.data());
         const std::uint32_t n_plain = KeepEntriesAtCandidatesPlain(entries, kMask, sieve.data(), kept_plain.data());
