@@ -836,6 +836,60 @@ private:
         sieve[InBlockOrSpill(r2)] += log;
     }
 
+    // AddHits for a count known only at run time (the medium primes, most
+    // of whose hits are those of the smallest): eight hits of each root per
+    // step, at the offsets 0, p, ..., 7 p from a pointer, so that a step
+    // spends one instruction per hit and four on moving on; then four, then
+    // one at a time.
+    static void AddManyHits(std::uint8_t* sieve, u32 p, std::uint8_t log, u32 r1, u32 r2, u32 hits) {
+        std::uint8_t* a = sieve + r1;
+        std::uint8_t* b = sieve + r2;
+        const std::size_t p1 = p, p2 = 2 * p1, p3 = 3 * p1, p4 = 4 * p1;
+        u32 inside = hits - 1;
+        const std::size_t p5 = 5 * p1, p6 = 6 * p1, p7 = 7 * p1, p8 = 8 * p1;
+        for (u32 i = inside / 8; i > 0; --i) {
+            a[0] += log;
+            b[0] += log;
+            a[p1] += log;
+            b[p1] += log;
+            a[p2] += log;
+            b[p2] += log;
+            a[p3] += log;
+            b[p3] += log;
+            a[p4] += log;
+            b[p4] += log;
+            a[p5] += log;
+            b[p5] += log;
+            a[p6] += log;
+            b[p6] += log;
+            a[p7] += log;
+            b[p7] += log;
+            a += p8;
+            b += p8;
+        }
+        inside %= 8;
+        for (u32 i = inside / 4; i > 0; --i) {
+            a[0] += log;
+            b[0] += log;
+            a[p1] += log;
+            b[p1] += log;
+            a[p2] += log;
+            b[p2] += log;
+            a[p3] += log;
+            b[p3] += log;
+            a += p4;
+            b += p4;
+        }
+        for (inside %= 4; inside > 0; --inside) {
+            *a += log;
+            *b += log;
+            a += p1;
+            b += p1;
+        }
+        sieve[InBlockOrSpill(static_cast<u32>(a - sieve))] += log;
+        sieve[InBlockOrSpill(static_cast<u32>(b - sieve))] += log;
+    }
+
     // The bucket sieve for an interval of one block: a bucket would be read
     // once, right after it was written, so the large primes' logs go
     // straight into the block (left at its start by the last polynomial's
@@ -888,7 +942,7 @@ private:
         const u32* hits = medium_hits_.data();
         for (u32 k = base_.sieve_begin; k < large_begin_; ++k) {
             if (skip[k]) continue;
-            AddHits(sieve, primes[k], logs[k], root1_[k], root2_[k], hits[k]);
+            AddManyHits(sieve, primes[k], logs[k], root1_[k], root2_[k], hits[k]);
         }
     }
 
