@@ -10,6 +10,7 @@
 #include <mutex>
 #include <set>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "factor/gf2.h"
@@ -58,6 +59,11 @@ constexpr int kDoubleLargeFromBits = 220;
 // are split: less than two, since cofactors near the square of the bound
 // rarely split into two primes below it, and every try costs.
 constexpr double kDoubleLargeLogs = 1.8;
+
+// Values g(x) of k n up to this size can fit 128 bits (they are about
+// M (k n)^(1/2), M at least 2^14): only these get the tables for dividing
+// in 128 bits.
+constexpr int kWordTrialBits = 2 * (128 - 14);
 
 // Rho steps spent on splitting a cofactor into two large primes: the
 // smaller is below 2^27 or so, and about its square root of steps find it.
@@ -381,6 +387,10 @@ struct FactorBase {
     // ones to a multiple of kRootTestLanes entries, for FindPrimesAtRoots.
     std::vector<float> float_primes, float_inverses;
     std::vector<u64> word_reciprocals;  // floor(2^64 / p), for WordModulus
+    // Of each odd prime, p^-1 mod 2^128 and floor((2^128 - 1) / p), for the
+    // trial division of values below 2^128 (0 for -1 and 2; empty when k n
+    // is too large for any value to be so small).
+    std::vector<u128> inverses, quotient_limits;
     std::vector<std::uint8_t> logs;  // log2 p times the sieve's scale, rounded
     std::vector<bool> sieved;  // false for -1, 2, the small primes and those dividing k
     u32 sieve_begin = 0;  // the first prime from kSieveFrom
@@ -1022,6 +1032,16 @@ private:
     }
 
     // Divides v by the base prime of index k as often as it goes.
+    // Below 2^128, by a multiplication with the prime's inverse modulo
+    // 2^128: v p^-1 mod 2^128 is v / p, at most (2^128 - 1) / p, when p
+    // divides v, and above that when it does not.
+    void DivideOut(u128& v, u32 k) {
+        const u128 inverse = base_.inverses[k], limit = base_.quotient_limits[k];
+        for (u128 quotient = v * inverse; quotient <= limit; quotient = v * inverse) {
+            v = quotient;
+            factors_.push_back(k);
+        }
+    }
     void DivideOut(Wide& v, u32 k) {
         u64 rest = 0;
         for (;;) {
@@ -1081,17 +1101,52 @@ private:
             v = ShiftRight(v, twos);
             factors_.insert(factors_.end(), static_cast<std::size_t>(twos), 1u);
         }
+        if (v.FitsU128() && !base_.inverses.empty()) {
+            u128 word = v.Low128();
+            DivideOverBase(word, x, position, offset);
+            v = Wide(word);
+        } else {
+            DivideOverBase(v, x, position, offset);
+        }
+        const bool full = v == Wide(1);
+        u64 large1 = 1, large2 = 1;
+        if (!full && !SplitCofactor(v, &large1, &large2)) return;
+        // y = A x + B, with y^2 - k n = A g(x).
+        Relation r;
+        r.factors = factors_;
+        r.ys.push_back(AddSigned(ax, b_).magnitude);
+        if (full) {
+            fulls.push_back(std::move(r));
+        } else {
+            partials.push_back({large1, large2, std::move(r)});
+        }
+    }
+
+    // Divides the odd part v of g(x) by the base primes that divide it, in
+    // 128 bits (Value u128) where it fits, in a Wide where not.
+    template <typename Value>
+    void DivideOverBase(Value& v, std::int64_t x, u32 position, int offset) {
+        constexpr bool kWord = std::is_same_v<Value, u128>;
         // The primes without roots for this A: those of k by a remainder,
         // those of A by 2 B x + C; then the small and medium ones by their
         // roots.  A division only where one divides (a prime of the first
         // kinds, done already, divides no more).
+        // In 128 bits the division is its own test.
         for (u32 k : by_remainder_) {
-            if (Remainder(v, base_.primes[k]) == 0) DivideOut(v, k);
+            if constexpr (kWord) {
+                DivideOut(v, k);
+            } else if (Remainder(v, base_.primes[k]) == 0) {
+                DivideOut(v, k);
+            }
         }
         for (std::size_t l = 0; l < q_.size(); ++l) {
-            const u64 q = base_.primes[q_[l]];
-            const u64 x_mod = static_cast<u64>(x % static_cast<std::int64_t>(q) + static_cast<std::int64_t>(q));
-            if ((q_terms_[l].first * (x_mod % q) + q_terms_[l].second) % q == 0) DivideOut(v, q_[l]);
+            if constexpr (kWord) {
+                DivideOut(v, q_[l]);
+            } else {
+                const u64 q = base_.primes[q_[l]];
+                const u64 x_mod = static_cast<u64>(x % static_cast<std::int64_t>(q) + static_cast<std::int64_t>(q));
+                if ((q_terms_[l].first * (x_mod % q) + q_terms_[l].second) % q == 0) DivideOut(v, q_[l]);
+            }
         }
         // Those that do not divide but whose roots were left from an
         // earlier A (the primes of A and of k) cost a division, no more.
@@ -1105,18 +1160,6 @@ private:
             if ((hit & kOffsetMask) == static_cast<u32>(offset)) {
                 DivideOut(v, large_begin_ + (hit >> kBlockBits));
             }
-        }
-        const bool full = v == Wide(1);
-        u64 large1 = 1, large2 = 1;
-        if (!full && !SplitCofactor(v, &large1, &large2)) return;
-        // y = A x + B, with y^2 - k n = A g(x).
-        Relation r;
-        r.factors = factors_;
-        r.ys.push_back(AddSigned(ax, b_).magnitude);
-        if (full) {
-            fulls.push_back(std::move(r));
-        } else {
-            partials.push_back({large1, large2, std::move(r)});
         }
     }
 
@@ -1215,6 +1258,19 @@ FactorBase BuildFactorBase(const Wide& kn, u32 k, u32 size) {
         base.float_inverses[i] = FloatInverse(base.primes[i]);
     }
     base.float_primes[0] = base.float_inverses[0] = 0.0f;
+    if (kn.Bits() <= kWordTrialBits) {
+        base.inverses.assign(base.primes.size(), 0);
+        base.quotient_limits.assign(base.primes.size(), 0);
+        for (std::size_t i = 2; i < base.primes.size(); ++i) {
+            // Newton's iteration doubles the bits of an inverse modulo a
+            // power of 2; p is its own inverse modulo 8.
+            const u128 p = base.primes[i];
+            u128 inverse = p;
+            for (int bits = 3; bits < 128; bits *= 2) inverse *= 2 - p * inverse;
+            base.inverses[i] = inverse;
+            base.quotient_limits[i] = ~u128{0} / p;
+        }
+    }
     base.sieve_begin = first_from(kSieveFrom);
     base.large_begin = first_from(kBucketFrom);
     return base;
