@@ -196,9 +196,11 @@ namespace {
 
 // The lanes set in `lanes` (bit l for prime k + l) whose primes are in
 // [from, to).
+// Read by their set bits: a hit is one lane or two of the eight or sixteen.
 void AddLanes(int lanes, u32 k, u32 from, u32 to, std::vector<u32>& found) {
-    for (u32 l = 0; lanes != 0; ++l, lanes >>= 1) {
-        if ((lanes & 1) != 0 && k + l >= from && k + l < to) found.push_back(k + l);
+    for (auto bits = static_cast<u32>(lanes); bits != 0; bits &= bits - 1) {
+        const u32 at = k + static_cast<u32>(__builtin_ctz(bits));
+        if (at >= from && at < to) found.push_back(at);
     }
 }
 
