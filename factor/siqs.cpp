@@ -18,6 +18,7 @@
 #include "factor/prime_test.h"
 #include "factor/relations.h"
 #include "factor/rho.h"
+#include "factor/root_setup.h"
 #include "factor/sieve_scan.h"
 
 namespace veltrim::factor {
@@ -165,45 +166,6 @@ u64 MulMod(u64 a, u64 b, u64 m) {
     assert((m >> 32) == 0 && a < m && b < m);
     return a * b % m;
 }
-
-// a^-1 mod p for p > 1 prime to a: the extended Euclidean algorithm, the
-// coefficient of a kept in [0, p) by tracking it with its sign folded in.
-u64 InverseModPrime(u64 a, u64 p) {
-    assert((p >> 32) == 0);
-    u32 r0 = static_cast<u32>(p), r1 = static_cast<u32>(a % p);  // 32-bit divisions: the quicker kind
-    std::int64_t t0 = 0, t1 = 1;
-    while (r1 != 0) {
-        const u32 q = r0 / r1;
-        u32 r2 = r0 - q * r1;
-        r0 = r1;
-        r1 = r2;
-        std::int64_t t2 = t0 - q * t1;
-        t0 = t1;
-        t1 = t2;
-    }
-    return static_cast<u64>(t0 < 0 ? t0 + static_cast<std::int64_t>(p) : t0);
-}
-
-// Arithmetic modulo an odd prime p < 2^32 without a division: x mod p for
-// x < 2^64 from q = floor(x r / 2^64), r = floor(2^64 / p), which is
-// floor(x / p) or one less.
-struct WordModulus {
-    u64 p;
-    u64 r;
-    u64 Reduce(u64 x) const {
-        const u64 q = static_cast<u64>((static_cast<u128>(x) * r) >> 64);
-        const u64 rest = x - q * p;
-        return rest >= p ? rest - p : rest;
-    }
-    u64 Mul(u64 a, u64 b) const { return Reduce(a * b); }  // a, b < p
-    u64 Pow(u64 a, u64 e) const {  // a < p
-        u64 result = 1;
-        for (; e != 0; e >>= 1, a = Mul(a, a)) {
-            if (e & 1) result = Mul(result, a);
-        }
-        return result;
-    }
-};
 
 // A square root of a quadratic residue a modulo an odd prime p
 // (Tonelli-Shanks), in the division-free arithmetic of `mod`.
@@ -575,7 +537,6 @@ public:
         root1_.resize(base.float_primes.size());
         root2_.resize(base.float_primes.size());
         ainv2b_.assign(static_cast<std::size_t>(s) * f, 0);
-        others_.resize(2 * static_cast<std::size_t>(s));
         skip_.assign(f, 1);
         // A one-block interval's block is refilled by the scan for
         // candidates; it starts full here.
@@ -679,53 +640,12 @@ private:
             q_values_.push_back(q);
             gammas_.push_back(gamma);
         }
-        // Modulo each prime p, in words: A = q_1 ... q_s, A / q_l from the
-        // products of the q before and after it, B_l = gamma_l (A / q_l),
-        // and B (still the sum of the B_l, not negative).  The run is bound
-        // by its multiplications, so none is spent where it can be spared:
-        // above the largest q_l (most of the base) the q_l and gamma_l
-        // (gamma_l < q_l) are their own remainders, and the additions are
-        // brought below p by a comparison, not a division.  A^-1 comes from
-        // the extended Euclidean algorithm, whose divisions run beside the
-        // products of other primes, where a^(p - 2) would add some 70.
-        const u64 m = static_cast<u64>(m_);
-        const std::size_t s = q_.size();
-        const auto set_up = [&]<bool kReduce>(std::size_t from, std::size_t to) {
-            u64* before = others_.data();      // product of the q before q_l, then of all but q_l
-            u64* q_mod = others_.data() + s;   // q_l mod p
-            for (std::size_t i = from; i < to; ++i) {
-                if (skip_[i]) {
-                    for (std::size_t l = 0; l < s; ++l) ainv2b_[l * f + i] = 0;
-                    continue;
-                }
-                const WordModulus mod{base_.primes[i], base_.word_reciprocals[i]};
-                const u64 p = mod.p;
-                u64 product = 1;
-                for (std::size_t l = 0; l < s; ++l) {
-                    before[l] = product;
-                    q_mod[l] = kReduce ? mod.Reduce(q_values_[l]) : q_values_[l];
-                    product = mod.Mul(product, q_mod[l]);
-                }
-                const u64 ainv = InverseModPrime(product, p);
-                u64 after = 1, b_mod = 0;
-                for (std::size_t l = s; l-- > 0;) {
-                    const u64 gamma = kReduce ? mod.Reduce(gammas_[l]) : gammas_[l];
-                    const u64 b_l = mod.Mul(gamma, mod.Mul(before[l], after));
-                    after = mod.Mul(after, q_mod[l]);
-                    // x - p wraps past x when x < p: the smaller is x mod p.
-                    b_mod = std::min(b_mod + b_l, b_mod + b_l - p);
-                    ainv2b_[l * f + i] = static_cast<u32>(mod.Mul(std::min(2 * b_l, 2 * b_l - p), ainv));
-                }
-                const u64 t = base_.roots[i];
-                root1_[i] = static_cast<u32>(mod.Reduce(mod.Mul(std::min(t - b_mod, t + p - b_mod), ainv) + m));
-                root2_[i] = static_cast<u32>(mod.Reduce(mod.Mul(mod.Reduce(2 * p - t - b_mod), ainv) + m));
-            }
-        };
-        const u64 largest_q = *std::max_element(q_values_.begin(), q_values_.end());
-        const auto above = std::upper_bound(base_.primes.begin(), base_.primes.end(), largest_q);
-        const auto split = static_cast<std::size_t>(above - base_.primes.begin());
-        set_up.template operator()<true>(0, split);
-        set_up.template operator()<false>(split, f);
+        // Modulo each prime p: A^-1, the 2 B_l A^-1 and the roots.  -1 and 2
+        // have none.
+        for (std::size_t l = 0; l < q_.size(); ++l) ainv2b_[l * f] = ainv2b_[l * f + 1] = 0;
+        const RootSetUpInput in{base_.primes.data(), base_.word_reciprocals.data(), base_.roots.data(),
+                                skip_.data(), q_values_, gammas_, static_cast<u64>(m_)};
+        SetUpRoots(in, 2, f, {root1_.data(), root2_.data(), ainv2b_.data(), f});
         FillBuckets(nullptr, false);
     }
 
@@ -1182,7 +1102,6 @@ private:
     Signed b_, two_b_, c_;
     std::vector<Wide> b_parts_;
     std::vector<u64> q_values_, gammas_;  // the primes of A and their gamma_l
-    std::vector<u64> others_;             // of InitialiseA, two per prime of A
     std::vector<u32> root1_, root2_;  // where p divides g: x + M modulo p
     std::vector<u32> next1_, next2_;  // of the medium primes: their next hits, from the current block
     std::vector<u32> medium_hits_;    // in one block: the hits of each root of a medium prime, at most

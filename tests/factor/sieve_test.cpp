@@ -1,6 +1,7 @@
 // The quadratic sieve on balanced semiprimes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "factor/factorize.h"
 #include "factor/ecm.h"
+#include "factor/root_setup.h"
 #include "factor/sieve_scan.h"
 #include "factor/siqs.h"
 #include "factor/wide.h"
@@ -200,6 +202,93 @@ TEST(SieveScanTest, RootTestMatchesRemainders) {
                 found.clear();
                 version(position, as_floats.data(), inverses.data(), roots1.data(), roots2.data(), from, to, found);
                 EXPECT_EQ(found, expected);
+            }
+        }
+    }
+}
+
+// The set-up of a new A against the definitions, in every version this
+// processor runs: primes from 3 to near 2^26 (the small ones also among
+// the qs, where A and its q values need reducing), As of one to seven
+// primes, skipped primes alone and in a run that fills a group of lanes
+// (left as they were), and ranges that end inside a group.
+TEST(RootSetUpTest, MatchesTheDefinitions) {
+    const auto is_prime = [](std::uint64_t n) {
+        for (std::uint64_t d = 2; d * d <= n; ++d) {
+            if (n % d == 0) return false;
+        }
+        return n >= 2;
+    };
+    std::vector<std::uint32_t> primes;
+    for (std::uint32_t n = 3; primes.size() < 150; n += 2) {
+        if (is_prime(n)) primes.push_back(n);
+    }
+    for (std::uint32_t n = 1000001; primes.size() < 170; n += 2) {
+        if (is_prime(n)) primes.push_back(n);
+    }
+    for (std::uint32_t n = (1u << 26) - 1; primes.size() < 177; n -= 2) {
+        if (is_prime(n)) primes.insert(primes.begin() + 170, n);
+    }
+    const std::size_t f = primes.size();
+    const auto mul = [](std::uint64_t a, std::uint64_t b, std::uint64_t p) { return a % p * (b % p) % p; };
+    const auto power = [&](std::uint64_t a, std::uint64_t e, std::uint64_t p) {
+        std::uint64_t r = 1;
+        for (; e != 0; e >>= 1, a = mul(a, a, p)) {
+            if (e & 1) r = mul(r, a, p);
+        }
+        return r;
+    };
+    std::mt19937 random(testing::UnitTest::GetInstance()->random_seed());
+    std::vector<std::uint64_t> reciprocals;
+    for (std::uint32_t p : primes) reciprocals.push_back(~std::uint64_t{0} / p);
+    for (const std::size_t s : {1u, 3u, 4u, 7u}) {
+        SCOPED_TRACE(s);
+        // The qs from the small primes and the larger ones.
+        std::vector<std::size_t> q_at;
+        while (q_at.size() < s) {
+            const std::size_t at = q_at.size() % 2 == 0 ? 3 + random() % 100 : 120 + random() % 30;
+            if (std::find(q_at.begin(), q_at.end(), at) == q_at.end()) q_at.push_back(at);
+        }
+        std::vector<std::uint64_t> qs, gammas;
+        std::vector<std::uint8_t> skip(f, 0);
+        for (std::size_t at : q_at) {
+            qs.push_back(primes[at]);
+            gammas.push_back(1 + random() % (primes[at] - 1));
+            skip[at] = 1;
+        }
+        for (std::size_t k = 40; k < 44; ++k) skip[k] = 1;
+        skip[61] = skip[171] = 1;
+        std::vector<std::uint32_t> roots(f);
+        for (std::size_t k = 0; k < f; ++k) roots[k] = 1 + static_cast<std::uint32_t>(random() % (primes[k] - 1));
+        const std::uint64_t m = 1 + random() % (1u << 19);
+        const RootSetUpInput in{primes.data(), reciprocals.data(), roots.data(), skip.data(), qs, gammas, m};
+        for (const auto& [from, to] : {std::pair<std::size_t, std::size_t>{0, f}, {5, 171}, {9, 10}}) {
+            for (const RootSetUp version : RootSetUpVersions()) {
+                constexpr std::uint32_t kLeft = 0xDEADBEEF;
+                std::vector<std::uint32_t> roots1(f, kLeft), roots2(f, kLeft), ainv2b(s * f, kLeft);
+                version(in, from, to, {roots1.data(), roots2.data(), ainv2b.data(), f});
+                for (std::size_t k = 0; k < f; ++k) {
+                    SCOPED_TRACE(primes[k]);
+                    const std::uint64_t p = primes[k];
+                    if (k < from || k >= to || skip[k]) {
+                        EXPECT_EQ(roots1[k], kLeft);
+                        EXPECT_EQ(roots2[k], kLeft);
+                        for (std::size_t l = 0; l < s; ++l) {
+                            EXPECT_EQ(ainv2b[l * f + k], k < from || k >= to ? kLeft : 0u);
+                        }
+                        continue;
+                    }
+                    std::uint64_t a = 1, b = 0;
+                    for (std::uint64_t q : qs) a = mul(a, q, p);
+                    const std::uint64_t ainv = power(a, p - 2, p);
+                    for (std::size_t l = 0; l < s; ++l) {
+                        const std::uint64_t b_l = mul(gammas[l], mul(a, power(qs[l], p - 2, p), p), p);
+                        b = (b + b_l) % p;
+                        EXPECT_EQ(ainv2b[l * f + k], mul(2 * b_l, ainv, p));
+                    }
+                    EXPECT_EQ(roots1[k], (mul(roots[k] + p - b, ainv, p) + m) % p);
+                    EXPECT_EQ(roots2[k], (mul(2 * p - roots[k] - b, ainv, p) + m) % p);
+                }
             }
         }
     }
