@@ -25,6 +25,7 @@ namespace veltrim::factor {
 namespace {
 
 using u32 = std::uint32_t;
+__extension__ typedef __int128 i128;
 
 // One block of the sieve: the size of the L1 data cache of the machines we
 // measure on, so that the additions of the many small primes stay in it.
@@ -852,6 +853,20 @@ private:
         const Wide b2 = Multiply(b_.magnitude, b_.magnitude);
         c_ = Signed{DivRem(Subtract(kn_, b2), a_).first, true};
         two_b_ = Signed{Add(b_.magnitude, b_.magnitude), b_.negative};
+        // |x| <= M < 2^20: the values fit 128 bits, with their sign, when
+        // A < 2^85, 2 B < 2^105 and C < 2^125, and the base has the tables
+        // to divide them there.
+        small_values_ = a_.Bits() <= 85 && two_b_.magnitude.Bits() <= 105 && c_.magnitude.Bits() <= 125 &&
+                        !base_.inverses.empty();
+        if (small_values_) {
+            const auto as_signed = [](const Signed& value) {
+                const auto magnitude = static_cast<i128>(value.magnitude.Low128());
+                return value.negative ? -magnitude : magnitude;
+            };
+            a_small_ = static_cast<i128>(a_.Low128());
+            two_b_small_ = as_signed(two_b_);
+            c_small_ = as_signed(c_);
+        }
         // Modulo a prime q of A, g(x) = 2 B x + C.
         q_terms_.clear();
         for (u32 i : q_) {
@@ -1007,26 +1022,45 @@ private:
         const u32 position = static_cast<u32>(block * kBlockBytes + offset);
         const std::int64_t x = static_cast<std::int64_t>(position) - m_;
         const u64 x_abs = static_cast<u64>(x < 0 ? -x : x);
-        const Signed ax{MultiplySmall(a_, x_abs), x < 0};
-        const Signed ax2b = AddSigned(ax, two_b_);
-        const Signed g = AddSigned(Signed{MultiplySmall(ax2b.magnitude, x_abs), ax2b.negative != (x < 0)}, c_);
-        if (g.magnitude.IsZero()) return;
-        Wide v = g.magnitude;
+        Wide v;
         factors_.clear();
-        if (g.negative) factors_.push_back(0);
-        for (u32 i : q_) factors_.push_back(i);
-        int twos = 0;
-        while (!v.Bit(twos)) ++twos;
-        if (twos > 0) {
-            v = ShiftRight(v, twos);
-            factors_.insert(factors_.end(), static_cast<std::size_t>(twos), 1u);
-        }
-        if (v.FitsU128() && !base_.inverses.empty()) {
-            u128 word = v.Low128();
+        if (small_values_) {
+            // In 128 bits: |A x^2|, |2 B x| and |C| are below 2^125.
+            const i128 x_wide = x;
+            const i128 g = (a_small_ * x_wide + two_b_small_) * x_wide + c_small_;
+            if (g == 0) return;
+            if (g < 0) factors_.push_back(0);
+            for (u32 i : q_) factors_.push_back(i);
+            u128 word = static_cast<u128>(g < 0 ? -g : g);
+            const int twos = static_cast<u64>(word) != 0 ? std::countr_zero(static_cast<u64>(word))
+                                                         : 64 + std::countr_zero(static_cast<u64>(word >> 64));
+            if (twos > 0) {
+                word >>= twos;
+                factors_.insert(factors_.end(), static_cast<std::size_t>(twos), 1u);
+            }
             DivideOverBase(word, x, position, offset);
             v = Wide(word);
         } else {
-            DivideOverBase(v, x, position, offset);
+            const Signed ax{MultiplySmall(a_, x_abs), x < 0};
+            const Signed ax2b = AddSigned(ax, two_b_);
+            const Signed g = AddSigned(Signed{MultiplySmall(ax2b.magnitude, x_abs), ax2b.negative != (x < 0)}, c_);
+            if (g.magnitude.IsZero()) return;
+            v = g.magnitude;
+            if (g.negative) factors_.push_back(0);
+            for (u32 i : q_) factors_.push_back(i);
+            int twos = 0;
+            while (!v.Bit(twos)) ++twos;
+            if (twos > 0) {
+                v = ShiftRight(v, twos);
+                factors_.insert(factors_.end(), static_cast<std::size_t>(twos), 1u);
+            }
+            if (v.FitsU128() && !base_.inverses.empty()) {
+                u128 word = v.Low128();
+                DivideOverBase(word, x, position, offset);
+                v = Wide(word);
+            } else {
+                DivideOverBase(v, x, position, offset);
+            }
         }
         const bool full = v == Wide(1);
         u64 large1 = 1, large2 = 1;
@@ -1034,7 +1068,7 @@ private:
         // y = A x + B, with y^2 - k n = A g(x).
         Relation r;
         r.factors = factors_;
-        r.ys.push_back(AddSigned(ax, b_).magnitude);
+        r.ys.push_back(AddSigned(Signed{MultiplySmall(a_, x_abs), x < 0}, b_).magnitude);
         if (full) {
             fulls.push_back(std::move(r));
         } else {
@@ -1100,6 +1134,8 @@ private:
     std::vector<u32> q_;
     Wide a_;
     Signed b_, two_b_, c_;
+    bool small_values_ = false;             // g(x) is found and divided in 128 bits
+    i128 a_small_ = 0, two_b_small_ = 0, c_small_ = 0;  // A, 2 B and C then
     std::vector<Wide> b_parts_;
     std::vector<u64> q_values_, gammas_;  // the primes of A and their gamma_l
     std::vector<u32> root1_, root2_;  // where p divides g: x + M modulo p
