@@ -276,7 +276,96 @@ __attribute__((target("avx512f"))) void FindPrimesAtRootsAvx512(u32 position, co
 }
 #endif
 
+using u16 = std::uint16_t;
+
+void FindPrimesAtShortRootsPlain(u32 position, const u16* primes, const u16*, const u16* roots1,
+                                 const u16* roots2, u32 from, u32 to, std::vector<u32>& found) {
+    for (u32 k = from; k < to; ++k) {
+        const u32 at = position % primes[k];
+        if (at == roots1[k] || at == roots2[k]) found.push_back(k);
+    }
+}
+
+// x - p floor(x r / 2^16), r = floor(2^16 / p), is x mod p or that plus p
+// for x < 2^15 (the quotient is less than x / 2^16 < 1/2 short), and below
+// 2^16; p is taken off where the saturated p - (x mod p) is 0.  The
+// 16-bit comparisons give two mask bits per lane.
+void FindPrimesAtShortRootsSse2(u32 position, const u16* primes, const u16* reciprocals, const u16* roots1,
+                                const u16* roots2, u32 from, u32 to, std::vector<u32>& found) {
+#if defined(__SSE2__)
+    assert(position < kShortRootBound);
+    const __m128i x = _mm_set1_epi16(static_cast<short>(position));
+    const __m128i zero = _mm_setzero_si128();
+    for (u32 k = from & ~(kRootTestLanes - 1); k < to; k += 8) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(primes + k));
+        const __m128i q = _mm_mulhi_epu16(x, _mm_loadu_si128(reinterpret_cast<const __m128i*>(reciprocals + k)));
+        __m128i r = _mm_sub_epi16(x, _mm_mullo_epi16(q, p));
+        r = _mm_sub_epi16(r, _mm_and_si128(_mm_cmpeq_epi16(_mm_subs_epu16(p, r), zero), p));
+        const __m128i hit =
+            _mm_or_si128(_mm_cmpeq_epi16(r, _mm_loadu_si128(reinterpret_cast<const __m128i*>(roots1 + k))),
+                         _mm_cmpeq_epi16(r, _mm_loadu_si128(reinterpret_cast<const __m128i*>(roots2 + k))));
+        const int lanes = _mm_movemask_epi8(hit);
+        if (lanes != 0) [[unlikely]] {
+            // Every other bit: one per lane.
+            for (auto bits = static_cast<u32>(lanes) & 0x5555u; bits != 0; bits &= bits - 1) {
+                const u32 at = k + static_cast<u32>(__builtin_ctz(bits)) / 2;
+                if (at >= from && at < to) found.push_back(at);
+            }
+        }
+    }
+#else
+    FindPrimesAtShortRootsPlain(position, primes, reciprocals, roots1, roots2, from, to, found);
+#endif
+}
+
+#if defined(VELTRIM_ROOT_TEST_AVX2)
+// The same, sixteen primes at a time.
+__attribute__((target("avx2"))) void FindPrimesAtShortRootsAvx2(u32 position, const u16* primes,
+                                                                const u16* reciprocals, const u16* roots1,
+                                                                const u16* roots2, u32 from, u32 to,
+                                                                std::vector<u32>& found) {
+    assert(position < kShortRootBound);
+    const __m256i x = _mm256_set1_epi16(static_cast<short>(position));
+    for (u32 k = from & ~(kRootTestLanes - 1); k < to; k += 16) {
+        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(primes + k));
+        const __m256i q =
+            _mm256_mulhi_epu16(x, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(reciprocals + k)));
+        __m256i r = _mm256_sub_epi16(x, _mm256_mullo_epi16(q, p));
+        r = _mm256_min_epu16(r, _mm256_sub_epi16(r, p));  // r - p wraps above r where r < p
+        const __m256i hit = _mm256_or_si256(
+            _mm256_cmpeq_epi16(r, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(roots1 + k))),
+            _mm256_cmpeq_epi16(r, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(roots2 + k))));
+        const int lanes = _mm256_movemask_epi8(hit);
+        if (lanes != 0) [[unlikely]] {
+            for (u32 bits = static_cast<u32>(lanes) & 0x55555555u; bits != 0; bits &= bits - 1) {
+                const u32 at = k + static_cast<u32>(__builtin_ctz(bits)) / 2;
+                if (at >= from && at < to) found.push_back(at);
+            }
+        }
+    }
+}
+#endif
+
 }  // namespace
+
+void FindPrimesAtShortRoots(u32 position, const u16* primes, const u16* reciprocals, const u16* roots1,
+                            const u16* roots2, u32 from, u32 to, std::vector<u32>& found) {
+#if defined(VELTRIM_ROOT_TEST_AVX2)
+    if (__builtin_cpu_supports("avx2")) {
+        FindPrimesAtShortRootsAvx2(position, primes, reciprocals, roots1, roots2, from, to, found);
+        return;
+    }
+#endif
+    FindPrimesAtShortRootsSse2(position, primes, reciprocals, roots1, roots2, from, to, found);
+}
+
+std::vector<ShortRootTest> ShortRootTestVersions() {
+    std::vector<ShortRootTest> versions = {FindPrimesAtShortRootsPlain, FindPrimesAtShortRootsSse2};
+#if defined(VELTRIM_ROOT_TEST_AVX2)
+    if (__builtin_cpu_supports("avx2")) versions.push_back(FindPrimesAtShortRootsAvx2);
+#endif
+    return versions;
+}
 
 void FindPrimesAtRoots(u32 position, const float* primes, const float* inverses, const u32* roots1,
                        const u32* roots2, u32 from, u32 to, std::vector<u32>& found) {

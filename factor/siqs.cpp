@@ -358,6 +358,11 @@ struct FactorBase {
     std::vector<bool> sieved;  // false for -1, 2, the small primes and those dividing k
     u32 sieve_begin = 0;  // the first prime from kSieveFrom
     u32 large_begin = 0;  // the first prime from kBucketFrom (or the size of the base)
+    // The primes below kShortRootBound (0 for -1) and floor(2^16 / p) (0
+    // for -1), padded like float_primes, up to short_end, the first prime
+    // from that bound (or the size of the base).
+    std::vector<std::uint16_t> short_primes, short_reciprocals;
+    u32 short_end = 0;
 };
 
 // A set of 64-bit hashes in one array: open addressing with linear
@@ -537,6 +542,11 @@ public:
         // Read by FindPrimesAtRoots up to a multiple of kRootTestLanes.
         root1_.resize(base.float_primes.size());
         root2_.resize(base.float_primes.size());
+        if (blocks_ == 1) {
+            const std::size_t lanes = (base.short_end + kRootTestLanes - 1) / kRootTestLanes * kRootTestLanes;
+            short_roots1_.resize(lanes);
+            short_roots2_.resize(lanes);
+        }
         ainv2b_.assign(static_cast<std::size_t>(s) * f, 0);
         skip_.assign(f, 1);
         // A one-block interval's block is refilled by the scan for
@@ -897,6 +907,14 @@ private:
             // Nothing reads the block after the scan, which leaves it at its
             // start for the next polynomial.
             TakeCandidates(sieve_.data(), kBlockBytes, start_, candidates_);
+            if (candidates_.empty()) return;
+            // The roots the root test reads in 16 bits, up to a multiple of
+            // its lanes.
+            const auto narrow = [](const u32* __restrict from, std::uint16_t* __restrict to, std::size_t count) {
+                for (std::size_t k = 0; k < count; ++k) to[k] = static_cast<std::uint16_t>(from[k]);
+            };
+            narrow(root1_.data(), short_roots1_.data(), short_roots1_.size());
+            narrow(root2_.data(), short_roots2_.data(), short_roots2_.size());
             large_hit_count_ = 0;
             for (u32 offset : candidates_) TrialDivide(0, static_cast<int>(offset), fulls, partials);
             return;
@@ -1105,9 +1123,18 @@ private:
         // Those that do not divide but whose roots were left from an
         // earlier A (the primes of A and of k) cost a division, no more.
         at_roots_.clear();
-        FindPrimesAtRoots(position, base_.float_primes.data(), base_.float_inverses.data(), root1_.data(),
-                          root2_.data(), 2, blocks_ == 1 ? static_cast<u32>(base_.primes.size()) : large_begin_,
-                          at_roots_);
+        const u32 end = blocks_ == 1 ? static_cast<u32>(base_.primes.size()) : large_begin_;
+        u32 from = 2;
+        if (blocks_ == 1) {
+            // Positions below 2^15: the primes below it in 16-bit lanes.
+            from = std::min(end, base_.short_end);
+            FindPrimesAtShortRoots(position, base_.short_primes.data(), base_.short_reciprocals.data(),
+                                   short_roots1_.data(), short_roots2_.data(), 2, from, at_roots_);
+        }
+        if (from < end) {
+            FindPrimesAtRoots(position, base_.float_primes.data(), base_.float_inverses.data(), root1_.data(),
+                              root2_.data(), from, end, at_roots_);
+        }
         for (u32 k : at_roots_) DivideOut(v, k);
         for (u32 h = 0; h < large_hit_count_; ++h) {
             const u32 hit = large_hits_[h];
@@ -1139,6 +1166,7 @@ private:
     std::vector<Wide> b_parts_;
     std::vector<u64> q_values_, gammas_;  // the primes of A and their gamma_l
     std::vector<u32> root1_, root2_;  // where p divides g: x + M modulo p
+    std::vector<std::uint16_t> short_roots1_, short_roots2_;  // of a one-block interval, below base_.short_end
     std::vector<u32> next1_, next2_;  // of the medium primes: their next hits, from the current block
     std::vector<u32> medium_hits_;    // in one block: the hits of each root of a medium prime, at most
     std::vector<u32> ainv2b_;  // [l * f + k] = 2 B_l A^-1 mod p_k, 0 for the primes without roots
@@ -1213,6 +1241,14 @@ FactorBase BuildFactorBase(const Wide& kn, u32 k, u32 size) {
         base.float_inverses[i] = FloatInverse(base.primes[i]);
     }
     base.float_primes[0] = base.float_inverses[0] = 0.0f;
+    base.short_end = first_from(kShortRootBound);
+    base.short_primes.assign(padded, 1);
+    base.short_reciprocals.assign(padded, 0);
+    base.short_primes[0] = 0;
+    for (std::size_t i = 1; i < base.short_end; ++i) {
+        base.short_primes[i] = static_cast<std::uint16_t>(base.primes[i]);
+        base.short_reciprocals[i] = static_cast<std::uint16_t>((u32{1} << 16) / base.primes[i]);
+    }
     if (kn.Bits() <= kWordTrialBits) {
         base.inverses.assign(base.primes.size(), 0);
         base.quotient_limits.assign(base.primes.size(), 0);

@@ -207,6 +207,48 @@ TEST(SieveScanTest, RootTestMatchesRemainders) {
     }
 }
 
+// The 16-bit root test of one block likewise: primes from 2 to just below
+// 2^15, positions at both ends and at multiples of each prime and one
+// below, ranges that start and end inside a group of lanes.
+TEST(SieveScanTest, ShortRootTestMatchesRemainders) {
+    std::mt19937 random(testing::UnitTest::GetInstance()->random_seed());
+    std::vector<std::uint32_t> primes = {0, 2, 3, 5, 7, 181, 32749, 32767};
+    while (primes.size() < 203) primes.push_back(2 + random() % (kShortRootBound - 2));
+    const auto size = static_cast<std::uint32_t>(primes.size());
+    const std::uint32_t rounded = (size + kRootTestLanes - 1) / kRootTestLanes * kRootTestLanes;
+    std::vector<std::uint16_t> narrow(rounded, 1), reciprocals(rounded, 0), roots1(rounded), roots2(rounded);
+    for (std::uint32_t k = 1; k < size; ++k) {
+        narrow[k] = static_cast<std::uint16_t>(primes[k]);
+        reciprocals[k] = static_cast<std::uint16_t>((1u << 16) / primes[k]);
+    }
+    narrow[0] = 0;
+    std::vector<std::uint32_t> positions = {0, 1, kShortRootBound - 1};
+    for (std::uint32_t k = 1; k < size; ++k) {
+        const std::uint32_t multiple = primes[k] * (1 + random() % ((kShortRootBound - 1) / primes[k]));
+        positions.push_back(multiple - 1);
+        positions.push_back(multiple);
+    }
+    for (std::uint32_t position : positions) {
+        SCOPED_TRACE(position);
+        for (std::uint32_t k = 1; k < size; ++k) {
+            const std::uint32_t at = position % primes[k];
+            roots1[k] = static_cast<std::uint16_t>(k % 3 == 0 ? at : (at + 1) % primes[k]);
+            roots2[k] = static_cast<std::uint16_t>(k % 3 == 1 ? at : (at + primes[k] - 1) % primes[k]);
+        }
+        for (const auto& [from, to] : {std::pair<std::uint32_t, std::uint32_t>{1, size}, {2, size - 2}, {5, 6}, {17, 40}}) {
+            std::vector<std::uint32_t> expected;
+            for (std::uint32_t k = from; k < to; ++k) {
+                if (k % 3 != 2) expected.push_back(k);
+            }
+            for (const ShortRootTest version : ShortRootTestVersions()) {
+                std::vector<std::uint32_t> found;
+                version(position, narrow.data(), reciprocals.data(), roots1.data(), roots2.data(), from, to, found);
+                EXPECT_EQ(found, expected);
+            }
+        }
+    }
+}
+
 // The set-up of a new A against the definitions, in every version this
 // processor runs: primes from 3 to near 2^26 (the small ones also among
 // the qs, where A and its q values need reducing), As of one to seven
