@@ -1048,7 +1048,7 @@ private:
             const i128 g = (a_small_ * x_wide + two_b_small_) * x_wide + c_small_;
             if (g == 0) return;
             if (g < 0) factors_.push_back(0);
-            for (u32 i : q_) factors_.push_back(i);
+            factors_.insert(factors_.end(), q_.begin(), q_.end());
             u128 word = static_cast<u128>(g < 0 ? -g : g);
             const int twos = static_cast<u64>(word) != 0 ? std::countr_zero(static_cast<u64>(word))
                                                          : 64 + std::countr_zero(static_cast<u64>(word >> 64));
@@ -1065,7 +1065,7 @@ private:
             if (g.magnitude.IsZero()) return;
             v = g.magnitude;
             if (g.negative) factors_.push_back(0);
-            for (u32 i : q_) factors_.push_back(i);
+            factors_.insert(factors_.end(), q_.begin(), q_.end());
             int twos = 0;
             while (!v.Bit(twos)) ++twos;
             if (twos > 0) {
