@@ -550,8 +550,10 @@ public:
         ainv2b_.assign(static_cast<std::size_t>(s) * f, 0);
         skip_.assign(f, 1);
         // A one-block interval's block is refilled by the scan for
-        // candidates; it starts full here.
-        sieve_.assign(kBlockBytes + kSpill, start_);
+        // candidates; it starts full here.  Past the block, the spill, and
+        // room for the pointers of AddManyHits, which end less than a
+        // medium prime past it.
+        sieve_.assign(kBlockBytes + std::max(kSpill, kBucketFrom), start_);
         if (blocks_ > 1) {
             next1_.resize(large_begin_);
             next2_.resize(large_begin_);
@@ -778,16 +780,30 @@ private:
     }
 
     // AddHits for a count known only at run time (the medium primes, most
-    // of whose hits are those of the smallest): eight hits of each root per
-    // step, at the offsets 0, p, ..., 7 p from a pointer, so that a step
-    // spends one instruction per hit and four on moving on; then four, then
-    // one at a time.
+    // of whose hits are those of the smallest).  The hits inside the block
+    // are added first up to a multiple of eight, by a jump into a run of
+    // single steps, then eight of each root per step, at the offsets 0, p,
+    // ..., 7 p from a pointer, so that a step spends one instruction per hit
+    // and four on moving on.  The last hit of a root falls inside the block
+    // or on the first byte past it, in the spill (p < kBucketFrom: the
+    // pointer is at most p past the block).
     static void AddManyHits(std::uint8_t* sieve, u32 p, std::uint8_t log, u32 r1, u32 r2, u32 hits) {
         std::uint8_t* a = sieve + r1;
         std::uint8_t* b = sieve + r2;
-        const std::size_t p1 = p, p2 = 2 * p1, p3 = 3 * p1, p4 = 4 * p1;
-        u32 inside = hits - 1;
-        const std::size_t p5 = 5 * p1, p6 = 6 * p1, p7 = 7 * p1, p8 = 8 * p1;
+        const std::size_t p1 = p;
+        const u32 inside = hits - 1;
+        switch (inside % 8) {
+            case 7: *a += log, *b += log, a += p1, b += p1; [[fallthrough]];
+            case 6: *a += log, *b += log, a += p1, b += p1; [[fallthrough]];
+            case 5: *a += log, *b += log, a += p1, b += p1; [[fallthrough]];
+            case 4: *a += log, *b += log, a += p1, b += p1; [[fallthrough]];
+            case 3: *a += log, *b += log, a += p1, b += p1; [[fallthrough]];
+            case 2: *a += log, *b += log, a += p1, b += p1; [[fallthrough]];
+            case 1: *a += log, *b += log, a += p1, b += p1; [[fallthrough]];
+            default: break;
+        }
+        const std::size_t p2 = 2 * p1, p3 = 3 * p1, p4 = 4 * p1, p5 = 5 * p1, p6 = 6 * p1, p7 = 7 * p1,
+                          p8 = 8 * p1;
         for (u32 i = inside / 8; i > 0; --i) {
             a[0] += log;
             b[0] += log;
@@ -808,27 +824,9 @@ private:
             a += p8;
             b += p8;
         }
-        inside %= 8;
-        for (u32 i = inside / 4; i > 0; --i) {
-            a[0] += log;
-            b[0] += log;
-            a[p1] += log;
-            b[p1] += log;
-            a[p2] += log;
-            b[p2] += log;
-            a[p3] += log;
-            b[p3] += log;
-            a += p4;
-            b += p4;
-        }
-        for (inside %= 4; inside > 0; --inside) {
-            *a += log;
-            *b += log;
-            a += p1;
-            b += p1;
-        }
-        sieve[InBlockOrSpill(static_cast<u32>(a - sieve))] += log;
-        sieve[InBlockOrSpill(static_cast<u32>(b - sieve))] += log;
+        std::uint8_t* const past = sieve + kBlockBytes;
+        *std::min(a, past) += log;
+        *std::min(b, past) += log;
     }
 
     // The bucket sieve for an interval of one block: a bucket would be read
