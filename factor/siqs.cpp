@@ -602,16 +602,22 @@ private:
                 q_.push_back(i);
                 log2_a += std::log2(static_cast<double>(base_.primes[i]));
             }
-            // The last: the usable base prime nearest to target / product.
+            // The last: the usable base prime nearest to target / product
+            // by their ratio, the larger over the smaller (no logarithms),
+            // among the ascending primes up to the first above it that is
+            // no nearer.
             const double want = std::exp2(target_a_log2_ - log2_a);
             u32 best = 0;
             double best_distance = 1e300;
             for (u32 i = 2; i < large_begin_; ++i) {
                 if (!base_.sieved[i] || std::find(q_.begin(), q_.end(), i) != q_.end()) continue;
-                const double distance = std::abs(std::log(base_.primes[i] / want));
+                const double p = base_.primes[i];
+                const double distance = p < want ? want / p : p / want;
                 if (distance < best_distance) {
                     best_distance = distance;
                     best = i;
+                } else if (p > want) {
+                    break;
                 }
             }
             q_.push_back(best);
