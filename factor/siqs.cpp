@@ -1090,7 +1090,12 @@ private:
         // y = A x + B, with y^2 - k n = A g(x).
         Relation r;
         r.factors = factors_;
-        r.ys.push_back(AddSigned(Signed{MultiplySmall(a_, x_abs), x < 0}, b_).magnitude);
+        if (small_values_) {
+            const i128 y = a_small_ * x + two_b_small_ / 2;
+            r.ys.push_back(Wide(static_cast<u128>(y < 0 ? -y : y)));
+        } else {
+            r.ys.push_back(AddSigned(Signed{MultiplySmall(a_, x_abs), x < 0}, b_).magnitude);
+        }
         if (full) {
             fulls.push_back(std::move(r));
         } else {
