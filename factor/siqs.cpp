@@ -881,8 +881,10 @@ private:
             two_b_small_ = as_signed(two_b_);
             c_small_ = as_signed(c_);
         }
-        // Modulo a prime q of A, g(x) = 2 B x + C.
+        // Modulo a prime q of A, g(x) = 2 B x + C: for the division of
+        // values in a Wide (in 128 bits the division is its own test).
         q_terms_.clear();
+        if (small_values_) return;
         for (u32 i : q_) {
             const u64 q = base_.primes[i];
             const u64 b = Remainder(two_b_.magnitude, q), c = Remainder(c_.magnitude, q);
