@@ -293,19 +293,20 @@ Dependencies DenseDependencies(const Relations& relations, u32 primes, std::size
     // own, which shrinks with every pivot; the rows left at the end are
     // zero, each one dependency.  The rows before the pivot in the list do
     // not hold the column, so the additions start at it.
-    std::vector<u32> open(rows);
-    std::iota(open.begin(), open.end(), 0u);
+    // The list holds the rows' addresses, in the order of the rows.
+    std::vector<u64*> open(rows);
+    for (std::size_t i = 0; i < rows; ++i) open[i] = row(i);
     for (std::size_t c = 0; c < used; ++c) {
         const std::size_t word = c / 64;
         const u64 bit = u64{1} << (c % 64);
         std::size_t at = 0;
-        while (at < open.size() && !(row(open[at])[word] & bit)) ++at;
+        while (at < open.size() && !(open[at][word] & bit)) ++at;
         if (at == open.size()) continue;
-        const u64* source = row(open[at]);
+        const u64* source = open[at];
         open[at] = open.back();
         open.pop_back();
         for (std::size_t k = at; k < open.size(); ++k) {
-            u64* target = row(open[k]);
+            u64* target = open[k];
             if (!(target[word] & bit)) continue;
             for (std::size_t w = word; w < width; ++w) target[w] ^= source[w];
         }
@@ -314,7 +315,7 @@ Dependencies DenseDependencies(const Relations& relations, u32 primes, std::size
     Dependencies dependencies;
     for (std::size_t k = 0; k < open.size() && dependencies.size() < max_dependencies; ++k) {
         std::vector<u32> subset;
-        const u64* history = row(open[k]) + prime_words;
+        const u64* history = open[k] + prime_words;
         for (std::size_t w = 0; w < history_words; ++w) {
             for (u64 bits = history[w]; bits != 0; bits &= bits - 1) {
                 subset.push_back(static_cast<u32>(w * 64 + static_cast<std::size_t>(std::countr_zero(bits))));

@@ -46,6 +46,88 @@ void FindCandidates(const std::uint8_t* sieve, u32 size, std::vector<u32>& candi
     }
 }
 
+namespace {
+
+void TakeCandidatesPlain(std::uint8_t* sieve, u32 size, std::uint8_t refill, std::vector<u32>& candidates) {
+    FindCandidatesPlain(sieve, size, candidates);
+    std::memset(sieve, refill, size);
+}
+
+// The offsets of the set bits of `mask`, each plus `base`.
+void AddSetBits(u32 mask, u32 base, std::vector<u32>& candidates) {
+    for (; mask != 0; mask &= mask - 1) candidates.push_back(base + static_cast<u32>(__builtin_ctz(mask)));
+}
+
+void TakeCandidatesSse2(std::uint8_t* sieve, u32 size, std::uint8_t refill, std::vector<u32>& candidates) {
+#if defined(__SSE2__)
+    assert(size % 64 == 0);
+    candidates.clear();
+    const __m128i fill = _mm_set1_epi8(static_cast<char>(refill));
+    for (u32 j = 0; j < size; j += 64) {
+        auto* at = reinterpret_cast<__m128i*>(sieve + j);
+        const __m128i v0 = _mm_loadu_si128(at), v1 = _mm_loadu_si128(at + 1);
+        const __m128i v2 = _mm_loadu_si128(at + 2), v3 = _mm_loadu_si128(at + 3);
+        _mm_storeu_si128(at, fill);
+        _mm_storeu_si128(at + 1, fill);
+        _mm_storeu_si128(at + 2, fill);
+        _mm_storeu_si128(at + 3, fill);
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(v0, v1), _mm_or_si128(v2, v3))) == 0) [[likely]] continue;
+        AddSetBits(static_cast<u32>(_mm_movemask_epi8(v0)), j, candidates);
+        AddSetBits(static_cast<u32>(_mm_movemask_epi8(v1)), j + 16, candidates);
+        AddSetBits(static_cast<u32>(_mm_movemask_epi8(v2)), j + 32, candidates);
+        AddSetBits(static_cast<u32>(_mm_movemask_epi8(v3)), j + 48, candidates);
+    }
+#else
+    TakeCandidatesPlain(sieve, size, refill, candidates);
+#endif
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define VELTRIM_TAKE_CANDIDATES_AVX2 1
+// The same, 128 positions at a time.
+__attribute__((target("avx2"))) void TakeCandidatesAvx2(std::uint8_t* sieve, u32 size, std::uint8_t refill,
+                                                        std::vector<u32>& candidates) {
+    assert(size % 128 == 0);
+    candidates.clear();
+    const __m256i fill = _mm256_set1_epi8(static_cast<char>(refill));
+    for (u32 j = 0; j < size; j += 128) {
+        auto* at = reinterpret_cast<__m256i*>(sieve + j);
+        const __m256i v0 = _mm256_loadu_si256(at), v1 = _mm256_loadu_si256(at + 1);
+        const __m256i v2 = _mm256_loadu_si256(at + 2), v3 = _mm256_loadu_si256(at + 3);
+        _mm256_storeu_si256(at, fill);
+        _mm256_storeu_si256(at + 1, fill);
+        _mm256_storeu_si256(at + 2, fill);
+        _mm256_storeu_si256(at + 3, fill);
+        const __m256i any = _mm256_or_si256(_mm256_or_si256(v0, v1), _mm256_or_si256(v2, v3));
+        if (_mm256_movemask_epi8(any) == 0) [[likely]] continue;
+        AddSetBits(static_cast<u32>(_mm256_movemask_epi8(v0)), j, candidates);
+        AddSetBits(static_cast<u32>(_mm256_movemask_epi8(v1)), j + 32, candidates);
+        AddSetBits(static_cast<u32>(_mm256_movemask_epi8(v2)), j + 64, candidates);
+        AddSetBits(static_cast<u32>(_mm256_movemask_epi8(v3)), j + 96, candidates);
+    }
+}
+#endif
+
+}  // namespace
+
+void TakeCandidates(std::uint8_t* sieve, u32 size, std::uint8_t refill, std::vector<u32>& candidates) {
+#if defined(VELTRIM_TAKE_CANDIDATES_AVX2)
+    if (__builtin_cpu_supports("avx2")) {
+        TakeCandidatesAvx2(sieve, size, refill, candidates);
+        return;
+    }
+#endif
+    TakeCandidatesSse2(sieve, size, refill, candidates);
+}
+
+std::vector<CandidateTake> CandidateTakeVersions() {
+    std::vector<CandidateTake> versions = {TakeCandidatesPlain, TakeCandidatesSse2};
+#if defined(VELTRIM_TAKE_CANDIDATES_AVX2)
+    if (__builtin_cpu_supports("avx2")) versions.push_back(TakeCandidatesAvx2);
+#endif
+    return versions;
+}
+
 // Every entry is written, and kept by moving on past it when its position
 // is a candidate: no branch on the entries.
 u32 KeepEntriesAtCandidatesPlain(std::span<const u32> entries, u32 offset_mask, const std::uint8_t* sieve,
@@ -114,9 +196,11 @@ namespace {
 
 // The lanes set in `lanes` (bit l for prime k + l) whose primes are in
 // [from, to).
+// Read by their set bits: a hit is one lane or two of the eight or sixteen.
 void AddLanes(int lanes, u32 k, u32 from, u32 to, std::vector<u32>& found) {
-    for (u32 l = 0; lanes != 0; ++l, lanes >>= 1) {
-        if ((lanes & 1) != 0 && k + l >= from && k + l < to) found.push_back(k + l);
+    for (auto bits = static_cast<u32>(lanes); bits != 0; bits &= bits - 1) {
+        const u32 at = k + static_cast<u32>(__builtin_ctz(bits));
+        if (at >= from && at < to) found.push_back(at);
     }
 }
 
@@ -192,7 +276,96 @@ __attribute__((target("avx512f"))) void FindPrimesAtRootsAvx512(u32 position, co
 }
 #endif
 
+using u16 = std::uint16_t;
+
+void FindPrimesAtShortRootsPlain(u32 position, const u16* primes, const u16*, const u16* roots1,
+                                 const u16* roots2, u32 from, u32 to, std::vector<u32>& found) {
+    for (u32 k = from; k < to; ++k) {
+        const u32 at = position % primes[k];
+        if (at == roots1[k] || at == roots2[k]) found.push_back(k);
+    }
+}
+
+// x - p floor(x r / 2^16), r = floor(2^16 / p), is x mod p or that plus p
+// for x < 2^15 (the quotient is less than x / 2^16 < 1/2 short), and below
+// 2^16; p is taken off where the saturated p - (x mod p) is 0.  The
+// 16-bit comparisons give two mask bits per lane.
+void FindPrimesAtShortRootsSse2(u32 position, const u16* primes, const u16* reciprocals, const u16* roots1,
+                                const u16* roots2, u32 from, u32 to, std::vector<u32>& found) {
+#if defined(__SSE2__)
+    assert(position < kShortRootBound);
+    const __m128i x = _mm_set1_epi16(static_cast<short>(position));
+    const __m128i zero = _mm_setzero_si128();
+    for (u32 k = from & ~(kRootTestLanes - 1); k < to; k += 8) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(primes + k));
+        const __m128i q = _mm_mulhi_epu16(x, _mm_loadu_si128(reinterpret_cast<const __m128i*>(reciprocals + k)));
+        __m128i r = _mm_sub_epi16(x, _mm_mullo_epi16(q, p));
+        r = _mm_sub_epi16(r, _mm_and_si128(_mm_cmpeq_epi16(_mm_subs_epu16(p, r), zero), p));
+        const __m128i hit =
+            _mm_or_si128(_mm_cmpeq_epi16(r, _mm_loadu_si128(reinterpret_cast<const __m128i*>(roots1 + k))),
+                         _mm_cmpeq_epi16(r, _mm_loadu_si128(reinterpret_cast<const __m128i*>(roots2 + k))));
+        const int lanes = _mm_movemask_epi8(hit);
+        if (lanes != 0) [[unlikely]] {
+            // Every other bit: one per lane.
+            for (auto bits = static_cast<u32>(lanes) & 0x5555u; bits != 0; bits &= bits - 1) {
+                const u32 at = k + static_cast<u32>(__builtin_ctz(bits)) / 2;
+                if (at >= from && at < to) found.push_back(at);
+            }
+        }
+    }
+#else
+    FindPrimesAtShortRootsPlain(position, primes, reciprocals, roots1, roots2, from, to, found);
+#endif
+}
+
+#if defined(VELTRIM_ROOT_TEST_AVX2)
+// The same, sixteen primes at a time.
+__attribute__((target("avx2"))) void FindPrimesAtShortRootsAvx2(u32 position, const u16* primes,
+                                                                const u16* reciprocals, const u16* roots1,
+                                                                const u16* roots2, u32 from, u32 to,
+                                                                std::vector<u32>& found) {
+    assert(position < kShortRootBound);
+    const __m256i x = _mm256_set1_epi16(static_cast<short>(position));
+    for (u32 k = from & ~(kRootTestLanes - 1); k < to; k += 16) {
+        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(primes + k));
+        const __m256i q =
+            _mm256_mulhi_epu16(x, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(reciprocals + k)));
+        __m256i r = _mm256_sub_epi16(x, _mm256_mullo_epi16(q, p));
+        r = _mm256_min_epu16(r, _mm256_sub_epi16(r, p));  // r - p wraps above r where r < p
+        const __m256i hit = _mm256_or_si256(
+            _mm256_cmpeq_epi16(r, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(roots1 + k))),
+            _mm256_cmpeq_epi16(r, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(roots2 + k))));
+        const int lanes = _mm256_movemask_epi8(hit);
+        if (lanes != 0) [[unlikely]] {
+            for (u32 bits = static_cast<u32>(lanes) & 0x55555555u; bits != 0; bits &= bits - 1) {
+                const u32 at = k + static_cast<u32>(__builtin_ctz(bits)) / 2;
+                if (at >= from && at < to) found.push_back(at);
+            }
+        }
+    }
+}
+#endif
+
 }  // namespace
+
+void FindPrimesAtShortRoots(u32 position, const u16* primes, const u16* reciprocals, const u16* roots1,
+                            const u16* roots2, u32 from, u32 to, std::vector<u32>& found) {
+#if defined(VELTRIM_ROOT_TEST_AVX2)
+    if (__builtin_cpu_supports("avx2")) {
+        FindPrimesAtShortRootsAvx2(position, primes, reciprocals, roots1, roots2, from, to, found);
+        return;
+    }
+#endif
+    FindPrimesAtShortRootsSse2(position, primes, reciprocals, roots1, roots2, from, to, found);
+}
+
+std::vector<ShortRootTest> ShortRootTestVersions() {
+    std::vector<ShortRootTest> versions = {FindPrimesAtShortRootsPlain, FindPrimesAtShortRootsSse2};
+#if defined(VELTRIM_ROOT_TEST_AVX2)
+    if (__builtin_cpu_supports("avx2")) versions.push_back(FindPrimesAtShortRootsAvx2);
+#endif
+    return versions;
+}
 
 void FindPrimesAtRoots(u32 position, const float* primes, const float* inverses, const u32* roots1,
                        const u32* roots2, u32 from, u32 to, std::vector<u32>& found) {

@@ -18,6 +18,18 @@ namespace veltrim::factor {
 void FindCandidates(const std::uint8_t* sieve, std::uint32_t size, std::vector<std::uint32_t>& candidates);
 void FindCandidatesPlain(const std::uint8_t* sieve, std::uint32_t size, std::vector<std::uint32_t>& candidates);
 
+// The same for a block that is read no further, and sets every byte of it
+// to `refill` on the way: the next polynomial's block starts ready, with no
+// pass of its own over it.  `size` is a multiple of 128.
+void TakeCandidates(std::uint8_t* sieve, std::uint32_t size, std::uint8_t refill,
+                    std::vector<std::uint32_t>& candidates);
+
+// The versions TakeCandidates chooses from that this processor runs, for
+// the tests: a byte at a time, 64 at a time (SSE2), 128 (AVX2).
+using CandidateTake = void (*)(std::uint8_t* sieve, std::uint32_t size, std::uint8_t refill,
+                               std::vector<std::uint32_t>& candidates);
+std::vector<CandidateTake> CandidateTakeVersions();
+
 // Copies to `kept`, in order, the entries e of `entries` whose offset
 // e & offset_mask is one of `candidates` (the offsets whose byte of `sieve`
 // has the top bit set); returns how many.  `kept` has room for all entries.
@@ -50,6 +62,21 @@ using RootTest = void (*)(std::uint32_t position, const float* primes, const flo
                           const std::uint32_t* roots1, const std::uint32_t* roots2, std::uint32_t from,
                           std::uint32_t to, std::vector<std::uint32_t>& found);
 std::vector<RootTest> RootTestVersions();
+
+// The same for positions and primes below 2^15 (an interval of one block
+// and its small and medium primes), sixteen at a time in 16-bit lanes with
+// AVX2, eight with SSE2: `primes` holds each p_k (0 for k = 0) and
+// `reciprocals` floor(2^16 / p_k) (0 for k = 0), padded like the others.
+constexpr std::uint32_t kShortRootBound = 1u << 15;
+void FindPrimesAtShortRoots(std::uint32_t position, const std::uint16_t* primes, const std::uint16_t* reciprocals,
+                            const std::uint16_t* roots1, const std::uint16_t* roots2, std::uint32_t from,
+                            std::uint32_t to, std::vector<std::uint32_t>& found);
+using ShortRootTest = void (*)(std::uint32_t position, const std::uint16_t* primes,
+                               const std::uint16_t* reciprocals, const std::uint16_t* roots1,
+                               const std::uint16_t* roots2, std::uint32_t from, std::uint32_t to,
+                               std::vector<std::uint32_t>& found);
+// A remainder at a time, SSE2, AVX2: those this processor runs.
+std::vector<ShortRootTest> ShortRootTestVersions();
 
 // A float just above 1/p, for p from 2 to 2^20: for x < 2^20 the float
 // product x FloatInverse(p), truncated, is floor(x / p) or one more.

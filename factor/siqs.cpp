@@ -10,6 +10,7 @@
 #include <mutex>
 #include <set>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "factor/gf2.h"
@@ -17,12 +18,14 @@
 #include "factor/prime_test.h"
 #include "factor/relations.h"
 #include "factor/rho.h"
+#include "factor/root_setup.h"
 #include "factor/sieve_scan.h"
 
 namespace veltrim::factor {
 namespace {
 
 using u32 = std::uint32_t;
+__extension__ typedef __int128 i128;
 
 // One block of the sieve: the size of the L1 data cache of the machines we
 // measure on, so that the additions of the many small primes stay in it.
@@ -58,6 +61,11 @@ constexpr int kDoubleLargeFromBits = 220;
 // are split: less than two, since cofactors near the square of the bound
 // rarely split into two primes below it, and every try costs.
 constexpr double kDoubleLargeLogs = 1.8;
+
+// Values g(x) of k n up to this size can fit 128 bits (they are about
+// M (k n)^(1/2), M at least 2^14): only these get the tables for dividing
+// in 128 bits.
+constexpr int kWordTrialBits = 2 * (128 - 14);
 
 // Rho steps spent on splitting a cofactor into two large primes: the
 // smaller is below 2^27 or so, and about its square root of steps find it.
@@ -159,45 +167,6 @@ u64 MulMod(u64 a, u64 b, u64 m) {
     assert((m >> 32) == 0 && a < m && b < m);
     return a * b % m;
 }
-
-// a^-1 mod p for p > 1 prime to a: the extended Euclidean algorithm, the
-// coefficient of a kept in [0, p) by tracking it with its sign folded in.
-u64 InverseModPrime(u64 a, u64 p) {
-    assert((p >> 32) == 0);
-    u32 r0 = static_cast<u32>(p), r1 = static_cast<u32>(a % p);  // 32-bit divisions: the quicker kind
-    std::int64_t t0 = 0, t1 = 1;
-    while (r1 != 0) {
-        const u32 q = r0 / r1;
-        u32 r2 = r0 - q * r1;
-        r0 = r1;
-        r1 = r2;
-        std::int64_t t2 = t0 - q * t1;
-        t0 = t1;
-        t1 = t2;
-    }
-    return static_cast<u64>(t0 < 0 ? t0 + static_cast<std::int64_t>(p) : t0);
-}
-
-// Arithmetic modulo an odd prime p < 2^32 without a division: x mod p for
-// x < 2^64 from q = floor(x r / 2^64), r = floor(2^64 / p), which is
-// floor(x / p) or one less.
-struct WordModulus {
-    u64 p;
-    u64 r;
-    u64 Reduce(u64 x) const {
-        const u64 q = static_cast<u64>((static_cast<u128>(x) * r) >> 64);
-        const u64 rest = x - q * p;
-        return rest >= p ? rest - p : rest;
-    }
-    u64 Mul(u64 a, u64 b) const { return Reduce(a * b); }  // a, b < p
-    u64 Pow(u64 a, u64 e) const {  // a < p
-        u64 result = 1;
-        for (; e != 0; e >>= 1, a = Mul(a, a)) {
-            if (e & 1) result = Mul(result, a);
-        }
-        return result;
-    }
-};
 
 // A square root of a quadratic residue a modulo an odd prime p
 // (Tonelli-Shanks), in the division-free arithmetic of `mod`.
@@ -381,10 +350,19 @@ struct FactorBase {
     // ones to a multiple of kRootTestLanes entries, for FindPrimesAtRoots.
     std::vector<float> float_primes, float_inverses;
     std::vector<u64> word_reciprocals;  // floor(2^64 / p), for WordModulus
+    // Of each odd prime, p^-1 mod 2^128 and floor((2^128 - 1) / p), for the
+    // trial division of values below 2^128 (0 for -1 and 2; empty when k n
+    // is too large for any value to be so small).
+    std::vector<u128> inverses, quotient_limits;
     std::vector<std::uint8_t> logs;  // log2 p times the sieve's scale, rounded
     std::vector<bool> sieved;  // false for -1, 2, the small primes and those dividing k
     u32 sieve_begin = 0;  // the first prime from kSieveFrom
     u32 large_begin = 0;  // the first prime from kBucketFrom (or the size of the base)
+    // The primes below kShortRootBound (0 for -1) and floor(2^16 / p) (0
+    // for -1), padded like float_primes, up to short_end, the first prime
+    // from that bound (or the size of the base).
+    std::vector<std::uint16_t> short_primes, short_reciprocals;
+    u32 short_end = 0;
 };
 
 // A set of 64-bit hashes in one array: open addressing with linear
@@ -564,10 +542,18 @@ public:
         // Read by FindPrimesAtRoots up to a multiple of kRootTestLanes.
         root1_.resize(base.float_primes.size());
         root2_.resize(base.float_primes.size());
+        if (blocks_ == 1) {
+            const std::size_t lanes = (base.short_end + kRootTestLanes - 1) / kRootTestLanes * kRootTestLanes;
+            short_roots1_.resize(lanes);
+            short_roots2_.resize(lanes);
+        }
         ainv2b_.assign(static_cast<std::size_t>(s) * f, 0);
-        others_.resize(2 * static_cast<std::size_t>(s));
         skip_.assign(f, 1);
-        sieve_.resize(kBlockBytes + kSpill);
+        // A one-block interval's block is refilled by the scan for
+        // candidates; it starts full here.  Past the block, the spill, and
+        // room for the pointers of AddManyHits, which end less than a
+        // medium prime past it.
+        sieve_.assign(kBlockBytes + std::max(kSpill, kBucketFrom), start_);
         if (blocks_ > 1) {
             next1_.resize(large_begin_);
             next2_.resize(large_begin_);
@@ -616,16 +602,22 @@ private:
                 q_.push_back(i);
                 log2_a += std::log2(static_cast<double>(base_.primes[i]));
             }
-            // The last: the usable base prime nearest to target / product.
+            // The last: the usable base prime nearest to target / product
+            // by their ratio, the larger over the smaller (no logarithms),
+            // among the ascending primes up to the first above it that is
+            // no nearer.
             const double want = std::exp2(target_a_log2_ - log2_a);
             u32 best = 0;
             double best_distance = 1e300;
             for (u32 i = 2; i < large_begin_; ++i) {
                 if (!base_.sieved[i] || std::find(q_.begin(), q_.end(), i) != q_.end()) continue;
-                const double distance = std::abs(std::log(base_.primes[i] / want));
+                const double p = base_.primes[i];
+                const double distance = p < want ? want / p : p / want;
                 if (distance < best_distance) {
                     best_distance = distance;
                     best = i;
+                } else if (p > want) {
+                    break;
                 }
             }
             q_.push_back(best);
@@ -667,53 +659,12 @@ private:
             q_values_.push_back(q);
             gammas_.push_back(gamma);
         }
-        // Modulo each prime p, in words: A = q_1 ... q_s, A / q_l from the
-        // products of the q before and after it, B_l = gamma_l (A / q_l),
-        // and B (still the sum of the B_l, not negative).  The run is bound
-        // by its multiplications, so none is spent where it can be spared:
-        // above the largest q_l (most of the base) the q_l and gamma_l
-        // (gamma_l < q_l) are their own remainders, and the additions are
-        // brought below p by a comparison, not a division.  A^-1 comes from
-        // the extended Euclidean algorithm, whose divisions run beside the
-        // products of other primes, where a^(p - 2) would add some 70.
-        const u64 m = static_cast<u64>(m_);
-        const std::size_t s = q_.size();
-        const auto set_up = [&]<bool kReduce>(std::size_t from, std::size_t to) {
-            u64* before = others_.data();      // product of the q before q_l, then of all but q_l
-            u64* q_mod = others_.data() + s;   // q_l mod p
-            for (std::size_t i = from; i < to; ++i) {
-                if (skip_[i]) {
-                    for (std::size_t l = 0; l < s; ++l) ainv2b_[l * f + i] = 0;
-                    continue;
-                }
-                const WordModulus mod{base_.primes[i], base_.word_reciprocals[i]};
-                const u64 p = mod.p;
-                u64 product = 1;
-                for (std::size_t l = 0; l < s; ++l) {
-                    before[l] = product;
-                    q_mod[l] = kReduce ? mod.Reduce(q_values_[l]) : q_values_[l];
-                    product = mod.Mul(product, q_mod[l]);
-                }
-                const u64 ainv = InverseModPrime(product, p);
-                u64 after = 1, b_mod = 0;
-                for (std::size_t l = s; l-- > 0;) {
-                    const u64 gamma = kReduce ? mod.Reduce(gammas_[l]) : gammas_[l];
-                    const u64 b_l = mod.Mul(gamma, mod.Mul(before[l], after));
-                    after = mod.Mul(after, q_mod[l]);
-                    // x - p wraps past x when x < p: the smaller is x mod p.
-                    b_mod = std::min(b_mod + b_l, b_mod + b_l - p);
-                    ainv2b_[l * f + i] = static_cast<u32>(mod.Mul(std::min(2 * b_l, 2 * b_l - p), ainv));
-                }
-                const u64 t = base_.roots[i];
-                root1_[i] = static_cast<u32>(mod.Reduce(mod.Mul(std::min(t - b_mod, t + p - b_mod), ainv) + m));
-                root2_[i] = static_cast<u32>(mod.Reduce(mod.Mul(mod.Reduce(2 * p - t - b_mod), ainv) + m));
-            }
-        };
-        const u64 largest_q = *std::max_element(q_values_.begin(), q_values_.end());
-        const auto above = std::upper_bound(base_.primes.begin(), base_.primes.end(), largest_q);
-        const auto split = static_cast<std::size_t>(above - base_.primes.begin());
-        set_up.template operator()<true>(0, split);
-        set_up.template operator()<false>(split, f);
+        // Modulo each prime p: A^-1, the 2 B_l A^-1 and the roots.  -1 and 2
+        // have none.
+        for (std::size_t l = 0; l < q_.size(); ++l) ainv2b_[l * f] = ainv2b_[l * f + 1] = 0;
+        const RootSetUpInput in{base_.primes.data(), base_.word_reciprocals.data(), base_.roots.data(),
+                                skip_.data(), q_values_, gammas_, static_cast<u64>(m_)};
+        SetUpRoots(in, 2, f, {root1_.data(), root2_.data(), ainv2b_.data(), f});
         FillBuckets(nullptr, false);
     }
 
@@ -834,13 +785,63 @@ private:
         sieve[InBlockOrSpill(r2)] += log;
     }
 
+    // AddHits for a count known only at run time (the medium primes, most
+    // of whose hits are those of the smallest).  The hits inside the block
+    // are added first up to a multiple of eight, by a jump into a run of
+    // single steps, then eight of each root per step, at the offsets 0, p,
+    // ..., 7 p from a pointer, so that a step spends one instruction per hit
+    // and four on moving on.  The last hit of a root falls inside the block
+    // or on the first byte past it, in the spill (p < kBucketFrom: the
+    // pointer is at most p past the block).
+    static void AddManyHits(std::uint8_t* sieve, u32 p, std::uint8_t log, u32 r1, u32 r2, u32 hits) {
+        std::uint8_t* a = sieve + r1;
+        std::uint8_t* b = sieve + r2;
+        const std::size_t p1 = p;
+        const u32 inside = hits - 1;
+        switch (inside % 8) {
+            case 7: *a += log, *b += log, a += p1, b += p1; [[fallthrough]];
+            case 6: *a += log, *b += log, a += p1, b += p1; [[fallthrough]];
+            case 5: *a += log, *b += log, a += p1, b += p1; [[fallthrough]];
+            case 4: *a += log, *b += log, a += p1, b += p1; [[fallthrough]];
+            case 3: *a += log, *b += log, a += p1, b += p1; [[fallthrough]];
+            case 2: *a += log, *b += log, a += p1, b += p1; [[fallthrough]];
+            case 1: *a += log, *b += log, a += p1, b += p1; [[fallthrough]];
+            default: break;
+        }
+        const std::size_t p2 = 2 * p1, p3 = 3 * p1, p4 = 4 * p1, p5 = 5 * p1, p6 = 6 * p1, p7 = 7 * p1,
+                          p8 = 8 * p1;
+        for (u32 i = inside / 8; i > 0; --i) {
+            a[0] += log;
+            b[0] += log;
+            a[p1] += log;
+            b[p1] += log;
+            a[p2] += log;
+            b[p2] += log;
+            a[p3] += log;
+            b[p3] += log;
+            a[p4] += log;
+            b[p4] += log;
+            a[p5] += log;
+            b[p5] += log;
+            a[p6] += log;
+            b[p6] += log;
+            a[p7] += log;
+            b[p7] += log;
+            a += p8;
+            b += p8;
+        }
+        std::uint8_t* const past = sieve + kBlockBytes;
+        *std::min(a, past) += log;
+        *std::min(b, past) += log;
+    }
+
     // The bucket sieve for an interval of one block: a bucket would be read
     // once, right after it was written, so the large primes' logs go
-    // straight into the block (set to its start first), and a candidate's
-    // large divisors are found by their roots, as the medium ones are.
+    // straight into the block (left at its start by the last polynomial's
+    // scan), and a candidate's large divisors are found by their roots, as
+    // the medium ones are.
     void SieveLargeInBlock() {
         std::uint8_t* sieve = sieve_.data();
-        std::memset(sieve, start_, kBlockBytes);
         const std::size_t f = base_.primes.size();
         const u32* primes = base_.primes.data();
         const std::uint8_t* logs = base_.logs.data();
@@ -866,8 +867,24 @@ private:
         const Wide b2 = Multiply(b_.magnitude, b_.magnitude);
         c_ = Signed{DivRem(Subtract(kn_, b2), a_).first, true};
         two_b_ = Signed{Add(b_.magnitude, b_.magnitude), b_.negative};
-        // Modulo a prime q of A, g(x) = 2 B x + C.
+        // |x| <= M < 2^20: the values fit 128 bits, with their sign, when
+        // A < 2^85, 2 B < 2^105 and C < 2^125, and the base has the tables
+        // to divide them there.
+        small_values_ = a_.Bits() <= 85 && two_b_.magnitude.Bits() <= 105 && c_.magnitude.Bits() <= 125 &&
+                        !base_.inverses.empty();
+        if (small_values_) {
+            const auto as_signed = [](const Signed& value) {
+                const auto magnitude = static_cast<i128>(value.magnitude.Low128());
+                return value.negative ? -magnitude : magnitude;
+            };
+            a_small_ = static_cast<i128>(a_.Low128());
+            two_b_small_ = as_signed(two_b_);
+            c_small_ = as_signed(c_);
+        }
+        // Modulo a prime q of A, g(x) = 2 B x + C: for the division of
+        // values in a Wide (in 128 bits the division is its own test).
         q_terms_.clear();
+        if (small_values_) return;
         for (u32 i : q_) {
             const u64 q = base_.primes[i];
             const u64 b = Remainder(two_b_.magnitude, q), c = Remainder(c_.magnitude, q);
@@ -886,14 +903,24 @@ private:
         const u32* hits = medium_hits_.data();
         for (u32 k = base_.sieve_begin; k < large_begin_; ++k) {
             if (skip[k]) continue;
-            AddHits(sieve, primes[k], logs[k], root1_[k], root2_[k], hits[k]);
+            AddManyHits(sieve, primes[k], logs[k], root1_[k], root2_[k], hits[k]);
         }
     }
 
     void SievePolynomial(std::vector<Relation>& fulls, std::vector<Partial>& partials) {
         if (blocks_ == 1) {
             SieveMediumInBlock();
-            FindCandidates(sieve_.data(), kBlockBytes, candidates_);
+            // Nothing reads the block after the scan, which leaves it at its
+            // start for the next polynomial.
+            TakeCandidates(sieve_.data(), kBlockBytes, start_, candidates_);
+            if (candidates_.empty()) return;
+            // The roots the root test reads in 16 bits, up to a multiple of
+            // its lanes.
+            const auto narrow = [](const u32* __restrict from, std::uint16_t* __restrict to, std::size_t count) {
+                for (std::size_t k = 0; k < count; ++k) to[k] = static_cast<std::uint16_t>(from[k]);
+            };
+            narrow(root1_.data(), short_roots1_.data(), short_roots1_.size());
+            narrow(root2_.data(), short_roots2_.data(), short_roots2_.size());
             large_hit_count_ = 0;
             for (u32 offset : candidates_) TrialDivide(0, static_cast<int>(offset), fulls, partials);
             return;
@@ -964,6 +991,16 @@ private:
     }
 
     // Divides v by the base prime of index k as often as it goes.
+    // Below 2^128, by a multiplication with the prime's inverse modulo
+    // 2^128: v p^-1 mod 2^128 is v / p, at most (2^128 - 1) / p, when p
+    // divides v, and above that when it does not.
+    void DivideOut(u128& v, u32 k) {
+        const u128 inverse = base_.inverses[k], limit = base_.quotient_limits[k];
+        for (u128 quotient = v * inverse; quotient <= limit; quotient = v * inverse) {
+            v = quotient;
+            factors_.push_back(k);
+        }
+    }
     void DivideOut(Wide& v, u32 k) {
         u64 rest = 0;
         for (;;) {
@@ -1009,43 +1046,44 @@ private:
         const u32 position = static_cast<u32>(block * kBlockBytes + offset);
         const std::int64_t x = static_cast<std::int64_t>(position) - m_;
         const u64 x_abs = static_cast<u64>(x < 0 ? -x : x);
-        const Signed ax{MultiplySmall(a_, x_abs), x < 0};
-        const Signed ax2b = AddSigned(ax, two_b_);
-        const Signed g = AddSigned(Signed{MultiplySmall(ax2b.magnitude, x_abs), ax2b.negative != (x < 0)}, c_);
-        if (g.magnitude.IsZero()) return;
-        Wide v = g.magnitude;
+        Wide v;
         factors_.clear();
-        if (g.negative) factors_.push_back(0);
-        for (u32 i : q_) factors_.push_back(i);
-        int twos = 0;
-        while (!v.Bit(twos)) ++twos;
-        if (twos > 0) {
-            v = ShiftRight(v, twos);
-            factors_.insert(factors_.end(), static_cast<std::size_t>(twos), 1u);
-        }
-        // The primes without roots for this A: those of k by a remainder,
-        // those of A by 2 B x + C; then the small and medium ones by their
-        // roots.  A division only where one divides (a prime of the first
-        // kinds, done already, divides no more).
-        for (u32 k : by_remainder_) {
-            if (Remainder(v, base_.primes[k]) == 0) DivideOut(v, k);
-        }
-        for (std::size_t l = 0; l < q_.size(); ++l) {
-            const u64 q = base_.primes[q_[l]];
-            const u64 x_mod = static_cast<u64>(x % static_cast<std::int64_t>(q) + static_cast<std::int64_t>(q));
-            if ((q_terms_[l].first * (x_mod % q) + q_terms_[l].second) % q == 0) DivideOut(v, q_[l]);
-        }
-        // Those that do not divide but whose roots were left from an
-        // earlier A (the primes of A and of k) cost a division, no more.
-        at_roots_.clear();
-        FindPrimesAtRoots(position, base_.float_primes.data(), base_.float_inverses.data(), root1_.data(),
-                          root2_.data(), 2, blocks_ == 1 ? static_cast<u32>(base_.primes.size()) : large_begin_,
-                          at_roots_);
-        for (u32 k : at_roots_) DivideOut(v, k);
-        for (u32 h = 0; h < large_hit_count_; ++h) {
-            const u32 hit = large_hits_[h];
-            if ((hit & kOffsetMask) == static_cast<u32>(offset)) {
-                DivideOut(v, large_begin_ + (hit >> kBlockBits));
+        if (small_values_) {
+            // In 128 bits: |A x^2|, |2 B x| and |C| are below 2^125.
+            const i128 x_wide = x;
+            const i128 g = (a_small_ * x_wide + two_b_small_) * x_wide + c_small_;
+            if (g == 0) return;
+            if (g < 0) factors_.push_back(0);
+            factors_.insert(factors_.end(), q_.begin(), q_.end());
+            u128 word = static_cast<u128>(g < 0 ? -g : g);
+            const int twos = static_cast<u64>(word) != 0 ? std::countr_zero(static_cast<u64>(word))
+                                                         : 64 + std::countr_zero(static_cast<u64>(word >> 64));
+            if (twos > 0) {
+                word >>= twos;
+                factors_.insert(factors_.end(), static_cast<std::size_t>(twos), 1u);
+            }
+            DivideOverBase(word, x, position, offset);
+            v = Wide(word);
+        } else {
+            const Signed ax{MultiplySmall(a_, x_abs), x < 0};
+            const Signed ax2b = AddSigned(ax, two_b_);
+            const Signed g = AddSigned(Signed{MultiplySmall(ax2b.magnitude, x_abs), ax2b.negative != (x < 0)}, c_);
+            if (g.magnitude.IsZero()) return;
+            v = g.magnitude;
+            if (g.negative) factors_.push_back(0);
+            factors_.insert(factors_.end(), q_.begin(), q_.end());
+            int twos = 0;
+            while (!v.Bit(twos)) ++twos;
+            if (twos > 0) {
+                v = ShiftRight(v, twos);
+                factors_.insert(factors_.end(), static_cast<std::size_t>(twos), 1u);
+            }
+            if (v.FitsU128() && !base_.inverses.empty()) {
+                u128 word = v.Low128();
+                DivideOverBase(word, x, position, offset);
+                v = Wide(word);
+            } else {
+                DivideOverBase(v, x, position, offset);
             }
         }
         const bool full = v == Wide(1);
@@ -1054,11 +1092,66 @@ private:
         // y = A x + B, with y^2 - k n = A g(x).
         Relation r;
         r.factors = factors_;
-        r.ys.push_back(AddSigned(ax, b_).magnitude);
+        if (small_values_) {
+            const i128 y = a_small_ * x + two_b_small_ / 2;
+            r.ys.push_back(Wide(static_cast<u128>(y < 0 ? -y : y)));
+        } else {
+            r.ys.push_back(AddSigned(Signed{MultiplySmall(a_, x_abs), x < 0}, b_).magnitude);
+        }
         if (full) {
             fulls.push_back(std::move(r));
         } else {
             partials.push_back({large1, large2, std::move(r)});
+        }
+    }
+
+    // Divides the odd part v of g(x) by the base primes that divide it, in
+    // 128 bits (Value u128) where it fits, in a Wide where not.
+    template <typename Value>
+    void DivideOverBase(Value& v, std::int64_t x, u32 position, int offset) {
+        constexpr bool kWord = std::is_same_v<Value, u128>;
+        // The primes without roots for this A: those of k by a remainder,
+        // those of A by 2 B x + C; then the small and medium ones by their
+        // roots.  A division only where one divides (a prime of the first
+        // kinds, done already, divides no more).
+        // In 128 bits the division is its own test.
+        for (u32 k : by_remainder_) {
+            if constexpr (kWord) {
+                DivideOut(v, k);
+            } else if (Remainder(v, base_.primes[k]) == 0) {
+                DivideOut(v, k);
+            }
+        }
+        for (std::size_t l = 0; l < q_.size(); ++l) {
+            if constexpr (kWord) {
+                DivideOut(v, q_[l]);
+            } else {
+                const u64 q = base_.primes[q_[l]];
+                const u64 x_mod = static_cast<u64>(x % static_cast<std::int64_t>(q) + static_cast<std::int64_t>(q));
+                if ((q_terms_[l].first * (x_mod % q) + q_terms_[l].second) % q == 0) DivideOut(v, q_[l]);
+            }
+        }
+        // Those that do not divide but whose roots were left from an
+        // earlier A (the primes of A and of k) cost a division, no more.
+        at_roots_.clear();
+        const u32 end = blocks_ == 1 ? static_cast<u32>(base_.primes.size()) : large_begin_;
+        u32 from = 2;
+        if (blocks_ == 1) {
+            // Positions below 2^15: the primes below it in 16-bit lanes.
+            from = std::min(end, base_.short_end);
+            FindPrimesAtShortRoots(position, base_.short_primes.data(), base_.short_reciprocals.data(),
+                                   short_roots1_.data(), short_roots2_.data(), 2, from, at_roots_);
+        }
+        if (from < end) {
+            FindPrimesAtRoots(position, base_.float_primes.data(), base_.float_inverses.data(), root1_.data(),
+                              root2_.data(), from, end, at_roots_);
+        }
+        for (u32 k : at_roots_) DivideOut(v, k);
+        for (u32 h = 0; h < large_hit_count_; ++h) {
+            const u32 hit = large_hits_[h];
+            if ((hit & kOffsetMask) == static_cast<u32>(offset)) {
+                DivideOut(v, large_begin_ + (hit >> kBlockBits));
+            }
         }
     }
 
@@ -1079,10 +1172,12 @@ private:
     std::vector<u32> q_;
     Wide a_;
     Signed b_, two_b_, c_;
+    bool small_values_ = false;             // g(x) is found and divided in 128 bits
+    i128 a_small_ = 0, two_b_small_ = 0, c_small_ = 0;  // A, 2 B and C then
     std::vector<Wide> b_parts_;
     std::vector<u64> q_values_, gammas_;  // the primes of A and their gamma_l
-    std::vector<u64> others_;             // of InitialiseA, two per prime of A
     std::vector<u32> root1_, root2_;  // where p divides g: x + M modulo p
+    std::vector<std::uint16_t> short_roots1_, short_roots2_;  // of a one-block interval, below base_.short_end
     std::vector<u32> next1_, next2_;  // of the medium primes: their next hits, from the current block
     std::vector<u32> medium_hits_;    // in one block: the hits of each root of a medium prime, at most
     std::vector<u32> ainv2b_;  // [l * f + k] = 2 B_l A^-1 mod p_k, 0 for the primes without roots
@@ -1157,6 +1252,27 @@ FactorBase BuildFactorBase(const Wide& kn, u32 k, u32 size) {
         base.float_inverses[i] = FloatInverse(base.primes[i]);
     }
     base.float_primes[0] = base.float_inverses[0] = 0.0f;
+    base.short_end = first_from(kShortRootBound);
+    base.short_primes.assign(padded, 1);
+    base.short_reciprocals.assign(padded, 0);
+    base.short_primes[0] = 0;
+    for (std::size_t i = 1; i < base.short_end; ++i) {
+        base.short_primes[i] = static_cast<std::uint16_t>(base.primes[i]);
+        base.short_reciprocals[i] = static_cast<std::uint16_t>((u32{1} << 16) / base.primes[i]);
+    }
+    if (kn.Bits() <= kWordTrialBits) {
+        base.inverses.assign(base.primes.size(), 0);
+        base.quotient_limits.assign(base.primes.size(), 0);
+        for (std::size_t i = 2; i < base.primes.size(); ++i) {
+            // Newton's iteration doubles the bits of an inverse modulo a
+            // power of 2; p is its own inverse modulo 8.
+            const u128 p = base.primes[i];
+            u128 inverse = p;
+            for (int bits = 3; bits < 128; bits *= 2) inverse *= 2 - p * inverse;
+            base.inverses[i] = inverse;
+            base.quotient_limits[i] = ~u128{0} / p;
+        }
+    }
     base.sieve_begin = first_from(kSieveFrom);
     base.large_begin = first_from(kBucketFrom);
     return base;

@@ -115,5 +115,24 @@ TEST(LargePrimeGraphTest, EveryPartialBeyondTheTreesClosesOneCycle) {
     EXPECT_EQ(graph.size(), 8u);
 }
 
+// Many large primes, as the sieve sees them: a chain 1 - q_1 - ... - q_600
+// joins all in one tree (the table of primes grows on the way), and a
+// partial from its far end back to 1 closes the cycle through every one.
+TEST(LargePrimeGraphTest, CloseCyclesAmongManyPrimes) {
+    constexpr int kChain = 600;
+    LargePrimeGraph graph;
+    u64 previous = 1;
+    for (int i = 0; i < kChain; ++i) {
+        const u64 large = 1000 + 2 * static_cast<u64>(i) * 7919;  // distinct; primality does not matter
+        EXPECT_FALSE(graph.Add(large, previous, MakePartial(large, previous)).has_value()) << i;
+        previous = large;
+    }
+    const auto cycle = graph.Add(1, previous, MakePartial(1, previous));
+    ASSERT_TRUE(cycle.has_value());
+    EXPECT_EQ(cycle->ys.size(), static_cast<std::size_t>(kChain) + 1);
+    EXPECT_EQ(cycle->larges.size(), static_cast<std::size_t>(kChain));
+    EXPECT_TRUE(Holds(*cycle));
+}
+
 }  // namespace
 }  // namespace veltrim::factor

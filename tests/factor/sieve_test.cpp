@@ -1,6 +1,7 @@
 // The quadratic sieve on balanced semiprimes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "factor/factorize.h"
 #include "factor/ecm.h"
+#include "factor/root_setup.h"
 #include "factor/sieve_scan.h"
 #include "factor/siqs.h"
 #include "factor/wide.h"
@@ -109,7 +111,8 @@ TEST(FactorizeTest, TakesAMediumFactorByEllipticCurves) {
 
 // The scans of a sieve block against their plain twins: blocks with no
 // candidate, a few (the vector comparison of bucket entries), many (its
-// plain fallback), and candidates at both ends and in the last 64 bytes.
+// plain fallback), and candidates at both ends and in the last 64 bytes;
+// the scans that refill the block leave nothing else in it.
 TEST(SieveScanTest, VectorScansMatchThePlainOnes) {
     constexpr std::uint32_t kSize = 1 << 15, kMask = kSize - 1;
     std::mt19937 random(testing::UnitTest::GetInstance()->random_seed());
@@ -132,6 +135,13 @@ TEST(SieveScanTest, VectorScansMatchThePlainOnes) {
         FindCandidates(sieve.data(), kSize, fast);
         FindCandidatesPlain(sieve.data(), kSize, plain);
         EXPECT_EQ(fast, plain);
+        for (const CandidateTake take : CandidateTakeVersions()) {
+            std::vector<std::uint8_t> block = sieve;
+            std::vector<std::uint32_t> taken = {99};
+            take(block.data(), kSize, 0x3B, taken);
+            EXPECT_EQ(taken, plain);
+            EXPECT_EQ(block, std::vector<std::uint8_t>(kSize, 0x3B));
+        }
         std::vector<std::uint32_t> kept(entries.size()), kept_plain(entries.size());
         const std::uint32_t n = KeepEntriesAtCandidates(entries, kMask, sieve.data(), plain, kept.data());
         const std::uint32_t n_plain = KeepEntriesAtCandidatesPlain(entries, kMask, sieve.data(), kept_plain.data());
@@ -192,6 +202,135 @@ TEST(SieveScanTest, RootTestMatchesRemainders) {
                 found.clear();
                 version(position, as_floats.data(), inverses.data(), roots1.data(), roots2.data(), from, to, found);
                 EXPECT_EQ(found, expected);
+            }
+        }
+    }
+}
+
+// The 16-bit root test of one block likewise: primes from 2 to just below
+// 2^15, positions at both ends and at multiples of each prime and one
+// below, ranges that start and end inside a group of lanes.
+TEST(SieveScanTest, ShortRootTestMatchesRemainders) {
+    std::mt19937 random(testing::UnitTest::GetInstance()->random_seed());
+    std::vector<std::uint32_t> primes = {0, 2, 3, 5, 7, 181, 32749, 32767};
+    while (primes.size() < 203) primes.push_back(2 + random() % (kShortRootBound - 2));
+    const auto size = static_cast<std::uint32_t>(primes.size());
+    const std::uint32_t rounded = (size + kRootTestLanes - 1) / kRootTestLanes * kRootTestLanes;
+    std::vector<std::uint16_t> narrow(rounded, 1), reciprocals(rounded, 0), roots1(rounded), roots2(rounded);
+    for (std::uint32_t k = 1; k < size; ++k) {
+        narrow[k] = static_cast<std::uint16_t>(primes[k]);
+        reciprocals[k] = static_cast<std::uint16_t>((1u << 16) / primes[k]);
+    }
+    narrow[0] = 0;
+    std::vector<std::uint32_t> positions = {0, 1, kShortRootBound - 1};
+    for (std::uint32_t k = 1; k < size; ++k) {
+        const std::uint32_t multiple = primes[k] * (1 + random() % ((kShortRootBound - 1) / primes[k]));
+        positions.push_back(multiple - 1);
+        positions.push_back(multiple);
+    }
+    for (std::uint32_t position : positions) {
+        SCOPED_TRACE(position);
+        for (std::uint32_t k = 1; k < size; ++k) {
+            const std::uint32_t at = position % primes[k];
+            roots1[k] = static_cast<std::uint16_t>(k % 3 == 0 ? at : (at + 1) % primes[k]);
+            roots2[k] = static_cast<std::uint16_t>(k % 3 == 1 ? at : (at + primes[k] - 1) % primes[k]);
+        }
+        for (const auto& [from, to] : {std::pair<std::uint32_t, std::uint32_t>{1, size}, {2, size - 2}, {5, 6}, {17, 40}}) {
+            std::vector<std::uint32_t> expected;
+            for (std::uint32_t k = from; k < to; ++k) {
+                if (k % 3 != 2) expected.push_back(k);
+            }
+            for (const ShortRootTest version : ShortRootTestVersions()) {
+                std::vector<std::uint32_t> found;
+                version(position, narrow.data(), reciprocals.data(), roots1.data(), roots2.data(), from, to, found);
+                EXPECT_EQ(found, expected);
+            }
+        }
+    }
+}
+
+// The set-up of a new A against the definitions, in every version this
+// processor runs: primes from 3 to near 2^26 (the small ones also among
+// the qs, where A and its q values need reducing), As of one to seven
+// primes, skipped primes alone and in a run that fills a group of lanes
+// (left as they were), and ranges that end inside a group.
+TEST(RootSetUpTest, MatchesTheDefinitions) {
+    const auto is_prime = [](std::uint64_t n) {
+        for (std::uint64_t d = 2; d * d <= n; ++d) {
+            if (n % d == 0) return false;
+        }
+        return n >= 2;
+    };
+    std::vector<std::uint32_t> primes;
+    for (std::uint32_t n = 3; primes.size() < 150; n += 2) {
+        if (is_prime(n)) primes.push_back(n);
+    }
+    for (std::uint32_t n = 1000001; primes.size() < 170; n += 2) {
+        if (is_prime(n)) primes.push_back(n);
+    }
+    for (std::uint32_t n = (1u << 26) - 1; primes.size() < 177; n -= 2) {
+        if (is_prime(n)) primes.insert(primes.begin() + 170, n);
+    }
+    const std::size_t f = primes.size();
+    const auto mul = [](std::uint64_t a, std::uint64_t b, std::uint64_t p) { return a % p * (b % p) % p; };
+    const auto power = [&](std::uint64_t a, std::uint64_t e, std::uint64_t p) {
+        std::uint64_t r = 1;
+        for (; e != 0; e >>= 1, a = mul(a, a, p)) {
+            if (e & 1) r = mul(r, a, p);
+        }
+        return r;
+    };
+    std::mt19937 random(testing::UnitTest::GetInstance()->random_seed());
+    std::vector<std::uint64_t> reciprocals;
+    for (std::uint32_t p : primes) reciprocals.push_back(~std::uint64_t{0} / p);
+    for (const std::size_t s : {1u, 3u, 4u, 7u}) {
+        SCOPED_TRACE(s);
+        // The qs from the small primes and the larger ones.
+        std::vector<std::size_t> q_at;
+        while (q_at.size() < s) {
+            const std::size_t at = q_at.size() % 2 == 0 ? 3 + random() % 100 : 120 + random() % 30;
+            if (std::find(q_at.begin(), q_at.end(), at) == q_at.end()) q_at.push_back(at);
+        }
+        std::vector<std::uint64_t> qs, gammas;
+        std::vector<std::uint8_t> skip(f, 0);
+        for (std::size_t at : q_at) {
+            qs.push_back(primes[at]);
+            gammas.push_back(1 + random() % (primes[at] - 1));
+            skip[at] = 1;
+        }
+        for (std::size_t k = 40; k < 44; ++k) skip[k] = 1;
+        skip[61] = skip[171] = 1;
+        std::vector<std::uint32_t> roots(f);
+        for (std::size_t k = 0; k < f; ++k) roots[k] = 1 + static_cast<std::uint32_t>(random() % (primes[k] - 1));
+        const std::uint64_t m = 1 + random() % (1u << 19);
+        const RootSetUpInput in{primes.data(), reciprocals.data(), roots.data(), skip.data(), qs, gammas, m};
+        for (const auto& [from, to] : {std::pair<std::size_t, std::size_t>{0, f}, {5, 171}, {9, 10}}) {
+            for (const RootSetUp version : RootSetUpVersions()) {
+                constexpr std::uint32_t kLeft = 0xDEADBEEF;
+                std::vector<std::uint32_t> roots1(f, kLeft), roots2(f, kLeft), ainv2b(s * f, kLeft);
+                version(in, from, to, {roots1.data(), roots2.data(), ainv2b.data(), f});
+                for (std::size_t k = 0; k < f; ++k) {
+                    SCOPED_TRACE(primes[k]);
+                    const std::uint64_t p = primes[k];
+                    if (k < from || k >= to || skip[k]) {
+                        EXPECT_EQ(roots1[k], kLeft);
+                        EXPECT_EQ(roots2[k], kLeft);
+                        for (std::size_t l = 0; l < s; ++l) {
+                            EXPECT_EQ(ainv2b[l * f + k], k < from || k >= to ? kLeft : 0u);
+                        }
+                        continue;
+                    }
+                    std::uint64_t a = 1, b = 0;
+                    for (std::uint64_t q : qs) a = mul(a, q, p);
+                    const std::uint64_t ainv = power(a, p - 2, p);
+                    for (std::size_t l = 0; l < s; ++l) {
+                        const std::uint64_t b_l = mul(gammas[l], mul(a, power(qs[l], p - 2, p), p), p);
+                        b = (b + b_l) % p;
+                        EXPECT_EQ(ainv2b[l * f + k], mul(2 * b_l, ainv, p));
+                    }
+                    EXPECT_EQ(roots1[k], (mul(roots[k] + p - b, ainv, p) + m) % p);
+                    EXPECT_EQ(roots2[k], (mul(2 * p - roots[k] - b, ainv, p) + m) % p);
+                }
             }
         }
     }
