@@ -1330,19 +1330,23 @@ Wide SquareRoots(const Wide& n, const FactorBase& base, const std::vector<Relati
 
 }  // namespace
 
-Wide SiqsFactor(const Wide& n, int threads, Progress* progress, bool* stopped, int attempt, int blocks) {
+Wide SiqsFactor(const Wide& n, int threads, Progress* progress, bool* stopped, int attempt, SiqsShape shape) {
     *stopped = false;
     const std::vector<u32> small_primes = OddPrimesBelow(2000);
     const u32 k = ChooseMultiplier(n, small_primes);
     const Wide kn = MultiplySmall(n, k);
     Parameters params = ChooseParameters(kn.Bits());
-    if (blocks > 0) params.blocks = blocks;
+    if (shape.blocks > 0) params.blocks = shape.blocks;
     // Values of g on the interval are at most M (k n / 2)^(1/2); a value is
     // a candidate when its sieved logs leave at most a large prime and some
     // slack for the small primes that are not sieved.  Logs are scaled so
     // that the threshold is at most 100 and every sum stays below 256.
     const int m = params.blocks * kBlockBytes / 2;
     FactorBase base = BuildFactorBase(kn, k, params.base_size);
+    if (shape.wide_values) {
+        base.inverses.clear();
+        base.quotient_limits.clear();
+    }
     const u64 large_bound = static_cast<u64>(base.primes.back()) * params.large_prime_multiple;
     const double g_log2 = std::log2(static_cast<double>(m)) + kn.Bits() / 2.0 - 0.5;
     const bool double_large = kn.Bits() >= kDoubleLargeFromBits;

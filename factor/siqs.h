@@ -43,10 +43,18 @@ namespace veltrim::factor {
 // A nontrivial factor of n, or zero when stopped (*stopped set) or, rarely,
 // when every dependency gave a trivial split.  `threads` >= 1.  Each
 // `attempt` draws its A values from a sequence of its own, so that a
-// second attempt gathers other relations.  `blocks` (when above 0) sets the
-// number of blocks of the interval instead of the table: with more than one
-// the large primes go through the buckets, which the table uses only from
-// about 64 digits, so that the tests can run that sieve on small numbers.
-Wide SiqsFactor(const Wide& n, int threads, Progress* progress, bool* stopped, int attempt = 0, int blocks = 0);
+// second attempt gathers other relations.  `shape` lets the tests run, on
+// small numbers, the ways the sieve takes only for large ones.
+struct SiqsShape {
+    // When above 0, the number of blocks of the interval instead of the
+    // table's: with more than one the large primes go through the buckets,
+    // which the table uses only from about 64 digits.
+    int blocks = 0;
+    // Every value g(x) formed and divided in a Wide, as for numbers of about
+    // 60 digits and up, instead of in 128 bits.
+    bool wide_values = false;
+};
+Wide SiqsFactor(const Wide& n, int threads, Progress* progress, bool* stopped, int attempt = 0,
+                SiqsShape shape = {});
 
 }  // namespace veltrim::factor

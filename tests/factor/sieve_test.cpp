@@ -48,24 +48,30 @@ TEST(SiqsTest, SplitsBalancedSemiprimes) {
     }
 }
 
-// The bucket sieve of intervals of several blocks, which the table takes
-// only from about 64 digits, on smaller numbers: two and four blocks, one
-// and two threads.
-TEST(SiqsTest, SplitsWithTheBucketSieve) {
+// The ways the sieve takes only for large numbers, on smaller ones: the
+// bucket sieve of intervals of several blocks, which the table takes only
+// from about 64 digits (two and four blocks, one and two threads), and
+// values formed and divided in a Wide, from about 60 digits (in one block
+// and in four).
+TEST(SiqsTest, SplitsTheWaysOfLargeNumbers) {
     struct Row {
         std::string p, q;
-        int blocks, threads;
+        SiqsShape shape;
+        int threads;
     };
     const Row rows[] = {
-        {"142840419600142538539", "150682795829567307377", 2, 1},              // 41 digits
-        {"707400959767797817572511", "710631320431242453018367", 4, 2},        // 48 digits
-        {"658127149329404330076972643", "986529144763005571802617183", 2, 2},  // 54 digits
+        {"142840419600142538539", "150682795829567307377", {2, false}, 1},              // 41 digits
+        {"707400959767797817572511", "710631320431242453018367", {4, false}, 2},        // 48 digits
+        {"658127149329404330076972643", "986529144763005571802617183", {2, false}, 2},  // 54 digits
+        {"142840419600142538539", "150682795829567307377", {0, true}, 1},
+        {"707400959767797817572511", "710631320431242453018367", {4, true}, 2},
     };
     for (const Row& row : rows) {
         const Wide p = Parse(row.p), q = Parse(row.q), n = Multiply(p, q);
-        SCOPED_TRACE(row.p + " * " + row.q + ", blocks " + std::to_string(row.blocks));
+        SCOPED_TRACE(row.p + " * " + row.q + ", blocks " + std::to_string(row.shape.blocks) +
+                     (row.shape.wide_values ? ", values in a Wide" : ""));
         bool stopped = true;
-        const Wide d = SiqsFactor(n, row.threads, nullptr, &stopped, 0, row.blocks);
+        const Wide d = SiqsFactor(n, row.threads, nullptr, &stopped, 0, row.shape);
         EXPECT_FALSE(stopped);
         EXPECT_TRUE(d == p || d == q);
     }
