@@ -13,6 +13,11 @@
 #   bench/factor-compare.sh --big   also 70 and 80 digits (minutes)
 #   bench/factor-compare.sh --keys  the key moduli only
 #
+# The key moduli take milliseconds, so their times are medians of 21 runs
+# of each whole process spawned by a small timer (bench/compare/
+# process_time.c), which costs less than bash's fork; every other time is
+# one run started by bash.
+#
 # Semiprimes are p * q with p and q the next primes after random numbers of
 # half the digits each, drawn by PARI/GP from a fixed seed, so every run
 # times the same numbers.  coreutils' factor is timed on the key moduli
@@ -44,6 +49,8 @@ cmake --build "$build" --target veltrim-cli >/dev/null
 cli=$PWD/$build/cli/veltrim-cli
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+cc -O2 -o "$work/process_time" bench/compare/process_time.c
+gp=$(command -v gp)
 
 # Microseconds of one whole command (start-up included); its output goes
 # to $work/out.  The clock is bash's own $EPOCHREALTIME, read without a
@@ -56,6 +63,16 @@ ms() {
   "$@" >"$work/out" 2>&1 </dev/null || true
   t1=${EPOCHREALTIME//[!0-9]/}
   echo $((t1 - t0))
+}
+# Microseconds of one whole command, the median of 21 spawned runs (its
+# output dropped).
+spawned() {
+  "$work/process_time" 21 "$@" </dev/null 2>/dev/null | awk '{printf "%d", $1 * 1e6}'
+}
+# PARI/GP's factor as a script that quits, for the timer.
+gp_script() {
+  printf 'default(parisizemax, 2^30)\nprint(factor(%s)[,1]~)\nquit\n' "$1" >"$work/factor.gp"
+  echo "$work/factor.gp"
 }
 values() { tr ' ' '\n' <<<"$1" | { grep -v '^$\|^-$' || true; }; }
 median() { sort -g | awk '{v[NR]=$1} END {if (NR==0) print "-"; else if (NR%2) print v[(NR+1)/2]; else print (v[NR/2]+v[NR/2+1])/2}'; }
@@ -94,9 +111,15 @@ printf '%-9s %6s %10s %10s %10s %10s %9s %9s %9s %s\n' \
   number digits veltrim_ms pari_ms flintqs_ms coreutils veltrim/pari veltrim/qs veltrim/cu check
 declare -A v_all p_all f_all c_all
 while read -r label p q n; do
-  if [[ $label == key* ]]; then v=$(ms "$cli" crack -e 13 -n "$n"); else v=$(ms "$cli" factor "$n"); fi
-  vc=$(check "$p" "$q")
-  pt=$(ms gp_factor "$n"); pc=$(check "$p" "$q")
+  if [[ $label == key* ]]; then
+    ms "$cli" crack -e 13 -n "$n" >/dev/null; vc=$(check "$p" "$q")
+    ms gp_factor "$n" >/dev/null; pc=$(check "$p" "$q")
+    v=$(spawned "$cli" crack -e 13 -n "$n")
+    pt=$(spawned "$gp" -q -f "$(gp_script "$n")")
+  else
+    v=$(ms "$cli" factor "$n"); vc=$(check "$p" "$q")
+    pt=$(ms gp_factor "$n"); pc=$(check "$p" "$q")
+  fi
   ft=-; fc=ok
   if ((${#n} >= 40)); then ft=$(ms flint_qs "$n"); fc=$(check "$p" "$q"); fi
   ct=-; cc=ok
