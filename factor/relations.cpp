@@ -62,11 +62,15 @@ void LargePrimeGraph::Reroot(std::uint32_t v) {
     }
 }
 
-std::optional<Relation> LargePrimeGraph::Add(u64 large1, u64 large2, Relation relation) {
+std::optional<Relation> LargePrimeGraph::Add(u64 large1, u64 large2, const Wide& y,
+                                             std::span<const std::uint32_t> factors) {
     std::uint32_t u = Vertex(large1), v = Vertex(large2);
     if (u == v) {  // the value holds the square of one large prime
-        relation.larges = {large1};
-        return relation;
+        Relation square;
+        square.ys.push_back(y);
+        square.factors.assign(factors.begin(), factors.end());
+        square.larges.push_back(large1);
+        return square;
     }
     std::uint32_t root_u = Root(u), root_v = Root(v);
     if (root_u != root_v) {
@@ -78,8 +82,10 @@ std::optional<Relation> LargePrimeGraph::Add(u64 large1, u64 large2, Relation re
         const std::uint32_t joined = size_[root_u] + size_[root_v];
         Reroot(v);
         parent_[v] = u;
-        edge_[v] = static_cast<std::uint32_t>(partials_.size());
-        partials_.push_back(std::move(relation));
+        edge_[v] = static_cast<std::uint32_t>(partial_ys_.size());
+        partial_ys_.push_back(y);
+        partial_factors_.insert(partial_factors_.end(), factors.begin(), factors.end());
+        partial_ends_.push_back(static_cast<std::uint32_t>(partial_factors_.size()));
         size_[root_u] = joined;
         return std::nullopt;
     }
@@ -89,14 +95,28 @@ std::optional<Relation> LargePrimeGraph::Add(u64 large1, u64 large2, Relation re
     for (std::uint32_t x = u; x != kNone; x = parent_[x]) mark_[x] = stamp_;
     std::uint32_t meet = v;
     while (mark_[meet] != stamp_) meet = parent_[meet];
-    Relation cycle = std::move(relation);
-    cycle.larges.clear();
+    const auto begin_of = [&](std::uint32_t edge) { return edge == 0 ? 0 : partial_ends_[edge - 1]; };
+    // Its size first, so that each of its vectors is allocated once.
+    std::size_t edges = 1, factor_count = factors.size();
+    for (const std::uint32_t from : {u, v}) {
+        for (std::uint32_t x = from; x != meet; x = parent_[x]) {
+            ++edges;
+            factor_count += partial_ends_[edge_[x]] - begin_of(edge_[x]);
+        }
+    }
+    Relation cycle;
+    cycle.ys.reserve(edges);
+    cycle.factors.reserve(factor_count);
+    cycle.larges.reserve(edges);
+    cycle.ys.push_back(y);
+    cycle.factors.assign(factors.begin(), factors.end());
     const auto take = [&](std::uint32_t x) {
         if (x != 0) cycle.larges.push_back(prime_[x]);
         if (x == meet) return;
-        const Relation& edge = partials_[edge_[x]];
-        cycle.ys.insert(cycle.ys.end(), edge.ys.begin(), edge.ys.end());
-        cycle.factors.insert(cycle.factors.end(), edge.factors.begin(), edge.factors.end());
+        const std::uint32_t edge = edge_[x];
+        cycle.ys.push_back(partial_ys_[edge]);
+        cycle.factors.insert(cycle.factors.end(), partial_factors_.begin() + begin_of(edge),
+                             partial_factors_.begin() + partial_ends_[edge]);
     };
     for (std::uint32_t x = u; x != meet; x = parent_[x]) take(x);
     for (std::uint32_t x = v; x != meet; x = parent_[x]) take(x);

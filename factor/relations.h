@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "factor/wide.h"
@@ -33,13 +34,18 @@ public:
     LargePrimeGraph();
 
     // Adds a partial relation with large primes `large1` and `large2`
-    // (`large2` = 1 for a single one; both equal for a square).  Returns
-    // the full relation it completes, if it closes a cycle, with the ys and
-    // factors of every partial on the cycle and its large primes.
-    std::optional<Relation> Add(u64 large1, u64 large2, Relation relation);
+    // (`large2` = 1 for a single one; both equal for a square), its y and
+    // its factors.  Returns the full relation it completes, if it closes a
+    // cycle, with the ys and factors of every partial on the cycle and its
+    // large primes.
+    std::optional<Relation> Add(u64 large1, u64 large2, const Wide& y, std::span<const std::uint32_t> factors);
+    // The same for a partial held in a Relation (of one y).
+    std::optional<Relation> Add(u64 large1, u64 large2, const Relation& partial) {
+        return Add(large1, large2, partial.ys.at(0), partial.factors);
+    }
 
     // Partials kept, waiting for a cycle.
-    std::size_t size() const { return partials_.size(); }
+    std::size_t size() const { return partial_ys_.size(); }
 
 private:
     static constexpr std::uint32_t kNone = ~std::uint32_t{0};
@@ -62,7 +68,12 @@ private:
     std::vector<std::uint32_t> size_;               // at a root: vertices of its tree
     std::vector<std::uint32_t> mark_;               // for finding where two tree paths meet
     std::uint32_t stamp_ = 0;
-    std::vector<Relation> partials_;
+    // The partials kept, one after another: partial i has the y
+    // partial_ys_[i] and the factors from partial_ends_[i - 1] (0 for the
+    // first) up to partial_ends_[i], with no allocation of its own.
+    std::vector<Wide> partial_ys_;
+    std::vector<std::uint32_t> partial_factors_;
+    std::vector<std::uint32_t> partial_ends_;
 };
 
 }  // namespace veltrim::factor

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <mutex>
 #include <set>
+#include <span>
 #include <thread>
 #include <type_traits>
 #include <vector>
@@ -338,9 +339,26 @@ Signed AddSigned(const Signed& a, const Signed& b) {
 }
 
 // A partial relation and its large primes (large2 = 1 when it has one).
-struct Partial {
+// The relations one thread found since it last handed them in, without an
+// allocation for each: every relation's factors are a stretch of one
+// vector.  A full relation has large1 = large2 = 1.
+struct Found {
     u64 large1, large2;
-    Relation relation;
+    Wide y;
+    u32 begin, end;  // its factors: factors[begin, end)
+};
+struct Batch {
+    std::vector<Found> fulls, partials;
+    std::vector<u32> factors;
+
+    void clear() {
+        fulls.clear();
+        partials.clear();
+        factors.clear();
+    }
+    std::span<const u32> FactorsOf(const Found& found) const {
+        return std::span<const u32>(factors).subspan(found.begin, found.end - found.begin);
+    }
 };
 
 struct FactorBase {
@@ -420,7 +438,7 @@ public:
 
     // Adds a batch of relations of one thread: the full ones, and the
     // partial ones to the graph of large primes, with the full ones their
-    // cycles make; empties both lists.
+    // cycles make; empties the batch.
     //
     // A relation whose y came before is dropped: the intervals of different
     // polynomials overlap, so the same y (and with it the same value) can be
@@ -428,18 +446,21 @@ public:
     // split nothing (a repeated partial closes a cycle with itself).  Past
     // 75 digits, with hundreds of thousands of partials, enough repeats come
     // to fill every dependency the linear algebra returns.
-    void Add(std::vector<Relation>& fulls, std::vector<Partial>& partials) {
+    void Add(Batch& batch) {
         std::lock_guard<std::mutex> lock(mutex_);
-        for (Relation& r : fulls) {
-            if (IsNew(r)) relations_.push_back(std::move(r));
+        for (const Found& full : batch.fulls) {
+            if (!IsNew(full.y)) continue;
+            const std::span<const u32> factors = batch.FactorsOf(full);
+            Relation& r = relations_.emplace_back();
+            r.ys.push_back(full.y);
+            r.factors.assign(factors.begin(), factors.end());
         }
-        for (Partial& partial : partials) {
-            if (!IsNew(partial.relation)) continue;
-            auto cycle = graph_.Add(partial.large1, partial.large2, std::move(partial.relation));
+        for (const Found& partial : batch.partials) {
+            if (!IsNew(partial.y)) continue;
+            auto cycle = graph_.Add(partial.large1, partial.large2, partial.y, batch.FactorsOf(partial));
             if (cycle) relations_.push_back(std::move(*cycle));
         }
-        fulls.clear();
-        partials.clear();
+        batch.clear();
         if (relations_.size() >= needed_) done_.store(true);
     }
     bool ClaimA(const Wide& a) {
@@ -467,9 +488,9 @@ private:
     // so the y of the mirrored polynomial counts as the same).  A hash of y
     // stands for it: two ys with one hash would cost one relation, not a
     // wrong one.
-    bool IsNew(const Relation& r) {
+    bool IsNew(const Wide& y) {
         std::uint64_t hash = 0x9E3779B97F4A7C15ull;
-        for (u64 word : r.ys[0].w) hash = (hash ^ word) * 0xBF58476D1CE4E5B9ull + (hash >> 29);
+        for (u64 word : y.w) hash = (hash ^ word) * 0xBF58476D1CE4E5B9ull + (hash >> 29);
         return seen_ys_.Insert(hash);
     }
 
@@ -567,17 +588,15 @@ public:
     // `collector`.  Returns false when A was a repeat.
     bool RunA(std::uint64_t index, Collector& collector, u32 hand_in_every) {
         if (!ChooseA(index, collector)) return false;
-        std::vector<Relation> fulls;
-        std::vector<Partial> partials;
         const u32 polys = 1u << (s_ - 1);
         for (u32 i = 0; i < polys; ++i) {
             if (i > 0) NextB(i);
             SetC();
-            SievePolynomial(fulls, partials);
+            SievePolynomial();
             if (collector.done().load()) break;
-            if ((i + 1) % hand_in_every == 0) collector.Add(fulls, partials);
+            if ((i + 1) % hand_in_every == 0) collector.Add(found_);
         }
-        collector.Add(fulls, partials);
+        collector.Add(found_);
         return true;
     }
 
@@ -907,7 +926,7 @@ private:
         }
     }
 
-    void SievePolynomial(std::vector<Relation>& fulls, std::vector<Partial>& partials) {
+    void SievePolynomial() {
         if (blocks_ == 1) {
             SieveMediumInBlock();
             // Nothing reads the block after the scan, which leaves it at its
@@ -922,7 +941,7 @@ private:
             narrow(root1_.data(), short_roots1_.data(), short_roots1_.size());
             narrow(root2_.data(), short_roots2_.data(), short_roots2_.size());
             large_hit_count_ = 0;
-            for (u32 offset : candidates_) TrialDivide(0, static_cast<int>(offset), fulls, partials);
+            for (u32 offset : candidates_) TrialDivide(0, static_cast<int>(offset));
             return;
         }
         for (u32 k = 0; k < large_begin_; ++k) {
@@ -986,7 +1005,7 @@ private:
             // The bucket entries at candidates, in one pass over the bucket.
             large_hit_count_ = KeepEntriesAtCandidates({bucket, bucket_end}, kOffsetMask, sieve, candidates_,
                                                        large_hits_.data());
-            for (u32 offset : candidates_) TrialDivide(block, static_cast<int>(offset), fulls, partials);
+            for (u32 offset : candidates_) TrialDivide(block, static_cast<int>(offset));
         }
     }
 
@@ -1041,8 +1060,7 @@ private:
     }
 
     // Factors g(x) for x = position - M over the factor base.
-    void TrialDivide(int block, int offset, std::vector<Relation>& fulls,
-                     std::vector<Partial>& partials) {
+    void TrialDivide(int block, int offset) {
         const u32 position = static_cast<u32>(block * kBlockBytes + offset);
         const std::int64_t x = static_cast<std::int64_t>(position) - m_;
         const u64 x_abs = static_cast<u64>(x < 0 ? -x : x);
@@ -1090,19 +1108,17 @@ private:
         u64 large1 = 1, large2 = 1;
         if (!full && !SplitCofactor(v, &large1, &large2)) return;
         // y = A x + B, with y^2 - k n = A g(x).
-        Relation r;
-        r.factors = factors_;
+        Wide y;
         if (small_values_) {
-            const i128 y = a_small_ * x + two_b_small_ / 2;
-            r.ys.push_back(Wide(static_cast<u128>(y < 0 ? -y : y)));
+            const i128 y_small = a_small_ * x + two_b_small_ / 2;
+            y = Wide(static_cast<u128>(y_small < 0 ? -y_small : y_small));
         } else {
-            r.ys.push_back(AddSigned(Signed{MultiplySmall(a_, x_abs), x < 0}, b_).magnitude);
+            y = AddSigned(Signed{MultiplySmall(a_, x_abs), x < 0}, b_).magnitude;
         }
-        if (full) {
-            fulls.push_back(std::move(r));
-        } else {
-            partials.push_back({large1, large2, std::move(r)});
-        }
+        const auto begin = static_cast<u32>(found_.factors.size());
+        found_.factors.insert(found_.factors.end(), factors_.begin(), factors_.end());
+        (full ? found_.fulls : found_.partials)
+            .push_back({large1, large2, y, begin, static_cast<u32>(found_.factors.size())});
     }
 
     // Divides the odd part v of g(x) by the base primes that divide it, in
@@ -1199,6 +1215,7 @@ private:
     std::array<u32, 5> hits_from_{};  // [h]: the first large prime whose roots hit it h times at most
     std::vector<u32> candidates_;  // offsets in the current block
     std::vector<u32> factors_;     // of the candidate being divided
+    Batch found_;                  // the relations not yet handed in
     std::vector<u32> at_roots_;    // the base primes whose roots it sits on
     std::vector<u32> large_hits_;  // the entries of its bucket at candidates: the first large_hit_count_
     u32 large_hit_count_ = 0;
