@@ -1017,7 +1017,7 @@ private:
         const u128 inverse = base_.inverses[k], limit = base_.quotient_limits[k];
         for (u128 quotient = v * inverse; quotient <= limit; quotient = v * inverse) {
             v = quotient;
-            factors_.push_back(k);
+            found_.factors.push_back(k);
         }
     }
     void DivideOut(Wide& v, u32 k) {
@@ -1026,7 +1026,7 @@ private:
             const Wide quotient = DivideSmall(v, base_.primes[k], &rest);
             if (rest != 0) return;
             v = quotient;
-            factors_.push_back(k);
+            found_.factors.push_back(k);
         }
     }
 
@@ -1065,20 +1065,22 @@ private:
         const std::int64_t x = static_cast<std::int64_t>(position) - m_;
         const u64 x_abs = static_cast<u64>(x < 0 ? -x : x);
         Wide v;
-        factors_.clear();
+        // The factors go straight to the batch, and are dropped again if
+        // the value makes no relation.
+        const auto begin = static_cast<u32>(found_.factors.size());
         if (small_values_) {
             // In 128 bits: |A x^2|, |2 B x| and |C| are below 2^125.
             const i128 x_wide = x;
             const i128 g = (a_small_ * x_wide + two_b_small_) * x_wide + c_small_;
             if (g == 0) return;
-            if (g < 0) factors_.push_back(0);
-            factors_.insert(factors_.end(), q_.begin(), q_.end());
+            if (g < 0) found_.factors.push_back(0);
+            found_.factors.insert(found_.factors.end(), q_.begin(), q_.end());
             u128 word = static_cast<u128>(g < 0 ? -g : g);
             const int twos = static_cast<u64>(word) != 0 ? std::countr_zero(static_cast<u64>(word))
                                                          : 64 + std::countr_zero(static_cast<u64>(word >> 64));
             if (twos > 0) {
                 word >>= twos;
-                factors_.insert(factors_.end(), static_cast<std::size_t>(twos), 1u);
+                found_.factors.insert(found_.factors.end(), static_cast<std::size_t>(twos), 1u);
             }
             DivideOverBase(word, x, position, offset);
             v = Wide(word);
@@ -1088,13 +1090,13 @@ private:
             const Signed g = AddSigned(Signed{MultiplySmall(ax2b.magnitude, x_abs), ax2b.negative != (x < 0)}, c_);
             if (g.magnitude.IsZero()) return;
             v = g.magnitude;
-            if (g.negative) factors_.push_back(0);
-            factors_.insert(factors_.end(), q_.begin(), q_.end());
+            if (g.negative) found_.factors.push_back(0);
+            found_.factors.insert(found_.factors.end(), q_.begin(), q_.end());
             int twos = 0;
             while (!v.Bit(twos)) ++twos;
             if (twos > 0) {
                 v = ShiftRight(v, twos);
-                factors_.insert(factors_.end(), static_cast<std::size_t>(twos), 1u);
+                found_.factors.insert(found_.factors.end(), static_cast<std::size_t>(twos), 1u);
             }
             if (v.FitsU128() && !base_.inverses.empty()) {
                 u128 word = v.Low128();
@@ -1106,7 +1108,10 @@ private:
         }
         const bool full = v == Wide(1);
         u64 large1 = 1, large2 = 1;
-        if (!full && !SplitCofactor(v, &large1, &large2)) return;
+        if (!full && !SplitCofactor(v, &large1, &large2)) {
+            found_.factors.resize(begin);
+            return;
+        }
         // y = A x + B, with y^2 - k n = A g(x).
         Wide y;
         if (small_values_) {
@@ -1115,8 +1120,6 @@ private:
         } else {
             y = AddSigned(Signed{MultiplySmall(a_, x_abs), x < 0}, b_).magnitude;
         }
-        const auto begin = static_cast<u32>(found_.factors.size());
-        found_.factors.insert(found_.factors.end(), factors_.begin(), factors_.end());
         (full ? found_.fulls : found_.partials)
             .push_back({large1, large2, y, begin, static_cast<u32>(found_.factors.size())});
     }
@@ -1214,8 +1217,7 @@ private:
     std::vector<u32> hits_;  // of each large prime: the most hits of one root in the interval
     std::array<u32, 5> hits_from_{};  // [h]: the first large prime whose roots hit it h times at most
     std::vector<u32> candidates_;  // offsets in the current block
-    std::vector<u32> factors_;     // of the candidate being divided
-    Batch found_;                  // the relations not yet handed in
+    Batch found_;  // the relations not yet handed in; the factors of the candidate being divided at its end
     std::vector<u32> at_roots_;    // the base primes whose roots it sits on
     std::vector<u32> large_hits_;  // the entries of its bucket at candidates: the first large_hit_count_
     u32 large_hit_count_ = 0;
