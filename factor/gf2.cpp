@@ -293,23 +293,37 @@ Dependencies DenseDependencies(const Relations& relations, u32 primes, std::size
     // own, which shrinks with every pivot; the rows left at the end are
     // zero, each one dependency.  The rows before the pivot in the list do
     // not hold the column, so the additions start at it.
-    // The list holds the rows' addresses, in the order of the rows.
+    // The list holds the rows' addresses, in the order of the rows.  The
+    // columns go 64 at a time, one word of the rows: that word of every
+    // unpivoted row is copied into a list of its own beside them, where the
+    // search for each column's holders reads it with no address to follow;
+    // the additions keep the copy up to date, and the rows from the next
+    // word on (the row's own copy of the word is not read again).
     std::vector<u64*> open(rows);
     for (std::size_t i = 0; i < rows; ++i) open[i] = row(i);
-    for (std::size_t c = 0; c < used; ++c) {
-        const std::size_t word = c / 64;
-        const u64 bit = u64{1} << (c % 64);
-        std::size_t at = 0;
-        while (at < open.size() && !(open[at][word] & bit)) ++at;
-        if (at == open.size()) continue;
-        const u64* source = open[at];
-        open[at] = open.back();
-        open.pop_back();
-        for (std::size_t k = at; k < open.size(); ++k) {
-            u64* target = open[k];
-            if (!(target[word] & bit)) continue;
-            for (std::size_t w = word; w < width; ++w) target[w] ^= source[w];
+    std::vector<u64> current(rows);
+    for (std::size_t word = 0; word < prime_words; ++word) {
+        std::size_t count = open.size();
+        for (std::size_t k = 0; k < count; ++k) current[k] = open[k][word];
+        const std::size_t column_end = std::min<std::size_t>(used, 64 * (word + 1));
+        for (std::size_t c = 64 * word; c < column_end && count > 0; ++c) {
+            const u64 bit = u64{1} << (c % 64);
+            std::size_t at = 0;
+            while (at < count && !(current[at] & bit)) ++at;
+            if (at == count) continue;
+            const u64* source = open[at];
+            const u64 source_word = current[at];
+            --count;
+            open[at] = open[count];
+            current[at] = current[count];
+            for (std::size_t k = at; k < count; ++k) {
+                if (!(current[k] & bit)) continue;
+                current[k] ^= source_word;
+                u64* target = open[k];
+                for (std::size_t w = word + 1; w < width; ++w) target[w] ^= source[w];
+            }
         }
+        open.resize(count);
     }
     std::sort(open.begin(), open.end());
     Dependencies dependencies;
