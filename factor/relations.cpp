@@ -62,15 +62,15 @@ void LargePrimeGraph::Reroot(std::uint32_t v) {
     }
 }
 
-std::optional<Relation> LargePrimeGraph::Add(u64 large1, u64 large2, const Wide& y,
-                                             std::span<const std::uint32_t> factors) {
+bool LargePrimeGraph::Add(u64 large1, u64 large2, const Wide& y, std::span<const std::uint32_t> factors,
+                          RelationList& fulls) {
     std::uint32_t u = Vertex(large1), v = Vertex(large2);
     if (u == v) {  // the value holds the square of one large prime
-        Relation square;
-        square.ys.push_back(y);
-        square.factors.assign(factors.begin(), factors.end());
-        square.larges.push_back(large1);
-        return square;
+        fulls.AddY(y);
+        fulls.AddFactors(factors);
+        fulls.AddLarge(large1);
+        fulls.Close();
+        return true;
     }
     std::uint32_t root_u = Root(u), root_v = Root(v);
     if (root_u != root_v) {
@@ -87,7 +87,7 @@ std::optional<Relation> LargePrimeGraph::Add(u64 large1, u64 large2, const Wide&
         partial_factors_.insert(partial_factors_.end(), factors.begin(), factors.end());
         partial_ends_.push_back(static_cast<std::uint32_t>(partial_factors_.size()));
         size_[root_u] = joined;
-        return std::nullopt;
+        return false;
     }
     // A cycle: this partial, the path from u up to where u's and v's paths
     // to the root meet, and the path from v up to there.
@@ -95,33 +95,34 @@ std::optional<Relation> LargePrimeGraph::Add(u64 large1, u64 large2, const Wide&
     for (std::uint32_t x = u; x != kNone; x = parent_[x]) mark_[x] = stamp_;
     std::uint32_t meet = v;
     while (mark_[meet] != stamp_) meet = parent_[meet];
-    const auto begin_of = [&](std::uint32_t edge) { return edge == 0 ? 0 : partial_ends_[edge - 1]; };
-    // Its size first, so that each of its vectors is allocated once.
-    std::size_t edges = 1, factor_count = factors.size();
-    for (const std::uint32_t from : {u, v}) {
-        for (std::uint32_t x = from; x != meet; x = parent_[x]) {
-            ++edges;
-            factor_count += partial_ends_[edge_[x]] - begin_of(edge_[x]);
-        }
-    }
-    Relation cycle;
-    cycle.ys.reserve(edges);
-    cycle.factors.reserve(factor_count);
-    cycle.larges.reserve(edges);
-    cycle.ys.push_back(y);
-    cycle.factors.assign(factors.begin(), factors.end());
+    fulls.AddY(y);
+    fulls.AddFactors(factors);
     const auto take = [&](std::uint32_t x) {
-        if (x != 0) cycle.larges.push_back(prime_[x]);
+        if (x != 0) fulls.AddLarge(prime_[x]);
         if (x == meet) return;
         const std::uint32_t edge = edge_[x];
-        cycle.ys.push_back(partial_ys_[edge]);
-        cycle.factors.insert(cycle.factors.end(), partial_factors_.begin() + begin_of(edge),
-                             partial_factors_.begin() + partial_ends_[edge]);
+        const std::uint32_t begin = edge == 0 ? 0 : partial_ends_[edge - 1];
+        fulls.AddY(partial_ys_[edge]);
+        fulls.AddFactors(std::span<const std::uint32_t>(partial_factors_).subspan(begin, partial_ends_[edge] - begin));
     };
     for (std::uint32_t x = u; x != meet; x = parent_[x]) take(x);
     for (std::uint32_t x = v; x != meet; x = parent_[x]) take(x);
     take(meet);
-    return cycle;
+    fulls.Close();
+    return true;
+}
+
+std::optional<Relation> LargePrimeGraph::Add(u64 large1, u64 large2, const Relation& partial) {
+    RelationList full;
+    if (!Add(large1, large2, partial.ys.at(0), partial.factors, full)) return std::nullopt;
+    return full.Get(0);
+}
+
+Relation RelationList::Get(std::size_t i) const {
+    const auto ys = Ys(i);
+    const auto factors = Factors(i);
+    const auto larges = Larges(i);
+    return Relation{{ys.begin(), ys.end()}, {factors.begin(), factors.end()}, {larges.begin(), larges.end()}};
 }
 
 }  // namespace veltrim::factor

@@ -29,20 +29,63 @@ struct Relation {
     std::vector<u64> larges;             // each large prime of the square once
 };
 
+// Relations one after another in three shared vectors, with no allocation
+// of their own: relation i's ys, factors and large primes are the stretches
+// of those vectors from where relation i - 1's end up to its own ends.  A
+// relation is added piece by piece, then closed.
+class RelationList {
+public:
+    std::size_t size() const { return factor_ends_.size(); }
+    std::span<const Wide> Ys(std::size_t i) const { return Stretch(ys_, y_ends_, i); }
+    std::span<const std::uint32_t> Factors(std::size_t i) const { return Stretch(factors_, factor_ends_, i); }
+    std::span<const u64> Larges(std::size_t i) const { return Stretch(larges_, large_ends_, i); }
+
+    void AddY(const Wide& y) { ys_.push_back(y); }
+    void AddFactors(std::span<const std::uint32_t> factors) {
+        factors_.insert(factors_.end(), factors.begin(), factors.end());
+    }
+    void AddLarge(u64 large) { larges_.push_back(large); }
+    // Ends the relation whose pieces were added since the last one ended.
+    void Close() {
+        y_ends_.push_back(static_cast<std::uint32_t>(ys_.size()));
+        factor_ends_.push_back(static_cast<std::uint32_t>(factors_.size()));
+        large_ends_.push_back(static_cast<std::uint32_t>(larges_.size()));
+    }
+    void Reserve(std::size_t relations) {
+        y_ends_.reserve(relations);
+        factor_ends_.reserve(relations);
+        large_ends_.reserve(relations);
+    }
+    // Relation i as one of its own.
+    Relation Get(std::size_t i) const;
+
+private:
+    template <typename T>
+    static std::span<const T> Stretch(const std::vector<T>& all, const std::vector<std::uint32_t>& ends,
+                                      std::size_t i) {
+        const std::uint32_t begin = i == 0 ? 0 : ends[i - 1];
+        return std::span<const T>(all).subspan(begin, ends[i] - begin);
+    }
+
+    std::vector<Wide> ys_;
+    std::vector<std::uint32_t> factors_;
+    std::vector<u64> larges_;
+    std::vector<std::uint32_t> y_ends_, factor_ends_, large_ends_;
+};
+
 class LargePrimeGraph {
 public:
     LargePrimeGraph();
 
     // Adds a partial relation with large primes `large1` and `large2`
     // (`large2` = 1 for a single one; both equal for a square), its y and
-    // its factors.  Returns the full relation it completes, if it closes a
-    // cycle, with the ys and factors of every partial on the cycle and its
-    // large primes.
-    std::optional<Relation> Add(u64 large1, u64 large2, const Wide& y, std::span<const std::uint32_t> factors);
-    // The same for a partial held in a Relation (of one y).
-    std::optional<Relation> Add(u64 large1, u64 large2, const Relation& partial) {
-        return Add(large1, large2, partial.ys.at(0), partial.factors);
-    }
+    // its factors.  If it closes a cycle, the full relation it completes,
+    // with the ys and factors of every partial on the cycle and its large
+    // primes, goes to the end of `fulls`, and the answer is true.
+    bool Add(u64 large1, u64 large2, const Wide& y, std::span<const std::uint32_t> factors, RelationList& fulls);
+    // The same for a partial held in a Relation (of one y), the full
+    // relation returned.
+    std::optional<Relation> Add(u64 large1, u64 large2, const Relation& partial);
 
     // Partials kept, waiting for a cycle.
     std::size_t size() const { return partial_ys_.size(); }

@@ -428,12 +428,12 @@ private:
 // What the threads share.
 class Collector {
 public:
-    // The relations get room for those needed and a batch's overshoot, so
-    // that the vector is not moved (and left behind) as it grows; the set of
-    // ys for about three times as many, as many as small numbers see (most
-    // values leave a large prime; large numbers see more, and it grows).
+    // The relations get room for those needed and a batch's overshoot; the
+    // set of ys for about three times as many, as many as small numbers see
+    // (most values leave a large prime; large numbers see more, and it
+    // grows).
     explicit Collector(u32 needed) : needed_(needed), seen_ys_(3 * std::size_t{needed}) {
-        relations_.reserve(needed + needed / 4);
+        relations_.Reserve(needed + needed / 4);
     }
 
     // Adds a batch of relations of one thread: the full ones, and the
@@ -450,15 +450,12 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         for (const Found& full : batch.fulls) {
             if (!IsNew(full.y)) continue;
-            const std::span<const u32> factors = batch.FactorsOf(full);
-            Relation& r = relations_.emplace_back();
-            r.ys.push_back(full.y);
-            r.factors.assign(factors.begin(), factors.end());
+            relations_.AddY(full.y);
+            relations_.AddFactors(batch.FactorsOf(full));
+            relations_.Close();
         }
         for (const Found& partial : batch.partials) {
-            if (!IsNew(partial.y)) continue;
-            auto cycle = graph_.Add(partial.large1, partial.large2, partial.y, batch.FactorsOf(partial));
-            if (cycle) relations_.push_back(std::move(*cycle));
+            if (IsNew(partial.y)) graph_.Add(partial.large1, partial.large2, partial.y, batch.FactorsOf(partial), relations_);
         }
         batch.clear();
         if (relations_.size() >= needed_) done_.store(true);
@@ -473,9 +470,9 @@ public:
     }
     // The relations, moved out, with the partials and the sets of ys and
     // As freed: their memory serves the linear algebra.
-    std::vector<Relation> TakeRelations() {
+    RelationList TakeRelations() {
         std::lock_guard<std::mutex> lock(mutex_);
-        std::vector<Relation> taken = std::move(relations_);
+        RelationList taken = std::move(relations_);
         graph_ = LargePrimeGraph();
         seen_ys_ = HashSet(0);
         used_a_ = {};
@@ -496,7 +493,7 @@ private:
 
     std::mutex mutex_;
     u32 needed_;
-    std::vector<Relation> relations_;
+    RelationList relations_;
     HashSet seen_ys_;
     LargePrimeGraph graph_;
     std::set<Wide> used_a_;
@@ -1299,16 +1296,16 @@ FactorBase BuildFactorBase(const Wide& kn, u32 k, u32 size) {
 
 // Tries the dependencies: X = product of the ys, Y = square root of the
 // product of the values, gcd(X - Y, n).
-Wide SquareRoots(const Wide& n, const FactorBase& base, const std::vector<Relation>& relations) {
+Wide SquareRoots(const Wide& n, const FactorBase& base, const RelationList& relations) {
     // The primes of odd exponent in each relation: a parity per base prime,
     // flipped by every factor, then read (and cleared) along the factors, so
     // they come in the factors' order (the linear algebra takes any).
     std::vector<std::vector<u32>> odd(relations.size());
     std::vector<std::uint8_t> parity(base.primes.size(), 0);
     for (std::size_t i = 0; i < relations.size(); ++i) {
-        for (u32 p : relations[i].factors) parity[p] ^= 1;
-        odd[i].reserve(relations[i].factors.size());
-        for (u32 p : relations[i].factors) {
+        for (u32 p : relations.Factors(i)) parity[p] ^= 1;
+        odd[i].reserve(relations.Factors(i).size());
+        for (u32 p : relations.Factors(i)) {
             if (parity[p] != 0) odd[i].push_back(p);
             parity[p] = 0;
         }
@@ -1331,9 +1328,9 @@ Wide SquareRoots(const Wide& n, const FactorBase& base, const std::vector<Relati
             };
             exponent.assign(base.primes.size(), 0);
             for (u32 i : subset) {
-                for (const Wide& v : relations[i].ys) x = m.Mul(x, m.FromWide(v));
-                for (u32 p : relations[i].factors) ++exponent[p];
-                for (u64 large : relations[i].larges) times(large);
+                for (const Wide& v : relations.Ys(i)) x = m.Mul(x, m.FromWide(v));
+                for (u32 p : relations.Factors(i)) ++exponent[p];
+                for (u64 large : relations.Larges(i)) times(large);
             }
             for (std::size_t p = 1; p < exponent.size(); ++p) {
                 assert(exponent[p] % 2 == 0);
