@@ -169,6 +169,19 @@ u64 MulMod(u64 a, u64 b, u64 m) {
     return a * b % m;
 }
 
+// x mod p for the p of `mod`, word by word from the top in its
+// division-free arithmetic.
+u64 RemainderOf(const Wide& x, const WordModulus& mod) {
+    const u64 p = mod.p;
+    const u64 word_mod = mod.Reduce(~u64{0}) + 1;  // 2^64 mod p, or p
+    u64 r = 0;
+    for (int i = x.Size(); i-- > 0;) {
+        r = mod.Mul(r, word_mod == p ? 0 : word_mod) + mod.Reduce(x.w[i]);
+        if (r >= p) r -= p;
+    }
+    return r;
+}
+
 // A square root of a quadratic residue a modulo an odd prime p
 // (Tonelli-Shanks), in the division-free arithmetic of `mod`.
 u64 SqrtModPrime(u64 a, const WordModulus& mod) {
@@ -176,6 +189,14 @@ u64 SqrtModPrime(u64 a, const WordModulus& mod) {
     a = mod.Reduce(a);
     if (a == 0) return 0;
     if (p % 4 == 3) return mod.Pow(a, (p + 1) / 4);
+    if (p % 8 == 5) {
+        // Atkin: with v = (2 a)^((p - 5) / 8) and i = 2 a v^2 (a square
+        // root of -1), a v (i - 1) squares to a.
+        const u64 two_a = mod.Reduce(2 * a);
+        const u64 v = mod.Pow(two_a, (p - 5) / 8);
+        const u64 i = mod.Mul(two_a, mod.Mul(v, v));
+        return mod.Mul(mod.Mul(a, v), i - 1);  // i is not 0
+    }
     u64 q = p - 1;
     int s = 0;
     while (q % 2 == 0) {
@@ -183,8 +204,10 @@ u64 SqrtModPrime(u64 a, const WordModulus& mod) {
         ++s;
     }
     u64 z = 2;
-    while (mod.Pow(z, (p - 1) / 2) != p - 1) ++z;
-    u64 c = mod.Pow(z, q), r = mod.Pow(a, (q + 1) / 2), t = mod.Pow(a, q);
+    while (JacobiWord(z, p) != -1) ++z;
+    // r = a^((q + 1) / 2) and t = a^q from one power.
+    const u64 half = mod.Pow(a, (q - 1) / 2);
+    u64 c = mod.Pow(z, q), r = mod.Mul(half, a), t = mod.Mul(half, r);
     int m = s;
     while (t != 1) {
         int i = 0;
@@ -1240,13 +1263,13 @@ FactorBase BuildFactorBase(const Wide& kn, u32 k, u32 size) {
                 // k n must be a nonzero square modulo p.  For p = 3 mod 4
                 // the candidate root (k n)^((p + 1) / 4) tells it, squared;
                 // otherwise Euler's criterion does, before Tonelli-Shanks.
-                const u64 r = Remainder(kn, p);
+                const u64 r = RemainderOf(kn, mod);
                 if (r == 0) continue;
                 if (p % 4 == 3) {
                     root = mod.Pow(r, (p + 1) / 4);
                     if (mod.Mul(root, root) != r) continue;
                 } else {
-                    if (mod.Pow(r, (p - 1) / 2) != 1) continue;
+                    if (JacobiWord(r, p) != 1) continue;
                     root = SqrtModPrime(r, mod);
                 }
             }
