@@ -589,7 +589,13 @@ public:
             short_roots2_.resize(lanes);
         }
         ainv2b_.assign(static_cast<std::size_t>(s) * f, 0);
+        // The primes without roots for any A (-1, 2 and those of k); those
+        // of k are divided out by a remainder.
         skip_.assign(f, 1);
+        for (std::size_t i = 2; i < f; ++i) skip_[i] = base.roots[i] == 0 ? 1 : 0;
+        for (u32 i = 2; i < large_begin_; ++i) {
+            if (base.roots[i] == 0) by_remainder_.push_back(i);
+        }
         // A one-block interval's block is refilled by the scan for
         // candidates; it starts full here.  Past the block, the spill, and
         // room for the pointers of AddManyHits, which end less than a
@@ -677,12 +683,11 @@ private:
     // roots of the first polynomial.
     void InitialiseA() {
         const std::size_t f = base_.primes.size();
-        for (std::size_t i = 0; i < f; ++i) skip_[i] = i < 2 || base_.roots[i] == 0 ? 1 : 0;
+        // The primes of the last A have their roots again, those of this
+        // one none.
+        for (u32 i : skipped_q_) skip_[i] = base_.roots[i] == 0 ? 1 : 0;
         for (u32 i : q_) skip_[i] = 1;
-        by_remainder_.clear();
-        for (u32 i = 2; i < large_begin_; ++i) {
-            if (base_.roots[i] == 0) by_remainder_.push_back(i);
-        }
+        skipped_q_ = q_;
         b_parts_.clear();
         b_ = Signed{};
         q_values_.clear();
@@ -1221,6 +1226,7 @@ private:
     std::vector<u32> medium_hits_;    // in one block: the hits of each root of a medium prime, at most
     std::vector<u32> ainv2b_;  // [l * f + k] = 2 B_l A^-1 mod p_k, 0 for the primes without roots
     std::vector<std::uint8_t> skip_;  // 1 for the base primes without roots for this A
+    std::vector<u32> skipped_q_;      // the primes of A that skip_ holds
     std::vector<u32> by_remainder_;   // the base primes from 2 on that divide k
     std::vector<std::pair<u64, u64>> q_terms_;  // 2 B and C modulo each prime of A
     std::vector<std::uint8_t> sieve_;
