@@ -139,5 +139,30 @@ TEST(Gf2Test, SieveSizedMatrixTakesLanczos) {
     ExpectIndependentDependencies(relations, kPrimes, dependencies);
 }
 
+// The dense elimination's search for the rows holding a column, in every
+// version this processor runs: word counts around the four-word groups,
+// bits at both ends of a word and in it, words with few and many bits set.
+TEST(Gf2Test, HolderSearchVersionsFindEveryHolderInOrder) {
+    std::mt19937_64 random(7);
+    for (const std::size_t count : {0u, 1u, 3u, 4u, 5u, 8u, 37u, 301u}) {
+        for (const std::uint64_t sparse : {0u, 1u}) {
+            std::vector<std::uint64_t> words(count);
+            for (auto& w : words) w = sparse ? random() & random() & random() : random();
+            for (const int bit : {0, 1, 31, 62, 63}) {
+                SCOPED_TRACE(::testing::Message() << count << " words, bit " << bit);
+                std::vector<std::uint32_t> expected;
+                for (std::size_t k = 0; k < count; ++k) {
+                    if ((words[k] >> bit) & 1) expected.push_back(static_cast<std::uint32_t>(k));
+                }
+                for (const HolderSearch version : HolderSearchVersions()) {
+                    std::vector<std::uint32_t> holders(count);
+                    holders.resize(version(words.data(), count, bit, holders.data()));
+                    EXPECT_EQ(holders, expected);
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace veltrim::factor
