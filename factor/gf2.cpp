@@ -6,6 +6,7 @@
 #include <cassert>
 #include <cstddef>
 #include <numeric>
+#include <span>
 #include <utility>
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -301,14 +302,26 @@ HolderSearch ChooseHolderSearch() {
 
 // Dependencies among `relations` (as indices; each relation one row here)
 // by dense elimination.
-Dependencies DenseDependencies(const Relations& relations, u32 primes, std::size_t max_dependencies) {
+// Relations as one list of primes and the ends of each relation's
+// stretch of it.
+struct FlatRelations {
+    std::span<const u32> primes, ends;
+    std::size_t size() const { return ends.size(); }
+    std::span<const u32> operator[](std::size_t i) const {
+        const u32 begin = i == 0 ? 0 : ends[i - 1];
+        return primes.subspan(begin, ends[i] - begin);
+    }
+};
+
+template <typename Rows>
+Dependencies DenseDependencies(const Rows& relations, u32 primes, std::size_t max_dependencies) {
     // Renumber the primes still in use, so that the rows are only as wide as
     // they need to be, the lightest first: a prime held by few rows is
     // cleared by few additions, and the rows it takes out as pivots are
     // still sparse, so that the rows fill in late.
     std::vector<u32> weight(primes, 0);
-    for (const auto& r : relations) {
-        for (u32 p : r) ++weight[p];
+    for (std::size_t i = 0; i < relations.size(); ++i) {
+        for (u32 p : relations[i]) ++weight[p];
     }
     std::vector<u32> order;
     for (u32 p = 0; p < primes; ++p) {
@@ -755,6 +768,19 @@ std::vector<HolderSearch> HolderSearchVersions() {
     if (__builtin_cpu_supports("avx2")) versions.push_back(FindHoldersAvx2);
 #endif
     return versions;
+}
+
+std::vector<std::vector<std::uint32_t>> FindDependencies(std::span<const std::uint32_t> relation_primes,
+                                                         std::span<const std::uint32_t> ends, std::uint32_t primes,
+                                                         int max_dependencies, Gf2Method method) {
+    const FlatRelations flat{relation_primes, ends};
+    if (max_dependencies > 0 && !ends.empty() && method != Gf2Method::kLanczos &&
+        ends.size() <= kUnfilteredRelations) {
+        return DenseDependencies(flat, primes, static_cast<std::size_t>(max_dependencies));
+    }
+    Relations relations(ends.size());
+    for (std::size_t i = 0; i < ends.size(); ++i) relations[i].assign(flat[i].begin(), flat[i].end());
+    return FindDependencies(relations, primes, max_dependencies, method);
 }
 
 std::vector<std::vector<std::uint32_t>> FindDependencies(const std::vector<std::vector<std::uint32_t>>& relations,

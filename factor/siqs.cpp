@@ -1329,18 +1329,19 @@ Wide SquareRoots(const Wide& n, const FactorBase& base, const RelationList& rela
     // The primes of odd exponent in each relation: a parity per base prime,
     // flipped by every factor, then read (and cleared) along the factors, so
     // they come in the factors' order (the linear algebra takes any).
-    std::vector<std::vector<u32>> odd(relations.size());
+    // They go one relation after another into one list.
+    std::vector<u32> odd, ends(relations.size());
     std::vector<std::uint8_t> parity(base.primes.size(), 0);
     for (std::size_t i = 0; i < relations.size(); ++i) {
         for (u32 p : relations.Factors(i)) parity[p] ^= 1;
-        odd[i].reserve(relations.Factors(i).size());
         for (u32 p : relations.Factors(i)) {
-            if (parity[p] != 0) odd[i].push_back(p);
+            if (parity[p] != 0) odd.push_back(p);
             parity[p] = 0;
         }
+        ends[i] = static_cast<u32>(odd.size());
     }
     const Gf2Method method = base.primes.size() <= kDenseBaseSize ? Gf2Method::kDense : Gf2Method::kAuto;
-    const auto dependencies = FindDependencies(odd, static_cast<u32>(base.primes.size()), 64, method);
+    const auto dependencies = FindDependencies(odd, ends, static_cast<u32>(base.primes.size()), 64, method);
     std::vector<u32> exponent;
     return WithMontgomery(n, [&](const auto& m) {
         for (const auto& subset : dependencies) {

@@ -129,6 +129,26 @@ TEST(Gf2Test, BothMethodsFindThePlantedNullSpace) {
     }
 }
 
+// Relations given one after another in one list find what the same
+// relations in lists of their own find: unfiltered (a key modulus's size)
+// and filtered, and with nothing asked.
+TEST(Gf2Test, RelationsInOneListFindTheSameDependencies) {
+    for (const std::uint32_t primes : {200u, 600u}) {
+        SCOPED_TRACE(primes);
+        std::mt19937 random(3);
+        Relations relations = SieveLikeRelations(primes, primes - 40, 15);
+        PlantDependencies(relations, 60, random);
+        std::vector<std::uint32_t> flat, ends;
+        for (const auto& r : relations) {
+            flat.insert(flat.end(), r.begin(), r.end());
+            ends.push_back(static_cast<std::uint32_t>(flat.size()));
+        }
+        EXPECT_EQ(FindDependencies(flat, ends, primes, 64, Gf2Method::kDense),
+                  FindDependencies(relations, primes, 64, Gf2Method::kDense));
+        EXPECT_TRUE(FindDependencies(flat, ends, primes, 0).empty());
+    }
+}
+
 // The sieve's shape: a few dozen more relations than primes, large enough
 // for Lanczos, with a surplus that the filtering trims.
 TEST(Gf2Test, SieveSizedMatrixTakesLanczos) {
