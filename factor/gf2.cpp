@@ -6,7 +6,12 @@
 #include <cassert>
 #include <cstddef>
 #include <numeric>
+#include <span>
 #include <utility>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace veltrim::factor {
 namespace {
@@ -258,16 +263,65 @@ bool MergePairs(Groups& groups, u32 primes) {
 // ---------------------------------------------------------------------------
 // Dense elimination
 
+std::size_t FindHoldersPlain(const u64* words, std::size_t count, int bit, u32* holders) {
+    std::size_t found = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        if ((words[k] >> bit) & 1) holders[found++] = static_cast<u32>(k);
+    }
+    return found;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define VELTRIM_HOLDERS_AVX2 1
+// Four words at a time: each shifted so that the bit is its top bit, which
+// the mask of the four doubles' signs gathers.
+__attribute__((target("avx2"))) std::size_t FindHoldersAvx2(const u64* words, std::size_t count, int bit,
+                                                            u32* holders) {
+    const __m128i shift = _mm_cvtsi32_si128(63 - bit);
+    std::size_t found = 0, k = 0;
+    for (; k + 4 <= count; k += 4) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(words + k));
+        int lanes = _mm256_movemask_pd(_mm256_castsi256_pd(_mm256_sll_epi64(v, shift)));
+        for (; lanes != 0; lanes &= lanes - 1) {
+            holders[found++] = static_cast<u32>(k + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(lanes))));
+        }
+    }
+    for (; k < count; ++k) {
+        if ((words[k] >> bit) & 1) holders[found++] = static_cast<u32>(k);
+    }
+    return found;
+}
+#endif
+
+HolderSearch ChooseHolderSearch() {
+#if defined(VELTRIM_HOLDERS_AVX2)
+    if (__builtin_cpu_supports("avx2")) return FindHoldersAvx2;
+#endif
+    return FindHoldersPlain;
+}
+
 // Dependencies among `relations` (as indices; each relation one row here)
 // by dense elimination.
-Dependencies DenseDependencies(const Relations& relations, u32 primes, std::size_t max_dependencies) {
+// Relations as one list of primes and the ends of each relation's
+// stretch of it.
+struct FlatRelations {
+    std::span<const u32> primes, ends;
+    std::size_t size() const { return ends.size(); }
+    std::span<const u32> operator[](std::size_t i) const {
+        const u32 begin = i == 0 ? 0 : ends[i - 1];
+        return primes.subspan(begin, ends[i] - begin);
+    }
+};
+
+template <typename Rows>
+Dependencies DenseDependencies(const Rows& relations, u32 primes, std::size_t max_dependencies) {
     // Renumber the primes still in use, so that the rows are only as wide as
     // they need to be, the lightest first: a prime held by few rows is
     // cleared by few additions, and the rows it takes out as pivots are
     // still sparse, so that the rows fill in late.
     std::vector<u32> weight(primes, 0);
-    for (const auto& r : relations) {
-        for (u32 p : r) ++weight[p];
+    for (std::size_t i = 0; i < relations.size(); ++i) {
+        for (u32 p : relations[i]) ++weight[p];
     }
     std::vector<u32> order;
     for (u32 p = 0; p < primes; ++p) {
@@ -291,25 +345,42 @@ Dependencies DenseDependencies(const Relations& relations, u32 primes, std::size
     // holds it, so that the column is cleared in them.  A pivot is never
     // looked at again, so the unpivoted rows are kept in a list of their
     // own, which shrinks with every pivot; the rows left at the end are
-    // zero, each one dependency.  The rows before the pivot in the list do
-    // not hold the column, so the additions start at it.
-    // The list holds the rows' addresses, in the order of the rows.
+    // zero, each one dependency.
+    // The list holds the rows' addresses, in the order of the rows.  The
+    // columns go 64 at a time, one word of the rows: that word of every
+    // unpivoted row is copied into a list of its own beside them, where the
+    // search for each column's holders reads it with no address to follow
+    // (four words at a time with AVX2); the additions keep the copy up to
+    // date, and the rows from the next word on (the row's own copy of the
+    // word is not read again).
     std::vector<u64*> open(rows);
     for (std::size_t i = 0; i < rows; ++i) open[i] = row(i);
-    for (std::size_t c = 0; c < used; ++c) {
-        const std::size_t word = c / 64;
-        const u64 bit = u64{1} << (c % 64);
-        std::size_t at = 0;
-        while (at < open.size() && !(open[at][word] & bit)) ++at;
-        if (at == open.size()) continue;
-        const u64* source = open[at];
-        open[at] = open.back();
-        open.pop_back();
-        for (std::size_t k = at; k < open.size(); ++k) {
-            u64* target = open[k];
-            if (!(target[word] & bit)) continue;
-            for (std::size_t w = word; w < width; ++w) target[w] ^= source[w];
+    std::vector<u64> current(rows);
+    std::vector<u32> holders(rows);
+    const HolderSearch find_holders = ChooseHolderSearch();
+    for (std::size_t word = 0; word < prime_words; ++word) {
+        std::size_t count = open.size();
+        for (std::size_t k = 0; k < count; ++k) current[k] = open[k][word];
+        const std::size_t column_end = std::min<std::size_t>(used, 64 * (word + 1));
+        for (std::size_t c = 64 * word; c < column_end && count > 0; ++c) {
+            const std::size_t found = find_holders(current.data(), count, static_cast<int>(c % 64), holders.data());
+            if (found == 0) continue;
+            // The first holder is the pivot; the others take it in their
+            // places, before the last row moves into the pivot's.
+            const std::size_t at = holders[0];
+            const u64* source = open[at];
+            const u64 source_word = current[at];
+            for (std::size_t h = 1; h < found; ++h) {
+                const std::size_t k = holders[h];
+                current[k] ^= source_word;
+                u64* target = open[k];
+                for (std::size_t w = word + 1; w < width; ++w) target[w] ^= source[w];
+            }
+            --count;
+            open[at] = open[count];
+            current[at] = current[count];
         }
+        open.resize(count);
     }
     std::sort(open.begin(), open.end());
     Dependencies dependencies;
@@ -690,6 +761,27 @@ Dependencies Lanczos(const SparseMatrix& b, std::size_t max_dependencies,
 }
 
 }  // namespace
+
+std::vector<HolderSearch> HolderSearchVersions() {
+    std::vector<HolderSearch> versions = {FindHoldersPlain};
+#if defined(VELTRIM_HOLDERS_AVX2)
+    if (__builtin_cpu_supports("avx2")) versions.push_back(FindHoldersAvx2);
+#endif
+    return versions;
+}
+
+std::vector<std::vector<std::uint32_t>> FindDependencies(std::span<const std::uint32_t> relation_primes,
+                                                         std::span<const std::uint32_t> ends, std::uint32_t primes,
+                                                         int max_dependencies, Gf2Method method) {
+    const FlatRelations flat{relation_primes, ends};
+    if (max_dependencies > 0 && !ends.empty() && method != Gf2Method::kLanczos &&
+        ends.size() <= kUnfilteredRelations) {
+        return DenseDependencies(flat, primes, static_cast<std::size_t>(max_dependencies));
+    }
+    Relations relations(ends.size());
+    for (std::size_t i = 0; i < ends.size(); ++i) relations[i].assign(flat[i].begin(), flat[i].end());
+    return FindDependencies(relations, primes, max_dependencies, method);
+}
 
 std::vector<std::vector<std::uint32_t>> FindDependencies(const std::vector<std::vector<std::uint32_t>>& relations,
                                                          std::uint32_t primes, int max_dependencies,

@@ -62,11 +62,15 @@ void LargePrimeGraph::Reroot(std::uint32_t v) {
     }
 }
 
-std::optional<Relation> LargePrimeGraph::Add(u64 large1, u64 large2, Relation relation) {
+bool LargePrimeGraph::Add(u64 large1, u64 large2, const Wide& y, std::span<const std::uint32_t> factors,
+                          RelationList& fulls) {
     std::uint32_t u = Vertex(large1), v = Vertex(large2);
     if (u == v) {  // the value holds the square of one large prime
-        relation.larges = {large1};
-        return relation;
+        fulls.AddY(y);
+        fulls.AddFactors(factors);
+        fulls.AddLarge(large1);
+        fulls.Close();
+        return true;
     }
     std::uint32_t root_u = Root(u), root_v = Root(v);
     if (root_u != root_v) {
@@ -78,10 +82,12 @@ std::optional<Relation> LargePrimeGraph::Add(u64 large1, u64 large2, Relation re
         const std::uint32_t joined = size_[root_u] + size_[root_v];
         Reroot(v);
         parent_[v] = u;
-        edge_[v] = static_cast<std::uint32_t>(partials_.size());
-        partials_.push_back(std::move(relation));
+        edge_[v] = static_cast<std::uint32_t>(partial_ys_.size());
+        partial_ys_.push_back(y);
+        partial_factors_.insert(partial_factors_.end(), factors.begin(), factors.end());
+        partial_ends_.push_back(static_cast<std::uint32_t>(partial_factors_.size()));
         size_[root_u] = joined;
-        return std::nullopt;
+        return false;
     }
     // A cycle: this partial, the path from u up to where u's and v's paths
     // to the root meet, and the path from v up to there.
@@ -89,19 +95,34 @@ std::optional<Relation> LargePrimeGraph::Add(u64 large1, u64 large2, Relation re
     for (std::uint32_t x = u; x != kNone; x = parent_[x]) mark_[x] = stamp_;
     std::uint32_t meet = v;
     while (mark_[meet] != stamp_) meet = parent_[meet];
-    Relation cycle = std::move(relation);
-    cycle.larges.clear();
+    fulls.AddY(y);
+    fulls.AddFactors(factors);
     const auto take = [&](std::uint32_t x) {
-        if (x != 0) cycle.larges.push_back(prime_[x]);
+        if (x != 0) fulls.AddLarge(prime_[x]);
         if (x == meet) return;
-        const Relation& edge = partials_[edge_[x]];
-        cycle.ys.insert(cycle.ys.end(), edge.ys.begin(), edge.ys.end());
-        cycle.factors.insert(cycle.factors.end(), edge.factors.begin(), edge.factors.end());
+        const std::uint32_t edge = edge_[x];
+        const std::uint32_t begin = edge == 0 ? 0 : partial_ends_[edge - 1];
+        fulls.AddY(partial_ys_[edge]);
+        fulls.AddFactors(std::span<const std::uint32_t>(partial_factors_).subspan(begin, partial_ends_[edge] - begin));
     };
     for (std::uint32_t x = u; x != meet; x = parent_[x]) take(x);
     for (std::uint32_t x = v; x != meet; x = parent_[x]) take(x);
     take(meet);
-    return cycle;
+    fulls.Close();
+    return true;
+}
+
+std::optional<Relation> LargePrimeGraph::Add(u64 large1, u64 large2, const Relation& partial) {
+    RelationList full;
+    if (!Add(large1, large2, partial.ys.at(0), partial.factors, full)) return std::nullopt;
+    return full.Get(0);
+}
+
+Relation RelationList::Get(std::size_t i) const {
+    const auto ys = Ys(i);
+    const auto factors = Factors(i);
+    const auto larges = Larges(i);
+    return Relation{{ys.begin(), ys.end()}, {factors.begin(), factors.end()}, {larges.begin(), larges.end()}};
 }
 
 }  // namespace veltrim::factor

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "factor/wide.h"
@@ -28,18 +29,66 @@ struct Relation {
     std::vector<u64> larges;             // each large prime of the square once
 };
 
+// Relations one after another in three shared vectors, with no allocation
+// of their own: relation i's ys, factors and large primes are the stretches
+// of those vectors from where relation i - 1's end up to its own ends.  A
+// relation is added piece by piece, then closed.
+class RelationList {
+public:
+    std::size_t size() const { return factor_ends_.size(); }
+    std::span<const Wide> Ys(std::size_t i) const { return Stretch(ys_, y_ends_, i); }
+    std::span<const std::uint32_t> Factors(std::size_t i) const { return Stretch(factors_, factor_ends_, i); }
+    std::span<const u64> Larges(std::size_t i) const { return Stretch(larges_, large_ends_, i); }
+
+    void AddY(const Wide& y) { ys_.push_back(y); }
+    void AddFactors(std::span<const std::uint32_t> factors) {
+        factors_.insert(factors_.end(), factors.begin(), factors.end());
+    }
+    void AddLarge(u64 large) { larges_.push_back(large); }
+    // Ends the relation whose pieces were added since the last one ended.
+    void Close() {
+        y_ends_.push_back(static_cast<std::uint32_t>(ys_.size()));
+        factor_ends_.push_back(static_cast<std::uint32_t>(factors_.size()));
+        large_ends_.push_back(static_cast<std::uint32_t>(larges_.size()));
+    }
+    void Reserve(std::size_t relations) {
+        y_ends_.reserve(relations);
+        factor_ends_.reserve(relations);
+        large_ends_.reserve(relations);
+    }
+    // Relation i as one of its own.
+    Relation Get(std::size_t i) const;
+
+private:
+    template <typename T>
+    static std::span<const T> Stretch(const std::vector<T>& all, const std::vector<std::uint32_t>& ends,
+                                      std::size_t i) {
+        const std::uint32_t begin = i == 0 ? 0 : ends[i - 1];
+        return std::span<const T>(all).subspan(begin, ends[i] - begin);
+    }
+
+    std::vector<Wide> ys_;
+    std::vector<std::uint32_t> factors_;
+    std::vector<u64> larges_;
+    std::vector<std::uint32_t> y_ends_, factor_ends_, large_ends_;
+};
+
 class LargePrimeGraph {
 public:
     LargePrimeGraph();
 
     // Adds a partial relation with large primes `large1` and `large2`
-    // (`large2` = 1 for a single one; both equal for a square).  Returns
-    // the full relation it completes, if it closes a cycle, with the ys and
-    // factors of every partial on the cycle and its large primes.
-    std::optional<Relation> Add(u64 large1, u64 large2, Relation relation);
+    // (`large2` = 1 for a single one; both equal for a square), its y and
+    // its factors.  If it closes a cycle, the full relation it completes,
+    // with the ys and factors of every partial on the cycle and its large
+    // primes, goes to the end of `fulls`, and the answer is true.
+    bool Add(u64 large1, u64 large2, const Wide& y, std::span<const std::uint32_t> factors, RelationList& fulls);
+    // The same for a partial held in a Relation (of one y), the full
+    // relation returned.
+    std::optional<Relation> Add(u64 large1, u64 large2, const Relation& partial);
 
     // Partials kept, waiting for a cycle.
-    std::size_t size() const { return partials_.size(); }
+    std::size_t size() const { return partial_ys_.size(); }
 
 private:
     static constexpr std::uint32_t kNone = ~std::uint32_t{0};
@@ -62,7 +111,12 @@ private:
     std::vector<std::uint32_t> size_;               // at a root: vertices of its tree
     std::vector<std::uint32_t> mark_;               // for finding where two tree paths meet
     std::uint32_t stamp_ = 0;
-    std::vector<Relation> partials_;
+    // The partials kept, one after another: partial i has the y
+    // partial_ys_[i] and the factors from partial_ends_[i - 1] (0 for the
+    // first) up to partial_ends_[i], with no allocation of its own.
+    std::vector<Wide> partial_ys_;
+    std::vector<std::uint32_t> partial_factors_;
+    std::vector<std::uint32_t> partial_ends_;
 };
 
 }  // namespace veltrim::factor

@@ -100,12 +100,16 @@ void SetUpRootsPlain(const RootSetUpInput& in, std::size_t from, std::size_t to,
 struct DoubleModulus {
     __m256d p, inverse;
 
-    // x mod p for whole x in [0, 2^52).
+    // x mod p for whole x in [0, 2^52).  The quotient is x / p rounded to
+    // the nearest whole number, not down: x / p is never a half (p is odd),
+    // and the rounded inverse moves x times it by less than 1 / p, so x - q p
+    // is in [-p / 2 - 1, p / 2 + 1], and a single addition of p where it is
+    // negative brings it into [0, p).
     __attribute__((target("avx2"))) __m256d Reduce(__m256d x) const {
-        const __m256d q = _mm256_floor_pd(_mm256_mul_pd(x, inverse));
-        __m256d r = _mm256_sub_pd(x, _mm256_mul_pd(q, p));
-        r = _mm256_add_pd(r, _mm256_and_pd(_mm256_cmp_pd(r, _mm256_setzero_pd(), _CMP_LT_OQ), p));
-        return _mm256_sub_pd(r, _mm256_and_pd(_mm256_cmp_pd(r, p, _CMP_GE_OQ), p));
+        const __m256d q =
+            _mm256_round_pd(_mm256_mul_pd(x, inverse), _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+        const __m256d r = _mm256_sub_pd(x, _mm256_mul_pd(q, p));
+        return _mm256_add_pd(r, _mm256_and_pd(_mm256_cmp_pd(r, _mm256_setzero_pd(), _CMP_LT_OQ), p));
     }
     __attribute__((target("avx2"))) __m256d Mul(__m256d a, __m256d b) const { return Reduce(_mm256_mul_pd(a, b)); }
     // a + b mod p for a, b in [0, p].

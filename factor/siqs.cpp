@@ -9,6 +9,7 @@
 #include <cstring>
 #include <mutex>
 #include <set>
+#include <span>
 #include <thread>
 #include <type_traits>
 #include <vector>
@@ -168,6 +169,19 @@ u64 MulMod(u64 a, u64 b, u64 m) {
     return a * b % m;
 }
 
+// x mod p for the p of `mod`, word by word from the top in its
+// division-free arithmetic.
+u64 RemainderOf(const Wide& x, const WordModulus& mod) {
+    const u64 p = mod.p;
+    const u64 word_mod = mod.Reduce(~u64{0}) + 1;  // 2^64 mod p, or p
+    u64 r = 0;
+    for (int i = x.Size(); i-- > 0;) {
+        r = mod.Mul(r, word_mod == p ? 0 : word_mod) + mod.Reduce(x.w[i]);
+        if (r >= p) r -= p;
+    }
+    return r;
+}
+
 // A square root of a quadratic residue a modulo an odd prime p
 // (Tonelli-Shanks), in the division-free arithmetic of `mod`.
 u64 SqrtModPrime(u64 a, const WordModulus& mod) {
@@ -175,6 +189,14 @@ u64 SqrtModPrime(u64 a, const WordModulus& mod) {
     a = mod.Reduce(a);
     if (a == 0) return 0;
     if (p % 4 == 3) return mod.Pow(a, (p + 1) / 4);
+    if (p % 8 == 5) {
+        // Atkin: with v = (2 a)^((p - 5) / 8) and i = 2 a v^2 (a square
+        // root of -1), a v (i - 1) squares to a.
+        const u64 two_a = mod.Reduce(2 * a);
+        const u64 v = mod.Pow(two_a, (p - 5) / 8);
+        const u64 i = mod.Mul(two_a, mod.Mul(v, v));
+        return mod.Mul(mod.Mul(a, v), i - 1);  // i is not 0
+    }
     u64 q = p - 1;
     int s = 0;
     while (q % 2 == 0) {
@@ -182,8 +204,10 @@ u64 SqrtModPrime(u64 a, const WordModulus& mod) {
         ++s;
     }
     u64 z = 2;
-    while (mod.Pow(z, (p - 1) / 2) != p - 1) ++z;
-    u64 c = mod.Pow(z, q), r = mod.Pow(a, (q + 1) / 2), t = mod.Pow(a, q);
+    while (JacobiWord(z, p) != -1) ++z;
+    // r = a^((q + 1) / 2) and t = a^q from one power.
+    const u64 half = mod.Pow(a, (q - 1) / 2);
+    u64 c = mod.Pow(z, q), r = mod.Mul(half, a), t = mod.Mul(half, r);
     int m = s;
     while (t != 1) {
         int i = 0;
@@ -338,9 +362,26 @@ Signed AddSigned(const Signed& a, const Signed& b) {
 }
 
 // A partial relation and its large primes (large2 = 1 when it has one).
-struct Partial {
+// The relations one thread found since it last handed them in, without an
+// allocation for each: every relation's factors are a stretch of one
+// vector.  A full relation has large1 = large2 = 1.
+struct Found {
     u64 large1, large2;
-    Relation relation;
+    Wide y;
+    u32 begin, end;  // its factors: factors[begin, end)
+};
+struct Batch {
+    std::vector<Found> fulls, partials;
+    std::vector<u32> factors;
+
+    void clear() {
+        fulls.clear();
+        partials.clear();
+        factors.clear();
+    }
+    std::span<const u32> FactorsOf(const Found& found) const {
+        return std::span<const u32>(factors).subspan(found.begin, found.end - found.begin);
+    }
 };
 
 struct FactorBase {
@@ -410,17 +451,17 @@ private:
 // What the threads share.
 class Collector {
 public:
-    // The relations get room for those needed and a batch's overshoot, so
-    // that the vector is not moved (and left behind) as it grows; the set of
-    // ys for about three times as many, as many as small numbers see (most
-    // values leave a large prime; large numbers see more, and it grows).
+    // The relations get room for those needed and a batch's overshoot; the
+    // set of ys for about three times as many, as many as small numbers see
+    // (most values leave a large prime; large numbers see more, and it
+    // grows).
     explicit Collector(u32 needed) : needed_(needed), seen_ys_(3 * std::size_t{needed}) {
-        relations_.reserve(needed + needed / 4);
+        relations_.Reserve(needed + needed / 4);
     }
 
     // Adds a batch of relations of one thread: the full ones, and the
     // partial ones to the graph of large primes, with the full ones their
-    // cycles make; empties both lists.
+    // cycles make; empties the batch.
     //
     // A relation whose y came before is dropped: the intervals of different
     // polynomials overlap, so the same y (and with it the same value) can be
@@ -428,18 +469,18 @@ public:
     // split nothing (a repeated partial closes a cycle with itself).  Past
     // 75 digits, with hundreds of thousands of partials, enough repeats come
     // to fill every dependency the linear algebra returns.
-    void Add(std::vector<Relation>& fulls, std::vector<Partial>& partials) {
+    void Add(Batch& batch) {
         std::lock_guard<std::mutex> lock(mutex_);
-        for (Relation& r : fulls) {
-            if (IsNew(r)) relations_.push_back(std::move(r));
+        for (const Found& full : batch.fulls) {
+            if (!IsNew(full.y)) continue;
+            relations_.AddY(full.y);
+            relations_.AddFactors(batch.FactorsOf(full));
+            relations_.Close();
         }
-        for (Partial& partial : partials) {
-            if (!IsNew(partial.relation)) continue;
-            auto cycle = graph_.Add(partial.large1, partial.large2, std::move(partial.relation));
-            if (cycle) relations_.push_back(std::move(*cycle));
+        for (const Found& partial : batch.partials) {
+            if (IsNew(partial.y)) graph_.Add(partial.large1, partial.large2, partial.y, batch.FactorsOf(partial), relations_);
         }
-        fulls.clear();
-        partials.clear();
+        batch.clear();
         if (relations_.size() >= needed_) done_.store(true);
     }
     bool ClaimA(const Wide& a) {
@@ -452,9 +493,9 @@ public:
     }
     // The relations, moved out, with the partials and the sets of ys and
     // As freed: their memory serves the linear algebra.
-    std::vector<Relation> TakeRelations() {
+    RelationList TakeRelations() {
         std::lock_guard<std::mutex> lock(mutex_);
-        std::vector<Relation> taken = std::move(relations_);
+        RelationList taken = std::move(relations_);
         graph_ = LargePrimeGraph();
         seen_ys_ = HashSet(0);
         used_a_ = {};
@@ -467,15 +508,15 @@ private:
     // so the y of the mirrored polynomial counts as the same).  A hash of y
     // stands for it: two ys with one hash would cost one relation, not a
     // wrong one.
-    bool IsNew(const Relation& r) {
+    bool IsNew(const Wide& y) {
         std::uint64_t hash = 0x9E3779B97F4A7C15ull;
-        for (u64 word : r.ys[0].w) hash = (hash ^ word) * 0xBF58476D1CE4E5B9ull + (hash >> 29);
+        for (u64 word : y.w) hash = (hash ^ word) * 0xBF58476D1CE4E5B9ull + (hash >> 29);
         return seen_ys_.Insert(hash);
     }
 
     std::mutex mutex_;
     u32 needed_;
-    std::vector<Relation> relations_;
+    RelationList relations_;
     HashSet seen_ys_;
     LargePrimeGraph graph_;
     std::set<Wide> used_a_;
@@ -548,7 +589,13 @@ public:
             short_roots2_.resize(lanes);
         }
         ainv2b_.assign(static_cast<std::size_t>(s) * f, 0);
+        // The primes without roots for any A (-1, 2 and those of k); those
+        // of k are divided out by a remainder.
         skip_.assign(f, 1);
+        for (std::size_t i = 2; i < f; ++i) skip_[i] = base.roots[i] == 0 ? 1 : 0;
+        for (u32 i = 2; i < large_begin_; ++i) {
+            if (base.roots[i] == 0) by_remainder_.push_back(i);
+        }
         // A one-block interval's block is refilled by the scan for
         // candidates; it starts full here.  Past the block, the spill, and
         // room for the pointers of AddManyHits, which end less than a
@@ -567,17 +614,15 @@ public:
     // `collector`.  Returns false when A was a repeat.
     bool RunA(std::uint64_t index, Collector& collector, u32 hand_in_every) {
         if (!ChooseA(index, collector)) return false;
-        std::vector<Relation> fulls;
-        std::vector<Partial> partials;
         const u32 polys = 1u << (s_ - 1);
         for (u32 i = 0; i < polys; ++i) {
             if (i > 0) NextB(i);
             SetC();
-            SievePolynomial(fulls, partials);
+            SievePolynomial();
             if (collector.done().load()) break;
-            if ((i + 1) % hand_in_every == 0) collector.Add(fulls, partials);
+            if ((i + 1) % hand_in_every == 0) collector.Add(found_);
         }
-        collector.Add(fulls, partials);
+        collector.Add(found_);
         return true;
     }
 
@@ -638,12 +683,11 @@ private:
     // roots of the first polynomial.
     void InitialiseA() {
         const std::size_t f = base_.primes.size();
-        for (std::size_t i = 0; i < f; ++i) skip_[i] = i < 2 || base_.roots[i] == 0 ? 1 : 0;
+        // The primes of the last A have their roots again, those of this
+        // one none.
+        for (u32 i : skipped_q_) skip_[i] = base_.roots[i] == 0 ? 1 : 0;
         for (u32 i : q_) skip_[i] = 1;
-        by_remainder_.clear();
-        for (u32 i = 2; i < large_begin_; ++i) {
-            if (base_.roots[i] == 0) by_remainder_.push_back(i);
-        }
+        skipped_q_ = q_;
         b_parts_.clear();
         b_ = Signed{};
         q_values_.clear();
@@ -907,7 +951,7 @@ private:
         }
     }
 
-    void SievePolynomial(std::vector<Relation>& fulls, std::vector<Partial>& partials) {
+    void SievePolynomial() {
         if (blocks_ == 1) {
             SieveMediumInBlock();
             // Nothing reads the block after the scan, which leaves it at its
@@ -922,7 +966,7 @@ private:
             narrow(root1_.data(), short_roots1_.data(), short_roots1_.size());
             narrow(root2_.data(), short_roots2_.data(), short_roots2_.size());
             large_hit_count_ = 0;
-            for (u32 offset : candidates_) TrialDivide(0, static_cast<int>(offset), fulls, partials);
+            for (u32 offset : candidates_) TrialDivide(0, static_cast<int>(offset));
             return;
         }
         for (u32 k = 0; k < large_begin_; ++k) {
@@ -986,7 +1030,7 @@ private:
             // The bucket entries at candidates, in one pass over the bucket.
             large_hit_count_ = KeepEntriesAtCandidates({bucket, bucket_end}, kOffsetMask, sieve, candidates_,
                                                        large_hits_.data());
-            for (u32 offset : candidates_) TrialDivide(block, static_cast<int>(offset), fulls, partials);
+            for (u32 offset : candidates_) TrialDivide(block, static_cast<int>(offset));
         }
     }
 
@@ -998,7 +1042,7 @@ private:
         const u128 inverse = base_.inverses[k], limit = base_.quotient_limits[k];
         for (u128 quotient = v * inverse; quotient <= limit; quotient = v * inverse) {
             v = quotient;
-            factors_.push_back(k);
+            found_.factors.push_back(k);
         }
     }
     void DivideOut(Wide& v, u32 k) {
@@ -1007,7 +1051,7 @@ private:
             const Wide quotient = DivideSmall(v, base_.primes[k], &rest);
             if (rest != 0) return;
             v = quotient;
-            factors_.push_back(k);
+            found_.factors.push_back(k);
         }
     }
 
@@ -1041,26 +1085,27 @@ private:
     }
 
     // Factors g(x) for x = position - M over the factor base.
-    void TrialDivide(int block, int offset, std::vector<Relation>& fulls,
-                     std::vector<Partial>& partials) {
+    void TrialDivide(int block, int offset) {
         const u32 position = static_cast<u32>(block * kBlockBytes + offset);
         const std::int64_t x = static_cast<std::int64_t>(position) - m_;
         const u64 x_abs = static_cast<u64>(x < 0 ? -x : x);
         Wide v;
-        factors_.clear();
+        // The factors go straight to the batch, and are dropped again if
+        // the value makes no relation.
+        const auto begin = static_cast<u32>(found_.factors.size());
         if (small_values_) {
             // In 128 bits: |A x^2|, |2 B x| and |C| are below 2^125.
             const i128 x_wide = x;
             const i128 g = (a_small_ * x_wide + two_b_small_) * x_wide + c_small_;
             if (g == 0) return;
-            if (g < 0) factors_.push_back(0);
-            factors_.insert(factors_.end(), q_.begin(), q_.end());
+            if (g < 0) found_.factors.push_back(0);
+            found_.factors.insert(found_.factors.end(), q_.begin(), q_.end());
             u128 word = static_cast<u128>(g < 0 ? -g : g);
             const int twos = static_cast<u64>(word) != 0 ? std::countr_zero(static_cast<u64>(word))
                                                          : 64 + std::countr_zero(static_cast<u64>(word >> 64));
             if (twos > 0) {
                 word >>= twos;
-                factors_.insert(factors_.end(), static_cast<std::size_t>(twos), 1u);
+                found_.factors.insert(found_.factors.end(), static_cast<std::size_t>(twos), 1u);
             }
             DivideOverBase(word, x, position, offset);
             v = Wide(word);
@@ -1070,13 +1115,13 @@ private:
             const Signed g = AddSigned(Signed{MultiplySmall(ax2b.magnitude, x_abs), ax2b.negative != (x < 0)}, c_);
             if (g.magnitude.IsZero()) return;
             v = g.magnitude;
-            if (g.negative) factors_.push_back(0);
-            factors_.insert(factors_.end(), q_.begin(), q_.end());
+            if (g.negative) found_.factors.push_back(0);
+            found_.factors.insert(found_.factors.end(), q_.begin(), q_.end());
             int twos = 0;
             while (!v.Bit(twos)) ++twos;
             if (twos > 0) {
                 v = ShiftRight(v, twos);
-                factors_.insert(factors_.end(), static_cast<std::size_t>(twos), 1u);
+                found_.factors.insert(found_.factors.end(), static_cast<std::size_t>(twos), 1u);
             }
             if (v.FitsU128() && !base_.inverses.empty()) {
                 u128 word = v.Low128();
@@ -1088,21 +1133,20 @@ private:
         }
         const bool full = v == Wide(1);
         u64 large1 = 1, large2 = 1;
-        if (!full && !SplitCofactor(v, &large1, &large2)) return;
+        if (!full && !SplitCofactor(v, &large1, &large2)) {
+            found_.factors.resize(begin);
+            return;
+        }
         // y = A x + B, with y^2 - k n = A g(x).
-        Relation r;
-        r.factors = factors_;
+        Wide y;
         if (small_values_) {
-            const i128 y = a_small_ * x + two_b_small_ / 2;
-            r.ys.push_back(Wide(static_cast<u128>(y < 0 ? -y : y)));
+            const i128 y_small = a_small_ * x + two_b_small_ / 2;
+            y = Wide(static_cast<u128>(y_small < 0 ? -y_small : y_small));
         } else {
-            r.ys.push_back(AddSigned(Signed{MultiplySmall(a_, x_abs), x < 0}, b_).magnitude);
+            y = AddSigned(Signed{MultiplySmall(a_, x_abs), x < 0}, b_).magnitude;
         }
-        if (full) {
-            fulls.push_back(std::move(r));
-        } else {
-            partials.push_back({large1, large2, std::move(r)});
-        }
+        (full ? found_.fulls : found_.partials)
+            .push_back({large1, large2, y, begin, static_cast<u32>(found_.factors.size())});
     }
 
     // Divides the odd part v of g(x) by the base primes that divide it, in
@@ -1182,6 +1226,7 @@ private:
     std::vector<u32> medium_hits_;    // in one block: the hits of each root of a medium prime, at most
     std::vector<u32> ainv2b_;  // [l * f + k] = 2 B_l A^-1 mod p_k, 0 for the primes without roots
     std::vector<std::uint8_t> skip_;  // 1 for the base primes without roots for this A
+    std::vector<u32> skipped_q_;      // the primes of A that skip_ holds
     std::vector<u32> by_remainder_;   // the base primes from 2 on that divide k
     std::vector<std::pair<u64, u64>> q_terms_;  // 2 B and C modulo each prime of A
     std::vector<std::uint8_t> sieve_;
@@ -1198,7 +1243,7 @@ private:
     std::vector<u32> hits_;  // of each large prime: the most hits of one root in the interval
     std::array<u32, 5> hits_from_{};  // [h]: the first large prime whose roots hit it h times at most
     std::vector<u32> candidates_;  // offsets in the current block
-    std::vector<u32> factors_;     // of the candidate being divided
+    Batch found_;  // the relations not yet handed in; the factors of the candidate being divided at its end
     std::vector<u32> at_roots_;    // the base primes whose roots it sits on
     std::vector<u32> large_hits_;  // the entries of its bucket at candidates: the first large_hit_count_
     u32 large_hit_count_ = 0;
@@ -1224,13 +1269,13 @@ FactorBase BuildFactorBase(const Wide& kn, u32 k, u32 size) {
                 // k n must be a nonzero square modulo p.  For p = 3 mod 4
                 // the candidate root (k n)^((p + 1) / 4) tells it, squared;
                 // otherwise Euler's criterion does, before Tonelli-Shanks.
-                const u64 r = Remainder(kn, p);
+                const u64 r = RemainderOf(kn, mod);
                 if (r == 0) continue;
                 if (p % 4 == 3) {
                     root = mod.Pow(r, (p + 1) / 4);
                     if (mod.Mul(root, root) != r) continue;
                 } else {
-                    if (mod.Pow(r, (p - 1) / 2) != 1) continue;
+                    if (JacobiWord(r, p) != 1) continue;
                     root = SqrtModPrime(r, mod);
                 }
             }
@@ -1280,22 +1325,23 @@ FactorBase BuildFactorBase(const Wide& kn, u32 k, u32 size) {
 
 // Tries the dependencies: X = product of the ys, Y = square root of the
 // product of the values, gcd(X - Y, n).
-Wide SquareRoots(const Wide& n, const FactorBase& base, const std::vector<Relation>& relations) {
+Wide SquareRoots(const Wide& n, const FactorBase& base, const RelationList& relations) {
     // The primes of odd exponent in each relation: a parity per base prime,
     // flipped by every factor, then read (and cleared) along the factors, so
     // they come in the factors' order (the linear algebra takes any).
-    std::vector<std::vector<u32>> odd(relations.size());
+    // They go one relation after another into one list.
+    std::vector<u32> odd, ends(relations.size());
     std::vector<std::uint8_t> parity(base.primes.size(), 0);
     for (std::size_t i = 0; i < relations.size(); ++i) {
-        for (u32 p : relations[i].factors) parity[p] ^= 1;
-        odd[i].reserve(relations[i].factors.size());
-        for (u32 p : relations[i].factors) {
-            if (parity[p] != 0) odd[i].push_back(p);
+        for (u32 p : relations.Factors(i)) parity[p] ^= 1;
+        for (u32 p : relations.Factors(i)) {
+            if (parity[p] != 0) odd.push_back(p);
             parity[p] = 0;
         }
+        ends[i] = static_cast<u32>(odd.size());
     }
     const Gf2Method method = base.primes.size() <= kDenseBaseSize ? Gf2Method::kDense : Gf2Method::kAuto;
-    const auto dependencies = FindDependencies(odd, static_cast<u32>(base.primes.size()), 64, method);
+    const auto dependencies = FindDependencies(odd, ends, static_cast<u32>(base.primes.size()), 64, method);
     std::vector<u32> exponent;
     return WithMontgomery(n, [&](const auto& m) {
         for (const auto& subset : dependencies) {
@@ -1312,9 +1358,9 @@ Wide SquareRoots(const Wide& n, const FactorBase& base, const std::vector<Relati
             };
             exponent.assign(base.primes.size(), 0);
             for (u32 i : subset) {
-                for (const Wide& v : relations[i].ys) x = m.Mul(x, m.FromWide(v));
-                for (u32 p : relations[i].factors) ++exponent[p];
-                for (u64 large : relations[i].larges) times(large);
+                for (const Wide& v : relations.Ys(i)) x = m.Mul(x, m.FromWide(v));
+                for (u32 p : relations.Factors(i)) ++exponent[p];
+                for (u64 large : relations.Larges(i)) times(large);
             }
             for (std::size_t p = 1; p < exponent.size(); ++p) {
                 assert(exponent[p] % 2 == 0);

@@ -129,6 +129,26 @@ TEST(Gf2Test, BothMethodsFindThePlantedNullSpace) {
     }
 }
 
+// Relations given one after another in one list find what the same
+// relations in lists of their own find: unfiltered (a key modulus's size)
+// and filtered, and with nothing asked.
+TEST(Gf2Test, RelationsInOneListFindTheSameDependencies) {
+    for (const std::uint32_t primes : {200u, 600u}) {
+        SCOPED_TRACE(primes);
+        std::mt19937 random(3);
+        Relations relations = SieveLikeRelations(primes, primes - 40, 15);
+        PlantDependencies(relations, 60, random);
+        std::vector<std::uint32_t> flat, ends;
+        for (const auto& r : relations) {
+            flat.insert(flat.end(), r.begin(), r.end());
+            ends.push_back(static_cast<std::uint32_t>(flat.size()));
+        }
+        EXPECT_EQ(FindDependencies(flat, ends, primes, 64, Gf2Method::kDense),
+                  FindDependencies(relations, primes, 64, Gf2Method::kDense));
+        EXPECT_TRUE(FindDependencies(flat, ends, primes, 0).empty());
+    }
+}
+
 // The sieve's shape: a few dozen more relations than primes, large enough
 // for Lanczos, with a surplus that the filtering trims.
 TEST(Gf2Test, SieveSizedMatrixTakesLanczos) {
@@ -137,6 +157,31 @@ TEST(Gf2Test, SieveSizedMatrixTakesLanczos) {
     const auto dependencies = FindDependencies(relations, kPrimes, 64);
     EXPECT_GE(dependencies.size(), 32u);
     ExpectIndependentDependencies(relations, kPrimes, dependencies);
+}
+
+// The dense elimination's search for the rows holding a column, in every
+// version this processor runs: word counts around the four-word groups,
+// bits at both ends of a word and in it, words with few and many bits set.
+TEST(Gf2Test, HolderSearchVersionsFindEveryHolderInOrder) {
+    std::mt19937_64 random(7);
+    for (const std::size_t count : {0u, 1u, 3u, 4u, 5u, 8u, 37u, 301u}) {
+        for (const std::uint64_t sparse : {0u, 1u}) {
+            std::vector<std::uint64_t> words(count);
+            for (auto& w : words) w = sparse ? random() & random() & random() : random();
+            for (const int bit : {0, 1, 31, 62, 63}) {
+                SCOPED_TRACE(::testing::Message() << count << " words, bit " << bit);
+                std::vector<std::uint32_t> expected;
+                for (std::size_t k = 0; k < count; ++k) {
+                    if ((words[k] >> bit) & 1) expected.push_back(static_cast<std::uint32_t>(k));
+                }
+                for (const HolderSearch version : HolderSearchVersions()) {
+                    std::vector<std::uint32_t> holders(count);
+                    holders.resize(version(words.data(), count, bit, holders.data()));
+                    EXPECT_EQ(holders, expected);
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
