@@ -189,7 +189,9 @@ int RunDecrypt(std::span<const std::string> args, const Console& console) {
     };
     if (!progress.Report(0, source.size())) return Stop(console, progress, Interrupted(destination));
     while (!destination.failed()) {
-        const std::optional<std::size_t> got = source.Read(cipher, error);
+        // What is there, not a full piece: from a pipe, the records are
+        // decrypted while the writer makes the next ones.
+        const std::optional<std::size_t> got = source.ReadSome(cipher, error);
         if (!got) return Stop(console, progress, error);
         if (*got == 0) break;
         // Short steps, so that progress and an interrupt are seen promptly
