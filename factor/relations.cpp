@@ -82,10 +82,10 @@ bool LargePrimeGraph::Add(u64 large1, u64 large2, const Wide& y, std::span<const
         const std::uint32_t joined = size_[root_u] + size_[root_v];
         Reroot(v);
         parent_[v] = u;
-        edge_[v] = static_cast<std::uint32_t>(partial_ys_.size());
-        partial_ys_.push_back(y);
-        partial_factors_.insert(partial_factors_.end(), factors.begin(), factors.end());
-        partial_ends_.push_back(static_cast<std::uint32_t>(partial_factors_.size()));
+        edge_[v] = static_cast<std::uint32_t>(partials_.size());
+        partials_.AddY(y);
+        partials_.AddFactors(factors);
+        partials_.Close();
         size_[root_u] = joined;
         return false;
     }
@@ -100,10 +100,8 @@ bool LargePrimeGraph::Add(u64 large1, u64 large2, const Wide& y, std::span<const
     const auto take = [&](std::uint32_t x) {
         if (x != 0) fulls.AddLarge(prime_[x]);
         if (x == meet) return;
-        const std::uint32_t edge = edge_[x];
-        const std::uint32_t begin = edge == 0 ? 0 : partial_ends_[edge - 1];
-        fulls.AddY(partial_ys_[edge]);
-        fulls.AddFactors(std::span<const std::uint32_t>(partial_factors_).subspan(begin, partial_ends_[edge] - begin));
+        fulls.AddY(partials_.Ys(edge_[x])[0]);
+        fulls.AddFactors(partials_.Factors(edge_[x]));
     };
     for (std::uint32_t x = u; x != meet; x = parent_[x]) take(x);
     for (std::uint32_t x = v; x != meet; x = parent_[x]) take(x);

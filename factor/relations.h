@@ -88,7 +88,7 @@ public:
     std::optional<Relation> Add(u64 large1, u64 large2, const Relation& partial);
 
     // Partials kept, waiting for a cycle.
-    std::size_t size() const { return partial_ys_.size(); }
+    std::size_t size() const { return partials_.size(); }
 
 private:
     static constexpr std::uint32_t kNone = ~std::uint32_t{0};
@@ -111,12 +111,7 @@ private:
     std::vector<std::uint32_t> size_;               // at a root: vertices of its tree
     std::vector<std::uint32_t> mark_;               // for finding where two tree paths meet
     std::uint32_t stamp_ = 0;
-    // The partials kept, one after another: partial i has the y
-    // partial_ys_[i] and the factors from partial_ends_[i - 1] (0 for the
-    // first) up to partial_ends_[i], with no allocation of its own.
-    std::vector<Wide> partial_ys_;
-    std::vector<std::uint32_t> partial_factors_;
-    std::vector<std::uint32_t> partial_ends_;
+    RelationList partials_;  // the partials kept, each its one y and its factors
 };
 
 }  // namespace veltrim::factor
