@@ -1,6 +1,8 @@
 #include "factor/ecm.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <vector>
 
 #include "factor/montgomery.h"
@@ -140,19 +142,46 @@ Wide RunCurve(const M& m, std::uint64_t sigma, std::uint64_t b1, const std::vect
 
 }  // namespace
 
-Wide EcmFactor(const Wide& n, std::uint64_t b1, int curves, Progress* progress, bool* stopped) {
+Wide EcmFactor(const Wide& n, std::uint64_t b1, int curves, int threads, Progress* progress, bool* stopped) {
     *stopped = false;
     const std::vector<std::uint32_t> primes = PrimesUpTo(b1 * kStage2Factor + kD);
+    threads = std::clamp(threads, 1, std::max(1, curves));
     return WithMontgomery(n, [&](const auto& m) {
-        for (int c = 0; c < curves; ++c) {
-            if (!KeepGoing(progress, static_cast<std::uint64_t>(c), static_cast<std::uint64_t>(curves))) {
-                *stopped = true;
-                return Wide();
+        // Curve c runs on thread c mod `threads`, each thread's in order.  A
+        // factor found makes the later curves needless, not the earlier
+        // ones: they still run, and the factor is that of the first curve
+        // that finds one, as if one thread had run them all.
+        std::atomic<int> first_found{curves};
+        std::atomic<int> finished{0};
+        std::atomic<bool> stop{false};
+        std::vector<Wide> found(static_cast<std::size_t>(threads));
+        const auto work = [&](int thread) {
+            for (int c = thread; c < curves && c < first_found.load() && !stop.load(); c += threads) {
+                if (thread == 0 && !KeepGoing(progress, static_cast<std::uint64_t>(finished.load()),
+                                              static_cast<std::uint64_t>(curves))) {
+                    stop.store(true);
+                    return;
+                }
+                const Wide g = RunCurve(m, 6 + static_cast<std::uint64_t>(c), b1, primes);
+                finished.fetch_add(1);
+                if (!g.IsZero()) {
+                    found[static_cast<std::size_t>(thread)] = g;
+                    int first = first_found.load();
+                    while (c < first && !first_found.compare_exchange_weak(first, c)) {
+                    }
+                    return;
+                }
             }
-            const Wide g = RunCurve(m, 6 + static_cast<std::uint64_t>(c), b1, primes);
-            if (!g.IsZero()) return g;
+        };
+        std::vector<std::thread> helpers;
+        for (int t = 1; t < threads; ++t) helpers.emplace_back(work, t);
+        work(0);
+        for (std::thread& helper : helpers) helper.join();
+        if (stop.load()) {
+            *stopped = true;
+            return Wide();
         }
-        return Wide();
+        return first_found.load() < curves ? found[static_cast<std::size_t>(first_found.load() % threads)] : Wide();
     });
 }
 

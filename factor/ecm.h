@@ -21,6 +21,9 @@ namespace veltrim::factor {
 
 // A nontrivial factor of the odd composite n, or zero when `curves` curves
 // with the given B1 found none or `progress` asked to stop (*stopped set).
-Wide EcmFactor(const Wide& n, std::uint64_t b1, int curves, Progress* progress, bool* stopped);
+// The curves are shared among `threads` threads (at least one); the factor
+// is the one the first successful curve finds, whatever their number.
+// Only the calling thread asks `progress`.
+Wide EcmFactor(const Wide& n, std::uint64_t b1, int curves, int threads, Progress* progress, bool* stopped);
 
 }  // namespace veltrim::factor

@@ -27,10 +27,11 @@ constexpr u64 kTrialBound = 10000;
 constexpr int kRhoOnlyBits = 62;
 
 // Before the sieve on large numbers, elliptic curves look for a medium
-// factor, for about a twentieth of the sieve's expected processor time:
-// from these sizes on, `curves` curves with bound B1 (each level has a fair
-// chance at factors of about `digits` digits; at 80 digits its 30 curves
-// take about 4 s against the sieve's 2 minutes of processor time).
+// factor, for about a twentieth of the sieve's expected processor time,
+// on as many threads as the sieve would take: from these sizes on,
+// `curves` curves with bound B1 (each level has a fair chance at factors
+// of about `digits` digits; at 80 digits its 30 curves take about 4 s of
+// processor time against the sieve's 2 minutes).
 struct EcmLevel {
     int from_bits;
     std::uint64_t b1;
@@ -126,14 +127,14 @@ std::pair<Wide, FactorMethod> Split(const Wide& n, const FactorOptions& options,
         d = RhoFactor(n, kRhoPrepassSteps, 0, options.progress, stopped);
         if (*stopped || !d.IsZero()) return {d, FactorMethod::kRho};
     }
-    for (const EcmLevel& level : kEcmLevels) {
-        if (n.Bits() < level.from_bits) break;
-        d = EcmFactor(n, level.b1, level.curves, options.progress, stopped);
-        if (*stopped || !d.IsZero()) return {d, FactorMethod::kEllipticCurve};
-    }
     const int threads = options.threads > 0        ? options.threads
                         : n.Bits() < kOneThreadBits ? 1
                                                     : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    for (const EcmLevel& level : kEcmLevels) {
+        if (n.Bits() < level.from_bits) break;
+        d = EcmFactor(n, level.b1, level.curves, threads, options.progress, stopped);
+        if (*stopped || !d.IsZero()) return {d, FactorMethod::kEllipticCurve};
+    }
     // Each dependency splits n with probability at least 1/2, so a sieve
     // whose every dependency split trivially has met something systematic
     // in its relations: sieving again from other polynomials gathers other

@@ -98,10 +98,27 @@ TEST(EcmTest, FindsMediumFactorsOfLargeNumbers) {
         {"300000000000089", "7000000000000000000000000000000000000000000000000000000000057", 2000, 60},
     };
     for (const Row& row : rows) {
-        bool stopped = true;
-        const Wide d = EcmFactor(Multiply(Parse(row.p), Parse(row.cofactor)), row.b1, row.curves, nullptr, &stopped);
-        EXPECT_FALSE(stopped);
-        EXPECT_EQ(ReverseText(ToDigits(d)), row.p);
+        for (int threads : {1, 3}) {
+            bool stopped = true;
+            const Wide d =
+                EcmFactor(Multiply(Parse(row.p), Parse(row.cofactor)), row.b1, row.curves, threads, nullptr, &stopped);
+            EXPECT_FALSE(stopped);
+            EXPECT_EQ(ReverseText(ToDigits(d)), row.p) << threads << " threads";
+        }
+    }
+}
+
+// With two medium factors, curves find one or the other: shared among
+// threads, they must still give the factor of the first curve that finds
+// one, as a single thread does.
+TEST(EcmTest, FindsTheSameFactorOnAnyNumberOfThreads) {
+    const Wide n = Multiply(Multiply(Parse("100000000003"), Parse("100000000019")),
+                            Parse("100000000000000000000000000000000000000000000000151"));
+    bool stopped = true;
+    const Wide alone = EcmFactor(n, 2000, 40, 1, nullptr, &stopped);
+    ASSERT_FALSE(alone.IsZero());
+    for (int threads : {2, 3, 8}) {
+        EXPECT_EQ(ToDigits(EcmFactor(n, 2000, 40, threads, nullptr, &stopped)), ToDigits(alone)) << threads << " threads";
     }
 }
 
