@@ -604,10 +604,9 @@ public:
         if (blocks_ > 1) {
             next1_.resize(large_begin_);
             next2_.resize(large_begin_);
-        } else {
-            medium_hits_.resize(large_begin_);
-            for (u32 k = 2; k < large_begin_; ++k) medium_hits_[k] = (kBlockBytes + base.primes[k] - 1) / base.primes[k];
         }
+        medium_hits_.resize(large_begin_);
+        for (u32 k = 2; k < large_begin_; ++k) medium_hits_[k] = (kBlockBytes + base.primes[k] - 1) / base.primes[k];
     }
 
     // Sieves all polynomials of the A numbered `index`; relations go to
@@ -981,37 +980,21 @@ private:
         const std::uint8_t* skip = skip_.data();
         u32* next1 = next1_.data();
         u32* next2 = next2_.data();
+        const u32* medium_hits = medium_hits_.data();
         constexpr u32 kEnd = kBlockBytes;
         for (int block = 0; block < blocks_; ++block) {
             std::memset(sieve, start_, kBlockBytes);
+            // Each root starts the block below p and hits it `hits` times,
+            // the last perhaps just past it; the first hit in the next block
+            // is that last one or the one after it, less the block, the
+            // smaller of the two where one of them wraps.
             for (u32 k = base_.sieve_begin; k < large_begin_; ++k) {
                 if (skip[k]) continue;
-                const u32 p = primes[k];
-                const std::uint8_t log = logs[k];
-                u32 a = std::min(next1[k], next2[k]), b = std::max(next1[k], next2[k]);
-                // Two hits of both roots per step while the farther one's
-                // second is inside the block, then one of both, then the
-                // nearer one alone.
-                while (b + p < kEnd) {
-                    sieve[a] += log;
-                    sieve[b] += log;
-                    sieve[a + p] += log;
-                    sieve[b + p] += log;
-                    a += 2 * p;
-                    b += 2 * p;
-                }
-                if (b < kEnd) {
-                    sieve[a] += log;
-                    sieve[b] += log;
-                    a += p;
-                    b += p;
-                }
-                if (a < kEnd) {
-                    sieve[a] += log;
-                    a += p;
-                }
-                next1[k] = a - kEnd;
-                next2[k] = b - kEnd;
+                const u32 p = primes[k], hits = medium_hits[k];
+                AddManyHits(sieve, p, logs[k], next1[k], next2[k], hits);
+                const u32 last1 = next1[k] + (hits - 1) * p, last2 = next2[k] + (hits - 1) * p;
+                next1[k] = std::min(last1 - kEnd, last1 + p - kEnd);
+                next2[k] = std::min(last2 - kEnd, last2 + p - kEnd);
             }
             // The bucket holds its hits by ascending prime, so in one stretch
             // for each run of primes with one log.
