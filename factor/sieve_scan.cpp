@@ -21,31 +21,6 @@ void FindCandidatesPlain(const std::uint8_t* sieve, u32 size, std::vector<u32>& 
     }
 }
 
-// 64 positions at a time: only stretches with a top bit set are looked into.
-void FindCandidates(const std::uint8_t* sieve, u32 size, std::vector<u32>& candidates) {
-    assert(size % 64 == 0);
-    candidates.clear();
-    for (u32 j = 0; j < size; j += 64) {
-#if defined(__SSE2__)
-        const auto* at = reinterpret_cast<const __m128i*>(sieve + j);
-        const __m128i any = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(at), _mm_loadu_si128(at + 1)),
-                                         _mm_or_si128(_mm_loadu_si128(at + 2), _mm_loadu_si128(at + 3)));
-        if (_mm_movemask_epi8(any) == 0) continue;
-#else
-        std::uint64_t any = 0;
-        for (u32 i = j; i < j + 64; i += 8) {
-            std::uint64_t word;
-            std::memcpy(&word, sieve + i, 8);
-            any |= word;
-        }
-        if ((any & 0x8080808080808080ull) == 0) continue;
-#endif
-        for (u32 i = j; i < j + 64; ++i) {
-            if (sieve[i] & 0x80) candidates.push_back(i);
-        }
-    }
-}
-
 namespace {
 
 void TakeCandidatesPlain(std::uint8_t* sieve, u32 size, std::uint8_t refill, std::vector<u32>& candidates) {
@@ -130,50 +105,6 @@ std::vector<CandidateTake> CandidateTakeVersions() {
 
 // Every entry is written, and kept by moving on past it when its position
 // is a candidate: no branch on the entries.
-u32 KeepEntriesAtCandidatesPlain(std::span<const u32> entries, u32 offset_mask, const std::uint8_t* sieve,
-                                 u32* kept) {
-    u32 count = 0;
-    for (const u32 e : entries) {
-        kept[count] = e;
-        count += sieve[e & offset_mask] >> 7;
-    }
-    return count;
-}
-
-// With at most eight candidates, four entries at a time are compared with
-// each candidate's offset, without a look into the sieve; with more, the
-// plain pass.
-u32 KeepEntriesAtCandidates(std::span<const u32> entries, u32 offset_mask, const std::uint8_t* sieve,
-                            std::span<const u32> candidates, u32* kept) {
-#if defined(__SSE2__)
-    constexpr std::size_t kCompared = 8;
-    if (!candidates.empty() && candidates.size() <= kCompared) {
-        __m128i offsets[kCompared];
-        for (std::size_t c = 0; c < kCompared; ++c) {
-            // Fewer candidates: the first stands in for the missing ones.
-            offsets[c] = _mm_set1_epi32(static_cast<int>(candidates[c < candidates.size() ? c : 0]));
-        }
-        const __m128i mask = _mm_set1_epi32(static_cast<int>(offset_mask));
-        u32 count = 0;
-        std::size_t i = 0;
-        for (; i + 4 <= entries.size(); i += 4) {
-            const __m128i at =
-                _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(entries.data() + i)), mask);
-            __m128i equal = _mm_cmpeq_epi32(at, offsets[0]);
-            for (std::size_t c = 1; c < kCompared; ++c) equal = _mm_or_si128(equal, _mm_cmpeq_epi32(at, offsets[c]));
-            const int lanes = _mm_movemask_ps(_mm_castsi128_ps(equal));
-            if (lanes == 0) [[likely]] continue;
-            for (int l = 0; l < 4; ++l) {
-                if (lanes & (1 << l)) kept[count++] = entries[i + static_cast<std::size_t>(l)];
-            }
-        }
-        return count + KeepEntriesAtCandidatesPlain(entries.subspan(i), offset_mask, sieve, kept + count);
-    }
-#endif
-    (void)candidates;
-    return KeepEntriesAtCandidatesPlain(entries, offset_mask, sieve, kept);
-}
-
 void FindPrimesAtRootsPlain(u32 position, const float* primes, const u32* roots1, const u32* roots2, u32 from,
                             u32 to, std::vector<u32>& found) {
     for (u32 k = from; k < to; ++k) {

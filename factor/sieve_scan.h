@@ -1,6 +1,6 @@
 // Scans of one block of the quadratic sieve: the positions whose sum of
-// logs reached the threshold (their top bit set), the bucket entries that
-// fall on them, and the base primes whose roots they sit on.  Candidates
+// logs reached the threshold (their top bit set), and the base primes
+// whose roots they sit on.  Candidates
 // are rare, a few per block, so the scans cost by what they pass over;
 // each uses the SSE2 instructions that every x86-64 processor has (the
 // root test AVX2 or AVX-512 where the processor has them), and has a plain
@@ -8,36 +8,25 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <vector>
 
 namespace veltrim::factor {
 
 // Sets `candidates` to the offsets in [0, size) of the bytes of `sieve`
-// with the top bit set, ascending.  `size` is a multiple of 64.
-void FindCandidates(const std::uint8_t* sieve, std::uint32_t size, std::vector<std::uint32_t>& candidates);
-void FindCandidatesPlain(const std::uint8_t* sieve, std::uint32_t size, std::vector<std::uint32_t>& candidates);
-
-// The same for a block that is read no further, and sets every byte of it
-// to `refill` on the way: the next polynomial's block starts ready, with no
-// pass of its own over it.  `size` is a multiple of 128.
+// with the top bit set, ascending, and every byte of the block, which is
+// read no further, to `refill` on the way: the next polynomial's block
+// starts ready, with no pass of its own over it.  `size` is a multiple of
+// 128.
 void TakeCandidates(std::uint8_t* sieve, std::uint32_t size, std::uint8_t refill,
                     std::vector<std::uint32_t>& candidates);
+// The offsets alone, a byte at a time.
+void FindCandidatesPlain(const std::uint8_t* sieve, std::uint32_t size, std::vector<std::uint32_t>& candidates);
 
 // The versions TakeCandidates chooses from that this processor runs, for
 // the tests: a byte at a time, 64 at a time (SSE2), 128 (AVX2).
 using CandidateTake = void (*)(std::uint8_t* sieve, std::uint32_t size, std::uint8_t refill,
                                std::vector<std::uint32_t>& candidates);
 std::vector<CandidateTake> CandidateTakeVersions();
-
-// Copies to `kept`, in order, the entries e of `entries` whose offset
-// e & offset_mask is one of `candidates` (the offsets whose byte of `sieve`
-// has the top bit set); returns how many.  `kept` has room for all entries.
-std::uint32_t KeepEntriesAtCandidates(std::span<const std::uint32_t> entries, std::uint32_t offset_mask,
-                                      const std::uint8_t* sieve, std::span<const std::uint32_t> candidates,
-                                      std::uint32_t* kept);
-std::uint32_t KeepEntriesAtCandidatesPlain(std::span<const std::uint32_t> entries, std::uint32_t offset_mask,
-                                           const std::uint8_t* sieve, std::uint32_t* kept);
 
 // The root test below takes up to this many primes at a time.
 constexpr std::uint32_t kRootTestLanes = 16;

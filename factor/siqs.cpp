@@ -34,13 +34,13 @@ constexpr int kBlockBits = 15;
 constexpr int kBlockBytes = 1 << kBlockBits;
 constexpr u32 kOffsetMask = kBlockBytes - 1;
 
-// Base primes from this size on are sieved from buckets: their roots hit a
-// block at most four times, too few to pay for walking each of them in
-// every block.
-constexpr u32 kBucketFrom = kBlockBytes / 4;
+// Base primes from this size on (the large ones) are sieved across the
+// whole interval at once: their roots hit a block at most four times, too
+// few to pay for walking each of them in every block.
+constexpr u32 kLargeFrom = kBlockBytes / 4;
 
-// Bytes past the block that take the hits of large primes beyond it when
-// the interval is a single block (a power of 2).
+// Bytes past the interval that take the hits of the large primes beyond
+// it, and the medium primes' past a block (a power of 2).
 constexpr u32 kSpill = 64;
 
 // The longest sieve interval: positions must stay below 2^20 for the
@@ -120,7 +120,8 @@ struct Parameters {
 // 1,800 primes at 50 digits, 6,000 at 60), and so is the large-prime bound
 // (150 to 300 times the largest base prime there: the partials it adds
 // close cycles faster than their cofactors cost).  Up to about 62 digits
-// (210 bits) the interval is one block: sieved without buckets, it beats
+// (210 bits) the interval is one block: sieved without a list of the large
+// primes' hits, their divisors found by their roots instead, it beats
 // two or four blocks with the larger base they would want (at 60 digits,
 // 6,000 primes in one block take 19% fewer instructions than 8,300 in four
 // blocks, and 17 to 23% less time).  The slack grows from 4
@@ -398,7 +399,7 @@ struct FactorBase {
     std::vector<std::uint8_t> logs;  // log2 p times the sieve's scale, rounded
     std::vector<bool> sieved;  // false for -1, 2, the small primes and those dividing k
     u32 sieve_begin = 0;  // the first prime from kSieveFrom
-    u32 large_begin = 0;  // the first prime from kBucketFrom (or the size of the base)
+    u32 large_begin = 0;  // the first prime from kLargeFrom (or the size of the base)
     // The primes below kShortRootBound (0 for -1) and floor(2^16 / p) (0
     // for -1), padded like float_primes, up to short_end, the first prime
     // from that bound (or the size of the base).
@@ -525,13 +526,14 @@ private:
 
 // The sieving of one thread: polynomials, sieve and trial division.
 //
-// The base primes below kBucketFrom (the medium ones) are walked block by
-// block.  The larger ones reach a block only a few times per root, so
-// walking all of them in every block would mostly find nothing: instead
-// each polynomial walks their roots across the whole interval once and
-// drops every hit, as (offset in the block, base index), into the bucket
-// of its block.  A block then takes its large primes from its bucket, and
-// a candidate's large divisors are the bucket entries at its offset.
+// The base primes below kLargeFrom (the medium ones) are walked block by
+// block, in the level-1 cache.  The larger ones reach a block only a few
+// times per root, so walking all of them in every block would mostly find
+// nothing: instead each polynomial first walks their roots across the
+// whole interval once, adding their logs where they hit (the interval, a
+// few hundred kilobytes at most, stays in the level-2 cache).  With more
+// than one block, the position of every hit also goes to a list, by prime;
+// a candidate's large divisors are the hits at its position.
 class Sieve {
 public:
     Sieve(const Wide& kn, const FactorBase& base, const Parameters& params, int s, double target_a_log2,
@@ -545,32 +547,11 @@ public:
         m_ = blocks_ * kBlockBytes / 2;
         assert(2 * m_ <= kMaxInterval);
         large_begin_ = base.large_begin;
-        assert(f - large_begin_ <= (std::size_t{1} << (32 - kBlockBits)));
-        // Each root of a prime p hits a block at most ceil(block size / p)
-        // times.
-        bucket_capacity_ = 0;
-        std::size_t writes = 0;
-        u32 reach = static_cast<u32>(2 * m_);
-        for (std::size_t k = large_begin_; k < f; ++k) {
-            const u32 p = base.primes[k];
-            bucket_capacity_ += 2 * ((kBlockBytes + p - 1) / p);
-            const u32 hits = (2 * static_cast<u32>(m_) + p - 1) / p;
-            writes += 2 * hits;
-            reach = std::max(reach, hits * p + p);
-        }
-        // Past the interval, a head for every block a root can step into,
-        // all into one stretch of memory that is never read, each able to
-        // take every write of a polynomial.
-        heads_.resize((reach >> kBlockBits) + 1);
-        // One block is sieved without buckets.
-        if (blocks_ > 1) {
-            large_hits_.resize(bucket_capacity_);
-            buckets_.resize(static_cast<std::size_t>(blocks_) * bucket_capacity_ + writes);
-        }
-        for (std::size_t k = large_begin_; k < f; ++k) {
-            if (k == large_begin_ || base.logs[k] != base.logs[k - 1]) runs_.push_back(static_cast<u32>(k));
-        }
-        run_marks_.resize(runs_.size() * static_cast<std::size_t>(blocks_));
+        // The most hits of one root of each large prime in the interval.
+        // With more than one block, a polynomial's hits go to a list in
+        // which prime k has the 2 hits_[k] slots from slots_[k] (those past
+        // the interval among them), so that the slot of a hit tells its
+        // prime.
         hits_.resize(f - large_begin_);
         hits_from_.fill(static_cast<u32>(f));
         for (std::size_t k = f; k-- > large_begin_;) {
@@ -578,8 +559,15 @@ public:
             hits_[k - large_begin_] = hits;
             for (u32 h = hits; h < hits_from_.size(); ++h) hits_from_[h] = static_cast<u32>(k);
         }
-        // A single block holds at most kBlockBytes / kBucketFrom hits of a root.
+        // A single block holds at most kBlockBytes / kLargeFrom hits of a root.
         assert(blocks_ > 1 || f == large_begin_ || hits_[0] < hits_from_.size());
+        if (blocks_ > 1) {
+            slots_.assign(hits_.size() + 1, 0);
+            for (std::size_t i = 0; i < hits_.size(); ++i) slots_[i + 1] = slots_[i] + 2 * hits_[i];
+            large_positions_.resize(slots_.back());
+            kept_slots_.resize(slots_.back() + 1);
+            candidate_marks_.assign((2 * static_cast<std::size_t>(m_) + kSpill) / 64 + 1, 0);
+        }
         // Read by FindPrimesAtRoots up to a multiple of kRootTestLanes.
         root1_.resize(base.float_primes.size());
         root2_.resize(base.float_primes.size());
@@ -596,11 +584,11 @@ public:
         for (u32 i = 2; i < large_begin_; ++i) {
             if (base.roots[i] == 0) by_remainder_.push_back(i);
         }
-        // A one-block interval's block is refilled by the scan for
-        // candidates; it starts full here.  Past the block, the spill, and
-        // room for the pointers of AddManyHits, which end less than a
-        // medium prime past it.
-        sieve_.assign(kBlockBytes + std::max(kSpill, kBucketFrom), start_);
+        // The interval is refilled block by block by the scan for
+        // candidates; it starts full here.  Past it, the spill, and room for
+        // the pointers of AddManyHits, which end less than a medium prime
+        // past a block.
+        sieve_.assign(2 * static_cast<std::size_t>(m_) + std::max(kSpill, kLargeFrom), start_);
         if (blocks_ > 1) {
             next1_.resize(large_begin_);
             next2_.resize(large_begin_);
@@ -708,7 +696,7 @@ private:
         const RootSetUpInput in{base_.primes.data(), base_.word_reciprocals.data(), base_.roots.data(),
                                 skip_.data(), q_values_, gammas_, static_cast<u64>(m_)};
         SetUpRoots(in, 2, f, {root1_.data(), root2_.data(), ainv2b_.data(), f});
-        FillBuckets(nullptr, false);
+        SieveLarge();
     }
 
     // Gray-code step i: B += 2 e B_v with 2^v the highest power of 2
@@ -728,10 +716,7 @@ private:
         const u32* primes = base_.primes.data();
         u32* roots1 = root1_.data();
         u32* roots2 = root2_.data();
-        // In an interval of one block the large primes' roots move here too,
-        // in the same vector loops, not one at a time among the sieve's
-        // writes.
-        const u32 end = blocks_ == 1 ? static_cast<u32>(base_.primes.size()) : large_begin_;
+        const auto end = static_cast<u32>(base_.primes.size());
         if (plus) {
             for (u32 k = 0; k < end; ++k) {
                 const u32 p = primes[k], d = delta[k];
@@ -745,60 +730,47 @@ private:
                 roots2[k] = std::min(roots2[k] + d, roots2[k] + d - p);
             }
         }
-        FillBuckets(delta, plus);
+        SieveLarge();
     }
 
-    // Moves the roots of the large primes by `delta` (when given) and drops
-    // their hits in the interval into the buckets, in one pass; in an
-    // interval of one block, whose roots NextB has moved already, adds
-    // their logs to the block straight away.
-    void FillBuckets(const u32* delta, bool plus) {
+    // Adds the logs of the large primes at their hits.  The interval, a few
+    // hundred kilobytes at most, stays in the level-2 cache, and each
+    // addition's place depends on nothing but its own root, so that many
+    // are under way at once.  With more than one block, the position of
+    // every hit also goes to its slot in large_positions_, where the
+    // candidates' large divisors are looked up.
+    void SieveLarge() {
         if (blocks_ == 1) {
             SieveLargeInBlock();
             return;
         }
+        std::uint8_t* sieve = sieve_.data();
         const std::size_t f = base_.primes.size();
-        u32** heads = heads_.data();
-        for (std::size_t b = 0; b < heads_.size(); ++b) {
-            heads[b] = buckets_.data() + std::min(b, static_cast<std::size_t>(blocks_)) * bucket_capacity_;
-        }
         const u32* primes = base_.primes.data();
-        u32* roots1 = root1_.data();
-        u32* roots2 = root2_.data();
-        // The primes from `from` to `to`; each root hits `hits` times at most
-        // (one: the primes above the interval, without a loop).
-        const auto fill = [&]<bool kOneHit>(std::size_t from, std::size_t to) {
-            for (std::size_t k = from; k < to; ++k) {
-                const u32 p = primes[k];
-                u32 r1 = roots1[k], r2 = roots2[k];
-                if (delta != nullptr) {
-                    const u32 step = plus ? p - delta[k] : delta[k];
-                    r1 += step;
-                    if (r1 >= p) r1 -= p;
-                    r2 += step;
-                    if (r2 >= p) r2 -= p;
-                    roots1[k] = r1;
-                    roots2[k] = r2;
-                }
-                // As many steps as the roots can hit, the hits past the
-                // interval written where nothing reads them: no branch that
-                // depends on the roots, which would be mispredicted every time.
-                const u32 id = static_cast<u32>(k - large_begin_) << kBlockBits;
-                const u32 hits = kOneHit ? 1 : hits_[k - large_begin_];
-                for (u32 i = hits; i > 0; --i) {
-                    *heads[r1 >> kBlockBits]++ = id | (r1 & kOffsetMask);
-                    *heads[r2 >> kBlockBits]++ = id | (r2 & kOffsetMask);
-                    r1 += p;
-                    r2 += p;
-                }
+        const std::uint8_t* logs = base_.logs.data();
+        const u32* roots1 = root1_.data();
+        const u32* roots2 = root2_.data();
+        const u32* hits = hits_.data() - large_begin_;
+        u32* out = large_positions_.data();
+        const auto interval = static_cast<u32>(2 * m_);
+        // As many steps as the roots can hit, the hits past the interval
+        // added in the spill: no branch that depends on the roots, which
+        // would be mispredicted every time.
+        const auto at = [interval](u32 position) { return std::min(position, interval + (position & (kSpill - 1))); };
+        for (std::size_t k = large_begin_; k < f; ++k) {
+            const u32 p = primes[k];
+            const std::uint8_t log = logs[k];
+            u32 r1 = roots1[k], r2 = roots2[k];
+            for (u32 i = hits[k]; i > 0; --i) {
+                const u32 a = at(r1), b = at(r2);
+                sieve[a] += log;
+                sieve[b] += log;
+                out[0] = a;
+                out[1] = b;
+                out += 2;
+                r1 += p;
+                r2 += p;
             }
-        };
-        for (std::size_t run = 0; run < runs_.size(); ++run) {
-            std::copy(heads, heads + blocks_, run_marks_.data() + run * static_cast<std::size_t>(blocks_));
-            const std::size_t from = runs_[run], to = run + 1 < runs_.size() ? runs_[run + 1] : f;
-            const std::size_t split = std::clamp<std::size_t>(hits_from_[1], from, to);
-            fill.template operator()<false>(from, split);
-            fill.template operator()<true>(split, to);
         }
     }
 
@@ -834,9 +806,10 @@ private:
     // single steps, then eight of each root per step, at the offsets 0, p,
     // ..., 7 p from a pointer, so that a step spends one instruction per hit
     // and four on moving on.  The last hit of a root falls inside the block
-    // or on the first byte past it, in the spill (p < kBucketFrom: the
-    // pointer is at most p past the block).
-    static void AddManyHits(std::uint8_t* sieve, u32 p, std::uint8_t log, u32 r1, u32 r2, u32 hits) {
+    // or past it, and then goes to `spill` (p < kLargeFrom: the pointer is
+    // at most p past the block).
+    static void AddManyHits(std::uint8_t* sieve, u32 p, std::uint8_t log, u32 r1, u32 r2, u32 hits,
+                            std::uint8_t* spill) {
         std::uint8_t* a = sieve + r1;
         std::uint8_t* b = sieve + r2;
         const std::size_t p1 = p;
@@ -874,15 +847,15 @@ private:
             b += p8;
         }
         std::uint8_t* const past = sieve + kBlockBytes;
-        *std::min(a, past) += log;
-        *std::min(b, past) += log;
+        *(a < past ? a : spill) += log;
+        *(b < past ? b : spill) += log;
     }
 
-    // The bucket sieve for an interval of one block: a bucket would be read
-    // once, right after it was written, so the large primes' logs go
-    // straight into the block (left at its start by the last polynomial's
-    // scan), and a candidate's large divisors are found by their roots, as
-    // the medium ones are.
+    // The large primes of an interval of one block: their logs go into the
+    // block (left at its start by the last polynomial's scan), and a
+    // candidate's large divisors are found by their roots, as the medium
+    // ones are: a list of the hits would be read once, right after it was
+    // written.
     void SieveLargeInBlock() {
         std::uint8_t* sieve = sieve_.data();
         const std::size_t f = base_.primes.size();
@@ -946,7 +919,7 @@ private:
         const u32* hits = medium_hits_.data();
         for (u32 k = base_.sieve_begin; k < large_begin_; ++k) {
             if (skip[k]) continue;
-            AddManyHits(sieve, primes[k], logs[k], root1_[k], root2_[k], hits[k]);
+            AddManyHits(sieve, primes[k], logs[k], root1_[k], root2_[k], hits[k], sieve + kBlockBytes);
         }
     }
 
@@ -964,15 +937,14 @@ private:
             };
             narrow(root1_.data(), short_roots1_.data(), short_roots1_.size());
             narrow(root2_.data(), short_roots2_.data(), short_roots2_.size());
-            large_hit_count_ = 0;
-            for (u32 offset : candidates_) TrialDivide(0, static_cast<int>(offset));
+            large_hits_.clear();
+            for (u32 offset : candidates_) TrialDivide(offset);
             return;
         }
         for (u32 k = 0; k < large_begin_; ++k) {
             next1_[k] = root1_[k];
             next2_[k] = root2_[k];
         }
-        std::uint8_t* sieve = sieve_.data();
         // The arrays through local pointers: the sieve's byte writes could
         // otherwise alias the vectors' own pointers, reloaded after each.
         const u32* primes = base_.primes.data();
@@ -981,40 +953,50 @@ private:
         u32* next1 = next1_.data();
         u32* next2 = next2_.data();
         const u32* medium_hits = medium_hits_.data();
+        std::uint8_t* const spill = sieve_.data() + 2 * m_;
         constexpr u32 kEnd = kBlockBytes;
+        positions_.clear();
         for (int block = 0; block < blocks_; ++block) {
-            std::memset(sieve, start_, kBlockBytes);
+            std::uint8_t* sieve = sieve_.data() + static_cast<std::size_t>(block) * kBlockBytes;
             // Each root starts the block below p and hits it `hits` times,
-            // the last perhaps just past it; the first hit in the next block
-            // is that last one or the one after it, less the block, the
-            // smaller of the two where one of them wraps.
+            // the last perhaps past it, in the spill then; the first hit in
+            // the next block is that last one or the one after it, less the
+            // block, the smaller of the two where one of them wraps.
             for (u32 k = base_.sieve_begin; k < large_begin_; ++k) {
                 if (skip[k]) continue;
                 const u32 p = primes[k], hits = medium_hits[k];
-                AddManyHits(sieve, p, logs[k], next1[k], next2[k], hits);
+                AddManyHits(sieve, p, logs[k], next1[k], next2[k], hits, spill);
                 const u32 last1 = next1[k] + (hits - 1) * p, last2 = next2[k] + (hits - 1) * p;
                 next1[k] = std::min(last1 - kEnd, last1 + p - kEnd);
                 next2[k] = std::min(last2 - kEnd, last2 + p - kEnd);
             }
-            // The bucket holds its hits by ascending prime, so in one stretch
-            // for each run of primes with one log.
-            const u32* bucket = buckets_.data() + static_cast<std::size_t>(block) * bucket_capacity_;
-            const u32* bucket_end = heads_[static_cast<std::size_t>(block)];
-            for (std::size_t run = 0; run < runs_.size(); ++run) {
-                const std::uint8_t log = base_.logs[runs_[run]];
-                const u32* from = run_marks_[run * static_cast<std::size_t>(blocks_) + static_cast<std::size_t>(block)];
-                const u32* to = run + 1 < runs_.size()
-                                    ? run_marks_[(run + 1) * static_cast<std::size_t>(blocks_) + static_cast<std::size_t>(block)]
-                                    : bucket_end;
-                for (const u32* e = from; e != to; ++e) sieve[*e & kOffsetMask] += log;
-            }
-            FindCandidates(sieve, kBlockBytes, candidates_);
-            if (candidates_.empty()) continue;
-            // The bucket entries at candidates, in one pass over the bucket.
-            large_hit_count_ = KeepEntriesAtCandidates({bucket, bucket_end}, kOffsetMask, sieve, candidates_,
-                                                       large_hits_.data());
-            for (u32 offset : candidates_) TrialDivide(block, static_cast<int>(offset));
+            // The block is read no further: the scan leaves it at its start
+            // for the next polynomial's large primes.
+            TakeCandidates(sieve, kBlockBytes, start_, candidates_);
+            for (u32 offset : candidates_) positions_.push_back(static_cast<u32>(block) * kBlockBytes + offset);
         }
+        if (positions_.empty()) return;
+        // The large primes at the candidates: the slots of the hits at a
+        // marked position, in one pass over them, the marks a bit per
+        // position (and spill byte) that stay in the level-1 cache.
+        std::uint64_t* marks = candidate_marks_.data();
+        for (u32 x : positions_) marks[x / 64] |= std::uint64_t{1} << (x % 64);
+        const u32* positions = large_positions_.data();
+        u32* kept = kept_slots_.data();
+        u32 count = 0;
+        for (u32 slot = 0, end = slots_.back(); slot < end; ++slot) {
+            const u32 x = positions[slot];
+            kept[count] = slot;
+            count += static_cast<u32>(marks[x / 64] >> (x % 64)) & 1;
+        }
+        for (u32 x : positions_) marks[x / 64] = 0;
+        large_hits_.clear();
+        for (u32 i = 0; i < count; ++i) {
+            const u32 slot = kept[i];
+            const auto prime = static_cast<u32>(std::upper_bound(slots_.begin(), slots_.end(), slot) - slots_.begin() - 1);
+            large_hits_.push_back({positions[slot], large_begin_ + prime});
+        }
+        for (u32 position : positions_) TrialDivide(position);
     }
 
     // Divides v by the base prime of index k as often as it goes.
@@ -1068,8 +1050,7 @@ private:
     }
 
     // Factors g(x) for x = position - M over the factor base.
-    void TrialDivide(int block, int offset) {
-        const u32 position = static_cast<u32>(block * kBlockBytes + offset);
+    void TrialDivide(u32 position) {
         const std::int64_t x = static_cast<std::int64_t>(position) - m_;
         const u64 x_abs = static_cast<u64>(x < 0 ? -x : x);
         Wide v;
@@ -1090,7 +1071,7 @@ private:
                 word >>= twos;
                 found_.factors.insert(found_.factors.end(), static_cast<std::size_t>(twos), 1u);
             }
-            DivideOverBase(word, x, position, offset);
+            DivideOverBase(word, x, position);
             v = Wide(word);
         } else {
             const Signed ax{MultiplySmall(a_, x_abs), x < 0};
@@ -1108,10 +1089,10 @@ private:
             }
             if (v.FitsU128() && !base_.inverses.empty()) {
                 u128 word = v.Low128();
-                DivideOverBase(word, x, position, offset);
+                DivideOverBase(word, x, position);
                 v = Wide(word);
             } else {
-                DivideOverBase(v, x, position, offset);
+                DivideOverBase(v, x, position);
             }
         }
         const bool full = v == Wide(1);
@@ -1135,7 +1116,7 @@ private:
     // Divides the odd part v of g(x) by the base primes that divide it, in
     // 128 bits (Value u128) where it fits, in a Wide where not.
     template <typename Value>
-    void DivideOverBase(Value& v, std::int64_t x, u32 position, int offset) {
+    void DivideOverBase(Value& v, std::int64_t x, u32 position) {
         constexpr bool kWord = std::is_same_v<Value, u128>;
         // The primes without roots for this A: those of k by a remainder,
         // those of A by 2 B x + C; then the small and medium ones by their
@@ -1174,11 +1155,8 @@ private:
                               root2_.data(), from, end, at_roots_);
         }
         for (u32 k : at_roots_) DivideOut(v, k);
-        for (u32 h = 0; h < large_hit_count_; ++h) {
-            const u32 hit = large_hits_[h];
-            if ((hit & kOffsetMask) == static_cast<u32>(offset)) {
-                DivideOut(v, large_begin_ + (hit >> kBlockBits));
-            }
+        for (const auto& [at, k] : large_hits_) {
+            if (at == position) DivideOut(v, k);
         }
     }
 
@@ -1189,7 +1167,7 @@ private:
     const u32 q_low_, q_high_;
     int blocks_ = 0;
     int m_ = 0;
-    u32 large_begin_ = 0;  // the first base prime sieved from buckets
+    u32 large_begin_ = 0;  // the first large base prime
     const u64 large_bound_;
     const bool double_large_;  // cofactors that split into two large primes kept
     const u64 double_bound_;   // the largest such cofactor tried
@@ -1213,23 +1191,17 @@ private:
     std::vector<u32> by_remainder_;   // the base primes from 2 on that divide k
     std::vector<std::pair<u64, u64>> q_terms_;  // 2 B and C modulo each prime of A
     std::vector<std::uint8_t> sieve_;
-    // The bucket of block b runs from b * bucket_capacity_ up to heads_[b]:
-    // entries (index - large_begin_) << kBlockBits | offset.  The heads from
-    // blocks_ on take the hits past the interval.
-    std::size_t bucket_capacity_ = 0;
-    // The large primes in runs of one log: the first index of each, and the
-    // heads of the blocks where each run began ([run * blocks_ + block]).
-    std::vector<u32> runs_;
-    std::vector<u32*> run_marks_;
-    std::vector<u32> buckets_;
-    std::vector<u32*> heads_;
     std::vector<u32> hits_;  // of each large prime: the most hits of one root in the interval
     std::array<u32, 5> hits_from_{};  // [h]: the first large prime whose roots hit it h times at most
+    std::vector<u32> slots_;             // with more than one block: the first slot of each large prime
+    std::vector<u32> large_positions_;  // the positions of a polynomial's large-prime hits, by slot
+    std::vector<u32> kept_slots_;       // the slots at candidates
+    std::vector<std::uint64_t> candidate_marks_;  // a bit per position, set at candidates
     std::vector<u32> candidates_;  // offsets in the current block
+    std::vector<u32> positions_;   // with more than one block: the candidates' positions in the interval
     Batch found_;  // the relations not yet handed in; the factors of the candidate being divided at its end
     std::vector<u32> at_roots_;    // the base primes whose roots it sits on
-    std::vector<u32> large_hits_;  // the entries of its bucket at candidates: the first large_hit_count_
-    u32 large_hit_count_ = 0;
+    std::vector<std::pair<u32, u32>> large_hits_;  // (position, base index) of the large primes at candidates
 };
 
 // The factor base without its logs, which depend on the threshold.
@@ -1302,7 +1274,7 @@ FactorBase BuildFactorBase(const Wide& kn, u32 k, u32 size) {
         }
     }
     base.sieve_begin = first_from(kSieveFrom);
-    base.large_begin = first_from(kBucketFrom);
+    base.large_begin = first_from(kLargeFrom);
     return base;
 }
 

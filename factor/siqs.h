@@ -14,14 +14,15 @@
 //    cache), adding the rounded log2 p at both roots of every prime from 32
 //    up; the small primes are left out of the sieve (the small-prime
 //    variation) and allowed for in the threshold.  The primes too large to
-//    hit a block often are sorted into per-block buckets once per polynomial
-//    (the bucket sieve); where the interval is a single block (up to about
-//    64 digits) they add their logs to it straight away.
+//    hit a block often are walked across the whole interval once per
+//    polynomial, before the blocks, adding their logs to it straight away;
+//    where it has more than one block (from about 64 digits), the
+//    positions of their hits go to a list, by prime.
 // 4. Compute the candidates' values g(x) = (A x + 2 B) x + C, C = (B^2 -
 //    k n) / A, and divide them by the factor base: the small primes by a
 //    remainder, the medium ones only where the candidate sits on one of
-//    their roots, the large ones as found in the candidate's bucket (in a
-//    single block, by their roots as the medium ones).  A
+//    their roots, the large ones as found in the list of hits (in a single
+//    block, by their roots as the medium ones).  A
 //    cofactor of 1 is a relation, one below the large-prime bound a partial
 //    one (the large-prime variation), and for numbers of about 66 digits
 //    and up one that splits into two primes below the bound a partial with
@@ -47,7 +48,7 @@ namespace veltrim::factor {
 // small numbers, the ways the sieve takes only for large ones.
 struct SiqsShape {
     // When above 0, the number of blocks of the interval instead of the
-    // table's: with more than one the large primes go through the buckets,
+    // table's: with more than one the large primes' hits go to a list,
     // which the table uses only from about 64 digits.
     int blocks = 0;
     // Every value g(x) formed and divided in a Wide, as for numbers of about

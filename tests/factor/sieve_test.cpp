@@ -132,15 +132,13 @@ TEST(FactorizeTest, TakesAMediumFactorByEllipticCurves) {
     EXPECT_EQ(f.factors[0].method, FactorMethod::kEllipticCurve);
 }
 
-// The scans of a sieve block against their plain twins: blocks with no
-// candidate, a few (the vector comparison of bucket entries), many (its
-// plain fallback), and candidates at both ends and in the last 64 bytes;
-// the scans that refill the block leave nothing else in it.
+// The scans of a sieve block against their plain twin: blocks with no
+// candidate, a few, many, and candidates at both ends and in the last 64
+// bytes; they leave nothing else in the block.
 TEST(SieveScanTest, VectorScansMatchThePlainOnes) {
     constexpr std::uint32_t kSize = 1 << 15, kMask = kSize - 1;
     std::mt19937 random(testing::UnitTest::GetInstance()->random_seed());
     std::vector<std::uint8_t> sieve(kSize);
-    std::vector<std::uint32_t> entries(9001);
     for (const int count : {0, 1, 3, 4, 5, 8, 9, 40}) {
         SCOPED_TRACE(count);
         for (auto& byte : sieve) byte = static_cast<std::uint8_t>(random() % 128);
@@ -148,31 +146,17 @@ TEST(SieveScanTest, VectorScansMatchThePlainOnes) {
         while (planted.size() < static_cast<std::size_t>(count)) planted.push_back(random() % kSize);
         planted.resize(static_cast<std::size_t>(count));
         for (std::uint32_t at : planted) sieve[at] |= 0x80;
-        for (auto& e : entries) {
-            // Half the entries on a candidate where there are any; the bits
-            // above the offset stand for the prime.
-            const std::uint32_t offset = count > 0 && random() % 2 ? planted[random() % planted.size()] : random() % kSize;
-            e = (random() % 4096) << 15 | offset;
-        }
-        std::vector<std::uint32_t> fast, plain;
-        FindCandidates(sieve.data(), kSize, fast);
+        std::vector<std::uint32_t> plain;
         FindCandidatesPlain(sieve.data(), kSize, plain);
-        EXPECT_EQ(fast, plain);
+        std::sort(planted.begin(), planted.end());
+        planted.erase(std::unique(planted.begin(), planted.end()), planted.end());
+        EXPECT_EQ(plain, planted);
         for (const CandidateTake take : CandidateTakeVersions()) {
             std::vector<std::uint8_t> block = sieve;
             std::vector<std::uint32_t> taken = {99};
             take(block.data(), kSize, 0x3B, taken);
             EXPECT_EQ(taken, plain);
             EXPECT_EQ(block, std::vector<std::uint8_t>(kSize, 0x3B));
-        }
-        std::vector<std::uint32_t> kept(entries.size()), kept_plain(entries.size());
-        const std::uint32_t n = KeepEntriesAtCandidates(entries, kMask, sieve.data(), plain, kept.data());
-        const std::uint32_t n_plain = KeepEntriesAtCandidatesPlain(entries, kMask, sieve.data(), kept_plain.data());
-        kept.resize(n);
-        kept_plain.resize(n_plain);
-        EXPECT_EQ(kept, kept_plain);
-        if (count > 0) {
-            EXPECT_GT(n, 0u);
         }
     }
 }
