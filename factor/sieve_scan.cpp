@@ -103,8 +103,62 @@ std::vector<CandidateTake> CandidateTakeVersions() {
     return versions;
 }
 
-// Every entry is written, and kept by moving on past it when its position
-// is a candidate: no branch on the entries.
+void FindMarkedPositionsPlain(std::span<const u32> positions, const u32* marks, std::vector<u32>& found) {
+    found.clear();
+    for (u32 i = 0; i < positions.size(); ++i) {
+        const u32 x = positions[i];
+        if ((marks[x / 32] >> (x % 32)) & 1) [[unlikely]] found.push_back(i);
+    }
+}
+
+namespace {
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define VELTRIM_MARKED_POSITIONS_AVX2 1
+// Eight positions at a time: their mark words gathered, each shifted so
+// that its position's bit is the top one, read by a movemask.
+__attribute__((target("avx2"))) void FindMarkedPositionsAvx2(std::span<const u32> positions, const u32* marks,
+                                                             std::vector<u32>& found) {
+    found.clear();
+    const __m256i low_bits = _mm256_set1_epi32(31);
+    const u32* x = positions.data();
+    const auto size = static_cast<u32>(positions.size());
+    u32 i = 0;
+    for (; i + 8 <= size; i += 8) {
+        const __m256i at = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(x + i));
+        const __m256i words = _mm256_i32gather_epi32(reinterpret_cast<const int*>(marks), _mm256_srli_epi32(at, 5), 4);
+        const __m256i top = _mm256_sllv_epi32(words, _mm256_sub_epi32(low_bits, _mm256_and_si256(at, low_bits)));
+        for (auto lanes = static_cast<u32>(_mm256_movemask_ps(_mm256_castsi256_ps(top))); lanes != 0;
+             lanes &= lanes - 1) [[unlikely]] {
+            found.push_back(i + static_cast<u32>(__builtin_ctz(lanes)));
+        }
+    }
+    for (; i < size; ++i) {
+        if ((marks[x[i] / 32] >> (x[i] % 32)) & 1) found.push_back(i);
+    }
+}
+#endif
+
+}  // namespace
+
+void FindMarkedPositions(std::span<const u32> positions, const u32* marks, std::vector<u32>& found) {
+#if defined(VELTRIM_MARKED_POSITIONS_AVX2)
+    if (__builtin_cpu_supports("avx2")) {
+        FindMarkedPositionsAvx2(positions, marks, found);
+        return;
+    }
+#endif
+    FindMarkedPositionsPlain(positions, marks, found);
+}
+
+std::vector<MarkedPositionScan> MarkedPositionScanVersions() {
+    std::vector<MarkedPositionScan> versions = {FindMarkedPositionsPlain};
+#if defined(VELTRIM_MARKED_POSITIONS_AVX2)
+    if (__builtin_cpu_supports("avx2")) versions.push_back(FindMarkedPositionsAvx2);
+#endif
+    return versions;
+}
+
 void FindPrimesAtRootsPlain(u32 position, const float* primes, const u32* roots1, const u32* roots2, u32 from,
                             u32 to, std::vector<u32>& found) {
     for (u32 k = from; k < to; ++k) {

@@ -1,6 +1,6 @@
 // Scans of one block of the quadratic sieve: the positions whose sum of
-// logs reached the threshold (their top bit set), and the base primes
-// whose roots they sit on.  Candidates
+// logs reached the threshold (their top bit set), the hits of large primes
+// at them, and the base primes whose roots they sit on.  Candidates
 // are rare, a few per block, so the scans cost by what they pass over;
 // each uses the SSE2 instructions that every x86-64 processor has (the
 // root test AVX2 or AVX-512 where the processor has them), and has a plain
@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace veltrim::factor {
@@ -27,6 +28,19 @@ void FindCandidatesPlain(const std::uint8_t* sieve, std::uint32_t size, std::vec
 using CandidateTake = void (*)(std::uint8_t* sieve, std::uint32_t size, std::uint8_t refill,
                                std::vector<std::uint32_t>& candidates);
 std::vector<CandidateTake> CandidateTakeVersions();
+
+// Sets `found` to the indices i, ascending, of the `positions` that are
+// marked: bit x % 32 of marks[x / 32] set for position x.  For the hits of
+// the large primes at candidates, where marks are rare.
+void FindMarkedPositions(std::span<const std::uint32_t> positions, const std::uint32_t* marks,
+                         std::vector<std::uint32_t>& found);
+void FindMarkedPositionsPlain(std::span<const std::uint32_t> positions, const std::uint32_t* marks,
+                              std::vector<std::uint32_t>& found);
+// The versions FindMarkedPositions chooses from that this processor runs,
+// for the tests: one at a time, eight (AVX2).
+using MarkedPositionScan = void (*)(std::span<const std::uint32_t> positions, const std::uint32_t* marks,
+                                    std::vector<std::uint32_t>& found);
+std::vector<MarkedPositionScan> MarkedPositionScanVersions();
 
 // The root test below takes up to this many primes at a time.
 constexpr std::uint32_t kRootTestLanes = 16;

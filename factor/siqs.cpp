@@ -565,8 +565,7 @@ public:
             slots_.assign(hits_.size() + 1, 0);
             for (std::size_t i = 0; i < hits_.size(); ++i) slots_[i + 1] = slots_[i] + 2 * hits_[i];
             large_positions_.resize(slots_.back());
-            kept_slots_.resize(slots_.back() + 1);
-            candidate_marks_.assign((2 * static_cast<std::size_t>(m_) + kSpill) / 64 + 1, 0);
+            candidate_marks_.assign((2 * static_cast<std::size_t>(m_) + kSpill) / 32 + 1, 0);
         }
         // Read by FindPrimesAtRoots up to a multiple of kRootTestLanes.
         root1_.resize(base.float_primes.size());
@@ -977,22 +976,15 @@ private:
         }
         if (positions_.empty()) return;
         // The large primes at the candidates: the slots of the hits at a
-        // marked position, in one pass over them, the marks a bit per
-        // position (and spill byte) that stay in the level-1 cache.
-        std::uint64_t* marks = candidate_marks_.data();
-        for (u32 x : positions_) marks[x / 64] |= std::uint64_t{1} << (x % 64);
+        // marked position, the marks a bit per position (and spill byte),
+        // which stay in the level-1 cache.
+        u32* marks = candidate_marks_.data();
+        for (u32 x : positions_) marks[x / 32] |= u32{1} << (x % 32);
         const u32* positions = large_positions_.data();
-        u32* kept = kept_slots_.data();
-        u32 count = 0;
-        for (u32 slot = 0, end = slots_.back(); slot < end; ++slot) {
-            const u32 x = positions[slot];
-            kept[count] = slot;
-            count += static_cast<u32>(marks[x / 64] >> (x % 64)) & 1;
-        }
-        for (u32 x : positions_) marks[x / 64] = 0;
+        FindMarkedPositions({positions, slots_.back()}, marks, kept_slots_);
+        for (u32 x : positions_) marks[x / 32] = 0;
         large_hits_.clear();
-        for (u32 i = 0; i < count; ++i) {
-            const u32 slot = kept[i];
+        for (u32 slot : kept_slots_) {
             const auto prime = static_cast<u32>(std::upper_bound(slots_.begin(), slots_.end(), slot) - slots_.begin() - 1);
             large_hits_.push_back({positions[slot], large_begin_ + prime});
         }
@@ -1196,7 +1188,7 @@ private:
     std::vector<u32> slots_;             // with more than one block: the first slot of each large prime
     std::vector<u32> large_positions_;  // the positions of a polynomial's large-prime hits, by slot
     std::vector<u32> kept_slots_;       // the slots at candidates
-    std::vector<std::uint64_t> candidate_marks_;  // a bit per position, set at candidates
+    std::vector<u32> candidate_marks_;  // a bit per position, set at candidates
     std::vector<u32> candidates_;  // offsets in the current block
     std::vector<u32> positions_;   // with more than one block: the candidates' positions in the interval
     Batch found_;  // the relations not yet handed in; the factors of the candidate being divided at its end

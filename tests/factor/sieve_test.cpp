@@ -161,6 +161,34 @@ TEST(SieveScanTest, VectorScansMatchThePlainOnes) {
     }
 }
 
+// The lookup of the large primes' hits at candidates against its plain
+// twin: no mark, one, many; marks at both ends of their words and of the
+// range; lists whose length is no multiple of the vector's eight.
+TEST(SieveScanTest, MarkedPositionsMatchThePlainScan) {
+    constexpr std::uint32_t kRange = 6 << 15;
+    std::mt19937 random(testing::UnitTest::GetInstance()->random_seed());
+    std::vector<std::uint32_t> marks(kRange / 32);
+    for (const int count : {0, 1, 3, 53, 400}) {
+        SCOPED_TRACE(count);
+        std::fill(marks.begin(), marks.end(), 0);
+        std::vector<std::uint32_t> marked = {0, 31, 32, kRange - 1};
+        while (marked.size() < static_cast<std::size_t>(count)) marked.push_back(random() % kRange);
+        marked.resize(static_cast<std::size_t>(count));
+        for (std::uint32_t x : marked) marks[x / 32] |= 1u << (x % 32);
+        std::vector<std::uint32_t> positions(78243);
+        for (auto& x : positions) x = count > 0 && random() % 50 == 0 ? marked[random() % marked.size()] : random() % kRange;
+        std::vector<std::uint32_t> expected;
+        for (std::uint32_t i = 0; i < positions.size(); ++i) {
+            if (std::find(marked.begin(), marked.end(), positions[i]) != marked.end()) expected.push_back(i);
+        }
+        for (const MarkedPositionScan scan : MarkedPositionScanVersions()) {
+            std::vector<std::uint32_t> found = {7};
+            scan(positions, marks.data(), found);
+            EXPECT_EQ(found, expected);
+        }
+    }
+}
+
 // The float test of the roots against remainders: primes from 2 to near
 // 2^20, positions at both ends of their range and at multiples of each
 // prime and one below (where a float quotient is most easily one off),
