@@ -6,7 +6,6 @@
 #include <bit>
 #include <cassert>
 #include <cmath>
-#include <cstring>
 #include <mutex>
 #include <set>
 #include <span>
@@ -32,7 +31,6 @@ __extension__ typedef __int128 i128;
 // measure on, so that the additions of the many small primes stay in it.
 constexpr int kBlockBits = 15;
 constexpr int kBlockBytes = 1 << kBlockBits;
-constexpr u32 kOffsetMask = kBlockBytes - 1;
 
 // Base primes from this size on (the large ones) are sieved across the
 // whole interval at once: their roots hit a block at most four times, too
@@ -119,12 +117,17 @@ struct Parameters {
 // the sieve's own best, counted in instructions over fixed numbers (about
 // 1,800 primes at 50 digits, 6,000 at 60), and so is the large-prime bound
 // (150 to 300 times the largest base prime there: the partials it adds
-// close cycles faster than their cofactors cost).  Up to about 62 digits
-// (210 bits) the interval is one block: sieved without a list of the large
-// primes' hits, their divisors found by their roots instead, it beats
-// two or four blocks with the larger base they would want (at 60 digits,
-// 6,000 primes in one block take 19% fewer instructions than 8,300 in four
-// blocks, and 17 to 23% less time).  The slack grows from 4
+// close cycles faster than their cofactors cost).  Up to about 65 digits
+// (218 bits of k n) the interval is one block: sieved without a list of
+// the large primes' hits, their divisors found by their roots instead, it
+// beats two or four blocks with the larger base they would want (at 60
+// digits, 6,300 primes in one block took 8% less processor time than 8,300
+// in two blocks and 17% less than in four; at 64 and 65 digits, 8,000 and
+// 8,500 in one block 15 to 23% less than the 9,600 and 11,000 in four
+// blocks of the rows around).  From 220 bits, where two large primes are
+// kept, the interval of four blocks is the faster by a quarter (66 digits:
+// 9,500 and 10,500 primes in one block took 27 to 33% more than 12,400 in
+// four).  The slack grows from 4
 // bits for the key moduli, where a candidate costs about as much as sieving
 // a few hundred positions, to 11.5 from 50 digits.
 //
@@ -139,9 +142,9 @@ struct Parameters {
 constexpr Parameters kTable[] = {
     {64, 60, 1, 50, 4},        {82, 80, 1, 50, 4},        {94, 190, 1, 50, 4},       {115, 300, 1, 40, 4},
     {128, 440, 1, 80, 4},      {150, 900, 1, 80, 6},
-    {170, 2200, 1, 180, 11.5}, {190, 4800, 1, 250, 11.5}, {205, 6800, 1, 300, 11.5}, {220, 12000, 4, 100, 11},
-    {235, 14000, 6, 100, 11},  {250, 22000, 8, 100, 11},  {270, 35000, 10, 100, 11}, {290, 50000, 12, 100, 11},
-    {340, 90000, 16, 100, 11},
+    {170, 2200, 1, 180, 11.5}, {190, 4800, 1, 250, 11.5}, {205, 6800, 1, 300, 11.5}, {218, 8700, 1, 300, 11.5},
+    {220, 12000, 4, 100, 11},  {235, 14000, 6, 100, 11},  {250, 22000, 8, 100, 11},  {270, 35000, 10, 100, 11},
+    {290, 50000, 12, 100, 11}, {340, 90000, 16, 100, 11},
 };
 
 Parameters ChooseParameters(int bits) {

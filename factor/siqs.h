@@ -16,7 +16,7 @@
 //    variation) and allowed for in the threshold.  The primes too large to
 //    hit a block often are walked across the whole interval once per
 //    polynomial, before the blocks, adding their logs to it straight away;
-//    where it has more than one block (from about 64 digits), the
+//    where it has more than one block (from about 66 digits), the
 //    positions of their hits go to a list, by prime.
 // 4. Compute the candidates' values g(x) = (A x + 2 B) x + C, C = (B^2 -
 //    k n) / A, and divide them by the factor base: the small primes by a
@@ -49,7 +49,7 @@ namespace veltrim::factor {
 struct SiqsShape {
     // When above 0, the number of blocks of the interval instead of the
     // table's: with more than one the large primes' hits go to a list,
-    // which the table uses only from about 64 digits.
+    // which the table uses only from about 66 digits.
     int blocks = 0;
     // Every value g(x) formed and divided in a Wide, as for numbers of about
     // 60 digits and up, instead of in 128 bits.
