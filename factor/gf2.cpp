@@ -760,6 +760,11 @@ Dependencies Lanczos(const SparseMatrix& b, std::size_t max_dependencies,
     return NullCombinations(b, {x.data(), v.data()}, max_dependencies);
 }
 
+// Few relations go to dense elimination as they are, without filtering.
+bool GoesUnfiltered(std::size_t relations, Gf2Method method) {
+    return method != Gf2Method::kLanczos && relations <= kUnfilteredRelations;
+}
+
 }  // namespace
 
 std::vector<HolderSearch> HolderSearchVersions() {
@@ -774,8 +779,7 @@ std::vector<std::vector<std::uint32_t>> FindDependencies(std::span<const std::ui
                                                          std::span<const std::uint32_t> ends, std::uint32_t primes,
                                                          int max_dependencies, Gf2Method method) {
     const FlatRelations flat{relation_primes, ends};
-    if (max_dependencies > 0 && !ends.empty() && method != Gf2Method::kLanczos &&
-        ends.size() <= kUnfilteredRelations) {
+    if (max_dependencies > 0 && !ends.empty() && GoesUnfiltered(ends.size(), method)) {
         return DenseDependencies(flat, primes, static_cast<std::size_t>(max_dependencies));
     }
     Relations relations(ends.size());
@@ -788,9 +792,7 @@ std::vector<std::vector<std::uint32_t>> FindDependencies(const std::vector<std::
                                                          Gf2Method method) {
     if (max_dependencies <= 0 || relations.empty()) return {};
     const auto wanted = static_cast<std::size_t>(max_dependencies);
-    if (method != Gf2Method::kLanczos && relations.size() <= kUnfilteredRelations) {
-        return DenseDependencies(relations, primes, wanted);
-    }
+    if (GoesUnfiltered(relations.size(), method)) return DenseDependencies(relations, primes, wanted);
     // Filtering and merging, until no two groups are joined any more (a
     // merge can leave a prime held by one group only).
     Groups groups{relations, {}};

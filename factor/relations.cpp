@@ -110,17 +110,4 @@ bool LargePrimeGraph::Add(u64 large1, u64 large2, const Wide& y, std::span<const
     return true;
 }
 
-std::optional<Relation> LargePrimeGraph::Add(u64 large1, u64 large2, const Relation& partial) {
-    RelationList full;
-    if (!Add(large1, large2, partial.ys.at(0), partial.factors, full)) return std::nullopt;
-    return full.Get(0);
-}
-
-Relation RelationList::Get(std::size_t i) const {
-    const auto ys = Ys(i);
-    const auto factors = Factors(i);
-    const auto larges = Larges(i);
-    return Relation{{ys.begin(), ys.end()}, {factors.begin(), factors.end()}, {larges.begin(), larges.end()}};
-}
-
 }  // namespace veltrim::factor

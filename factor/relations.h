@@ -15,19 +15,12 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <vector>
 
 #include "factor/wide.h"
 
 namespace veltrim::factor {
-
-struct Relation {
-    std::vector<Wide> ys;
-    std::vector<std::uint32_t> factors;  // factor-base indices, repeated as often as they divide
-    std::vector<u64> larges;             // each large prime of the square once
-};
 
 // Relations one after another in three shared vectors, with no allocation
 // of their own: relation i's ys, factors and large primes are the stretches
@@ -56,8 +49,6 @@ public:
         factor_ends_.reserve(relations);
         large_ends_.reserve(relations);
     }
-    // Relation i as one of its own.
-    Relation Get(std::size_t i) const;
 
 private:
     template <typename T>
@@ -83,9 +74,6 @@ public:
     // with the ys and factors of every partial on the cycle and its large
     // primes, goes to the end of `fulls`, and the answer is true.
     bool Add(u64 large1, u64 large2, const Wide& y, std::span<const std::uint32_t> factors, RelationList& fulls);
-    // The same for a partial held in a Relation (of one y), the full
-    // relation returned.
-    std::optional<Relation> Add(u64 large1, u64 large2, const Relation& partial);
 
     // Partials kept, waiting for a cycle.
     std::size_t size() const { return partials_.size(); }

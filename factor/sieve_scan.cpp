@@ -103,11 +103,16 @@ std::vector<CandidateTake> CandidateTakeVersions() {
     return versions;
 }
 
+namespace {
+
+bool IsMarked(const u32* marks, u32 x) { return (marks[x / 32] >> (x % 32)) & 1; }
+
+}  // namespace
+
 void FindMarkedPositionsPlain(std::span<const u32> positions, const u32* marks, std::vector<u32>& found) {
     found.clear();
     for (u32 i = 0; i < positions.size(); ++i) {
-        const u32 x = positions[i];
-        if ((marks[x / 32] >> (x % 32)) & 1) [[unlikely]] found.push_back(i);
+        if (IsMarked(marks, positions[i])) [[unlikely]] found.push_back(i);
     }
 }
 
@@ -134,7 +139,7 @@ __attribute__((target("avx2"))) void FindMarkedPositionsAvx2(std::span<const u32
         }
     }
     for (; i < size; ++i) {
-        if ((marks[x[i] / 32] >> (x[i] % 32)) & 1) found.push_back(i);
+        if (IsMarked(marks, x[i])) found.push_back(i);
     }
 }
 #endif
@@ -263,6 +268,15 @@ __attribute__((target("avx512f"))) void FindPrimesAtRootsAvx512(u32 position, co
 
 using u16 = std::uint16_t;
 
+// AddLanes for a byte mask of 16-bit lanes, two bits per lane: every other
+// bit, one per lane.
+void AddShortLanes(int byte_lanes, u32 k, u32 from, u32 to, std::vector<u32>& found) {
+    for (auto bits = static_cast<u32>(byte_lanes) & 0x55555555u; bits != 0; bits &= bits - 1) {
+        const u32 at = k + static_cast<u32>(__builtin_ctz(bits)) / 2;
+        if (at >= from && at < to) found.push_back(at);
+    }
+}
+
 void FindPrimesAtShortRootsPlain(u32 position, const u16* primes, const u16*, const u16* roots1,
                                  const u16* roots2, u32 from, u32 to, std::vector<u32>& found) {
     for (u32 k = from; k < to; ++k) {
@@ -290,13 +304,7 @@ void FindPrimesAtShortRootsSse2(u32 position, const u16* primes, const u16* reci
             _mm_or_si128(_mm_cmpeq_epi16(r, _mm_loadu_si128(reinterpret_cast<const __m128i*>(roots1 + k))),
                          _mm_cmpeq_epi16(r, _mm_loadu_si128(reinterpret_cast<const __m128i*>(roots2 + k))));
         const int lanes = _mm_movemask_epi8(hit);
-        if (lanes != 0) [[unlikely]] {
-            // Every other bit: one per lane.
-            for (auto bits = static_cast<u32>(lanes) & 0x5555u; bits != 0; bits &= bits - 1) {
-                const u32 at = k + static_cast<u32>(__builtin_ctz(bits)) / 2;
-                if (at >= from && at < to) found.push_back(at);
-            }
-        }
+        if (lanes != 0) [[unlikely]] AddShortLanes(lanes, k, from, to, found);
     }
 #else
     FindPrimesAtShortRootsPlain(position, primes, reciprocals, roots1, roots2, from, to, found);
@@ -321,12 +329,7 @@ __attribute__((target("avx2"))) void FindPrimesAtShortRootsAvx2(u32 position, co
             _mm256_cmpeq_epi16(r, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(roots1 + k))),
             _mm256_cmpeq_epi16(r, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(roots2 + k))));
         const int lanes = _mm256_movemask_epi8(hit);
-        if (lanes != 0) [[unlikely]] {
-            for (u32 bits = static_cast<u32>(lanes) & 0x55555555u; bits != 0; bits &= bits - 1) {
-                const u32 at = k + static_cast<u32>(__builtin_ctz(bits)) / 2;
-                if (at >= from && at < to) found.push_back(at);
-            }
-        }
+        if (lanes != 0) [[unlikely]] AddShortLanes(lanes, k, from, to, found);
     }
 }
 #endif

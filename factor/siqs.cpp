@@ -756,15 +756,13 @@ private:
         u32* out = large_positions_.data();
         const auto interval = static_cast<u32>(2 * m_);
         // As many steps as the roots can hit, the hits past the interval
-        // added in the spill: no branch that depends on the roots, which
-        // would be mispredicted every time.
-        const auto at = [interval](u32 position) { return std::min(position, interval + (position & (kSpill - 1))); };
+        // added in the spill.
         for (std::size_t k = large_begin_; k < f; ++k) {
             const u32 p = primes[k];
             const std::uint8_t log = logs[k];
             u32 r1 = roots1[k], r2 = roots2[k];
             for (u32 i = hits[k]; i > 0; --i) {
-                const u32 a = at(r1), b = at(r2);
+                const u32 a = InIntervalOrSpill(r1, interval), b = InIntervalOrSpill(r2, interval);
                 sieve[a] += log;
                 sieve[b] += log;
                 out[0] = a;
@@ -776,14 +774,14 @@ private:
         }
     }
 
-    // Where a hit of a large prime at `position` lands when the interval is
-    // one block: in the block, or past it in one of kSpill bytes that
-    // nothing reads, so that no branch depends on the roots.  Bytes so near
-    // one another stay in the cache, where a stretch as long as the largest
+    // Where a hit of a large prime at `position` lands: in the interval of
+    // `interval` bytes, or past it in one of kSpill bytes that nothing
+    // reads, so that no branch depends on the roots.  Bytes so near one
+    // another stay in the cache, where a stretch as long as the largest
     // prime would not.
-    static u32 InBlockOrSpill(u32 position) {
-        // Past the block, position >= kBlockBytes + (position mod kSpill).
-        return std::min(position, kBlockBytes + (position & (kSpill - 1)));
+    static u32 InIntervalOrSpill(u32 position, u32 interval) {
+        // Past the interval, position >= interval + (position mod kSpill).
+        return std::min(position, interval + (position & (kSpill - 1)));
     }
 
     // Adds `log` at the `hits` hits of both roots r1 and r2 of p in a
@@ -798,8 +796,8 @@ private:
             r1 += p;
             r2 += p;
         }
-        sieve[InBlockOrSpill(r1)] += log;
-        sieve[InBlockOrSpill(r2)] += log;
+        sieve[InIntervalOrSpill(r1, kBlockBytes)] += log;
+        sieve[InIntervalOrSpill(r2, kBlockBytes)] += log;
     }
 
     // AddHits for a count known only at run time (the medium primes, most

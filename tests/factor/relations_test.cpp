@@ -19,6 +19,25 @@ namespace {
 constexpr u64 kModulus = 1000003;
 constexpr u64 kBasePrimes[] = {0, 2, 3, 5, 7};  // by base index; 0 stands for -1
 
+// One relation on its own: its ys, its factor-base indices (repeated as
+// often as they divide) and each large prime of its square once.
+struct Relation {
+    std::vector<Wide> ys;
+    std::vector<std::uint32_t> factors;
+    std::vector<u64> larges;
+};
+
+// Adds a partial (of one y) to the graph; the full relation it completes,
+// if it closes a cycle.
+std::optional<Relation> Add(LargePrimeGraph& graph, u64 large1, u64 large2, const Relation& partial) {
+    RelationList fulls;
+    if (!graph.Add(large1, large2, partial.ys.at(0), partial.factors, fulls)) return std::nullopt;
+    const auto ys = fulls.Ys(0);
+    const auto factors = fulls.Factors(0);
+    const auto larges = fulls.Larges(0);
+    return Relation{{ys.begin(), ys.end()}, {factors.begin(), factors.end()}, {larges.begin(), larges.end()}};
+}
+
 u64 MulMod(u64 a, u64 b) { return static_cast<u64>(static_cast<u128>(a) * b % kModulus); }
 
 u64 PowMod(u64 a, u64 e) {
@@ -82,7 +101,7 @@ TEST(LargePrimeGraphTest, CyclesCombineIntoValidRelations) {
         std::optional<Relation> combined;
         for (std::size_t i = 0; i < c.partials.size(); ++i) {
             const auto [large1, large2] = c.partials[i];
-            combined = graph.Add(large1, large2, MakePartial(large1, large2));
+            combined = Add(graph, large1, large2, MakePartial(large1, large2));
             EXPECT_EQ(combined.has_value(), i + 1 == c.partials.size()) << "partial " << i;
         }
         ASSERT_TRUE(combined.has_value());
@@ -102,7 +121,7 @@ TEST(LargePrimeGraphTest, EveryPartialBeyondTheTreesClosesOneCycle) {
     int cycles = 0, edges = 0;
     for (int i = 0; i < 9; ++i) {
         for (int j = i + 1; j < 9; j += 3) {
-            const auto cycle = graph.Add(primes[j], primes[i], MakePartial(primes[j], primes[i]));
+            const auto cycle = Add(graph, primes[j], primes[i], MakePartial(primes[j], primes[i]));
             ++edges;
             if (cycle) {
                 ++cycles;
@@ -124,10 +143,10 @@ TEST(LargePrimeGraphTest, CloseCyclesAmongManyPrimes) {
     u64 previous = 1;
     for (int i = 0; i < kChain; ++i) {
         const u64 large = 1000 + 2 * static_cast<u64>(i) * 7919;  // distinct; primality does not matter
-        EXPECT_FALSE(graph.Add(large, previous, MakePartial(large, previous)).has_value()) << i;
+        EXPECT_FALSE(Add(graph, large, previous, MakePartial(large, previous)).has_value()) << i;
         previous = large;
     }
-    const auto cycle = graph.Add(1, previous, MakePartial(1, previous));
+    const auto cycle = Add(graph, 1, previous, MakePartial(1, previous));
     ASSERT_TRUE(cycle.has_value());
     EXPECT_EQ(cycle->ys.size(), static_cast<std::size_t>(kChain) + 1);
     EXPECT_EQ(cycle->larges.size(), static_cast<std::size_t>(kChain));
