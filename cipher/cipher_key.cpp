@@ -68,22 +68,19 @@ KeyCheck CheckKey(std::string_view exponent_text, std::string_view modulus_text,
     std::string bits = ReverseText(ToBinary(ReverseText(e)));
     if (bits.size() > kMaxExponentBits) return Refuse(KeyProblem::kExponentTooLarge, KeyField::kExponent, too_large);
 
-    if (direction == Direction::kEncrypt) {
-        // n has no leading zeros: fewer than three digits, or three below "256".
-        if (n.size() < 3 || (n.size() == 3 && n < "256")) {
-            return Refuse(KeyProblem::kModulusTooSmall, KeyField::kModulus, messages::kModulusTooSmall);
-        }
-        if (e == "0") return Refuse(KeyProblem::kZeroExponent, KeyField::kExponent, messages::kZeroExponent);
-    } else if (n == "0") {
-        // The limit has one digit, so a longer exponent is over it.
-        if (e.size() > 1 || static_cast<unsigned>(e[0] - '0') > kMaxZeroModulusExponentDecrypt) {
-            return Refuse(KeyProblem::kZeroModulusExponent, KeyField::kExponent, messages::kZeroModulusDecrypt);
-        }
+    // n has no leading zeros: fewer than three digits, or three below "256".
+    if (n.size() < 3 || (n.size() == 3 && n < "256")) {
+        return Refuse(KeyProblem::kModulusTooSmall, KeyField::kModulus, messages::kModulusTooSmall);
+    }
+    if (e == "0") {
+        return Refuse(KeyProblem::kZeroExponent, KeyField::kExponent,
+                      direction == Direction::kEncrypt ? messages::kZeroExponent : messages::kZeroPrivateKey);
     }
     return {CipherKey{ReverseText(n), std::move(bits)}, {}};
 }
 
-std::string_view EnglishText(KeyProblem problem, [[maybe_unused]] Direction direction) {
+std::string_view EnglishText(KeyProblem problem, Direction direction) {
+    const bool encrypt = direction == Direction::kEncrypt;
     switch (problem) {
         case KeyProblem::kNone: return "";
         case KeyProblem::kEmpty: return "the key is empty";
@@ -91,11 +88,11 @@ std::string_view EnglishText(KeyProblem problem, [[maybe_unused]] Direction dire
         case KeyProblem::kModulusTooLong: return "the modulus has more than 205 digits";
         case KeyProblem::kExponentTooLarge: return "the exponent has more than 1024 bits";
         case KeyProblem::kModulusTooSmall:
-            return "for encryption the modulus must be at least 256, or the file could never be decrypted";
+            return encrypt ? "for encryption the modulus must be at least 256, or the file could never be decrypted"
+                           : "the modulus must be at least 256 (below it every key would seem to fit)";
         case KeyProblem::kZeroExponent:
-            return "for encryption the exponent must not be 0, or the file could never be decrypted";
-        case KeyProblem::kZeroModulusExponent:
-            return "with modulus 0 the exponent must be 0 or 1";  // only decryption takes modulus 0
+            return encrypt ? "for encryption the exponent must not be 0, or the file could never be decrypted"
+                           : "the private exponent must not be 0 (every byte would come back as 1)";
     }
     return "";
 }

@@ -21,7 +21,7 @@ struct KeyCheck;
 // cipher value fits a record.
 class CipherKey {
 public:
-    const DigitString& modulus() const { return modulus_; }  // canonical, units digit first; "0": powers unreduced
+    const DigitString& modulus() const { return modulus_; }  // canonical, units digit first; at least 256
     const std::string& exponent_bits() const { return exponent_bits_; }  // most significant first
 
 private:
@@ -40,9 +40,8 @@ enum class KeyProblem {
     kNotDigits,           // something other than 0-9 after trimming white space
     kModulusTooLong,      // more than kMaxModulusDigits digits: records would not fit
     kExponentTooLarge,    // more than kMaxExponentBits bits
-    kModulusTooSmall,     // encryption with a modulus below kMinEncryptionModulus
-    kZeroExponent,        // encryption with the exponent 0: every byte would give the record of 1
-    kZeroModulusExponent  // decryption with modulus 0 and an exponent whose powers could pass 205 digits
+    kModulusTooSmall,     // a modulus below kMinModulus
+    kZeroExponent         // the exponent 0: every byte would give the record of 1, every record the byte 1
 };
 
 // Which typed text a refusal is about.
@@ -60,18 +59,15 @@ struct KeyError {
 inline constexpr std::size_t kMaxModulusDigits = kMaxRecordDigits;
 
 // Encryption reduces each byte modulo the modulus: below 256 two bytes can
-// give one record, and the file can never be brought back.
-inline constexpr unsigned kMinEncryptionModulus = 256;
+// give one record, and the file can never be brought back.  Decryption
+// refuses such a modulus too: every value below it passes for a byte, so a
+// wrong key could never be told and would give bytes of no meaning.
+inline constexpr unsigned kMinModulus = 256;
 
 // Every exponent below a 205-digit modulus (less than 2^681) passes; the
 // bound caps one modular power at 1024 squarings of numbers of at most 205
 // digits, so no typed key can make a single power run for long.
 inline constexpr std::size_t kMaxExponentBits = 1024;
-
-// With modulus 0 the powers stay unreduced.  Encryption refuses it (it is
-// below kMinEncryptionModulus); decryption raises digit groups of up to 205
-// digits, whose powers fit only for exponent 0 or 1.
-inline constexpr unsigned kMaxZeroModulusExponentDecrypt = 1;
 
 struct KeyCheck {
     std::optional<CipherKey> key;  // set when the texts are accepted
@@ -81,8 +77,9 @@ struct KeyCheck {
 // Checks the exponent and modulus texts as typed: surrounding white space
 // (ASCII and the ideographic space) is ignored, leading zeros are read by
 // value.  Both boxes are checked for emptiness before anything else.
-// Encryption also refuses keys from whose cipher text the file could never
-// come back; decryption takes any key whose values fit.
+// Both directions refuse a modulus below kMinModulus and the exponent 0:
+// the file could never come back from such a cipher text, and decrypting
+// with them gives bytes whatever the cipher text holds.
 KeyCheck CheckKey(std::string_view exponent_text, std::string_view modulus_text, Direction direction);
 
 // A one-line English description of a refusal, for the command line.

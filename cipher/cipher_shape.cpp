@@ -2,14 +2,13 @@
 
 #include <algorithm>
 
+#include "cipher/messages.h"
 #include "cipher/record.h"
 
 namespace veltrim {
 
 CipherShape JudgeShape(std::string_view cipher, const CipherKey& key) {
-    // With modulus 0 the values are unreduced, so any digit count may occur.
-    const std::size_t max_digits =
-        key.modulus() == "0" ? kMaxRecordDigits : std::min(kMaxRecordDigits, key.modulus().size());
+    const std::size_t max_digits = std::min(kMaxRecordDigits, key.modulus().size());
     const auto starts_record = [max_digits](char c) {
         const auto byte = static_cast<unsigned char>(c);
         return byte > kLengthBase && byte - kLengthBase <= max_digits;
@@ -27,6 +26,16 @@ CipherShape JudgeShape(std::string_view cipher, const CipherKey& key) {
         pos += size;
     }
     return CipherShape::kSound;
+}
+
+std::string DecryptionFailureText(const CipherError& error, std::string_view cipher, const CipherKey& key) {
+    if (error.problem != CipherProblem::kNotAnInteger && error.problem != CipherProblem::kCutOff) return error.message;
+    switch (JudgeShape(cipher, key)) {
+        case CipherShape::kNotCipherText: return std::string(messages::kNotCipherText) + "\n" + error.message;
+        case CipherShape::kExtraBytesAtEnd: return std::string(messages::kExtraBytesAtEnd) + "\n" + error.message;
+        case CipherShape::kSound: break;
+    }
+    return error.message;
 }
 
 }  // namespace veltrim

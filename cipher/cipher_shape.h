@@ -7,8 +7,10 @@
 // something added at its end (a line end, say).
 #pragma once
 
+#include <string>
 #include <string_view>
 
+#include "cipher/cipher_error.h"
 #include "cipher/cipher_key.h"
 
 namespace veltrim {
@@ -20,5 +22,12 @@ enum class CipherShape {
 };
 
 CipherShape JudgeShape(std::string_view cipher, const CipherKey& key);
+
+// The window's text for a decryption of the whole `cipher` that failed with
+// `error`.  A failure on a record's form gets a first line that says what the
+// file looks like: not cipher text at all, or cipher text with bytes added at
+// its end.  Other failures say what they say already (a wrong key names the
+// record first).
+std::string DecryptionFailureText(const CipherError& error, std::string_view cipher, const CipherKey& key);
 
 }  // namespace veltrim

@@ -46,7 +46,8 @@ bool Decryptor::DecryptRecord(std::string_view record, std::string& out) {
         ++powers_;
         std::uint64_t value = 0;
         if (x.empty() || !ToInt(x, value)) {
-            Fail(CipherProblem::kNotAnInteger, ReverseText(x));
+            // A sound group whose value is not even an integer: the key is wrong.
+            Fail(CipherProblem::kWrongKeyNoInteger, ReverseText(x));
             return false;
         }
         if (value > 255) {
@@ -117,6 +118,13 @@ std::size_t Decryptor::Consume(std::string_view cipher, std::string& out, std::s
             return pos;
         }
         const std::size_t size = RecordSize(cipher[pos]);
+        if (size - 1 > key_.modulus().size()) {
+            // A value below the modulus never has more digits than it: the
+            // length character alone shows the record is not of this key.
+            error_ = MakeCipherError(CipherProblem::kTooManyDigits, records_ + 1, offset_, {}, size - 1,
+                                     key_.modulus().size());
+            return pos;
+        }
         if (cipher.size() - pos < size) {
             pending_.assign(cipher.substr(pos));
             return cipher.size();

@@ -2,6 +2,8 @@
 // errors (UTF-8).  The command line prints its own English lines instead.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,8 +16,7 @@ inline constexpr std::string_view kPublicKey1TooLarge = "公開鍵1が大きす�
 inline constexpr std::string_view kPrivateKeyTooLarge = "秘密鍵が大きすぎます。1024ビット以下の数にしてください。";
 inline constexpr std::string_view kModulusTooSmall = "公開鍵2は256以上の数にしてください。";
 inline constexpr std::string_view kZeroExponent = "公開鍵1は1以上の数にしてください。";
-inline constexpr std::string_view kZeroModulusDecrypt = "公開鍵2が0のときは、秘密鍵を0か1にしてください。";
-inline constexpr std::string_view kWrongKey = "鍵が暗号文と合っていません。秘密鍵と公開鍵2を確かめてください。";
+inline constexpr std::string_view kZeroPrivateKey = "秘密鍵は1以上の数にしてください。";
 inline constexpr std::string_view kCutOff = "暗号文が途中で切れています。最後の記録が欠けています。";
 inline constexpr std::string_view kNotCipherText = "選んだファイルはVeltrimの暗号文ではないようです。";
 inline constexpr std::string_view kExtraBytesAtEnd = "選んだファイルには、最後の記録の後に余分なバイトが付いています。";
@@ -23,5 +24,12 @@ inline constexpr std::string_view kCancelled = "処理を中止しました。";
 
 // "'%s' は整数ではありません" with `text` in place of %s.
 std::string NotAnInteger(std::string_view text);
+
+// The key does not match the cipher text: record `record` (counted from 1)
+// decrypts to a value that is not a byte.
+std::string WrongKey(std::uint64_t record);
+
+// Record `record` holds more digits than the modulus has.
+std::string TooManyDigits(std::uint64_t record, std::size_t digits, std::size_t modulus_digits);
 
 }  // namespace veltrim::messages

@@ -53,6 +53,17 @@ namespace {
 constexpr std::size_t kCipherPiece = 2 << 20;
 constexpr std::size_t kPowersPerStep = 16;  // decryption reports between short steps
 
+// An interrupt says so, whatever else it cut short (a blocking open of a
+// FIFO, a read): nothing was written.
+std::string Interrupted(const std::string& output) {
+    return output == "-" ? "interrupted" : "interrupted; " + Quoted(output, true) + " left as it was";
+}
+std::string Interrupted(const Destination& destination) { return Interrupted(destination.name()); }
+
+bool Stopped(const Console& console) {
+    return console.options.interrupted != nullptr && console.options.interrupted->load();
+}
+
 // What one run of encrypt or decrypt works with, once its arguments are read.
 struct Job {
     std::optional<CipherKey> key;
@@ -80,6 +91,7 @@ std::optional<int> Prepare(std::span<const std::string> args, const Console& con
         return console.UsageError(std::string(exponent) + " and -n go together");
     }
 
+    const std::string output = parsed->Has("-o") ? parsed->Value("-o") : "-";
     KeyCheck check;
     std::string where;  // which argument a refused key came from
     if (typed) {
@@ -88,7 +100,7 @@ std::optional<int> Prepare(std::span<const std::string> args, const Console& con
     } else {
         const std::string& name = parsed->Value("--key");
         const std::optional<KeyFileContents> contents = ReadKeyFile(name, error);
-        if (!contents) return console.Fail(kExitFailure, error);
+        if (!contents) return console.Fail(kExitFailure, Stopped(console) ? Interrupted(output) : error);
         const DigitString& power = direction == Direction::kEncrypt ? contents->e : contents->d;
         check = CheckKey(ReverseText(power), ReverseText(contents->n), direction);
         where = "key file " + Quoted(name, false);
@@ -101,14 +113,14 @@ std::optional<int> Prepare(std::span<const std::string> args, const Console& con
 
     std::optional<Source> source = Source::Open(parsed->operands.empty() ? "-" : parsed->operands[0], console.in,
                                                 error, console.options.interrupted);
-    if (!source) return console.Fail(kExitFailure, error);
+    if (!source) return console.Fail(kExitFailure, Stopped(console) ? Interrupted(output) : error);
     job.source.emplace(std::move(*source));
     // Decrypted bytes are what the sender protected: a new file is for its
     // owner only.  Cipher text is made to be passed on.
     const fileio::FileModes modes = direction == Direction::kEncrypt ? fileio::kOrdinaryFile : fileio::kPrivateFile;
-    std::optional<Destination> destination = Destination::Open(parsed->Has("-o") ? parsed->Value("-o") : "-",
-                                                               console.out, modes, error, console.options.seams);
-    if (!destination) return console.Fail(kExitFailure, error);
+    std::optional<Destination> destination =
+        Destination::Open(output, console.out, modes, error, console.options.seams);
+    if (!destination) return console.Fail(kExitFailure, Stopped(console) ? Interrupted(output) : error);
     job.destination.emplace(std::move(*destination));
     return std::nullopt;
 }
@@ -123,10 +135,6 @@ ProgressLine MakeProgress(const Console& console) {
 int Stop(const Console& console, ProgressLine& progress, std::string_view message) {
     progress.Finish();
     return console.Fail(kExitFailure, message);
-}
-
-std::string Interrupted(const Destination& destination) {
-    return destination.name() == "-" ? "interrupted" : "interrupted; " + Quoted(destination.name(), true) + " left as it was";
 }
 
 // The end of the input.  An interrupt may have ended it (a producer killed
@@ -184,8 +192,10 @@ int RunDecrypt(std::span<const std::string> args, const Console& console) {
     std::string cipher(kCipherPiece, '\0'), plain, error;
     std::uint64_t done = 0;
     const auto failed = [&](const CipherError& e) {
+        std::string message = e.message;  // the window's lines, on one line here
+        std::replace(message.begin(), message.end(), '\n', ' ');
         return Quoted(source.name(), false) + ": record " + std::to_string(e.record) + " at byte offset " +
-               std::to_string(e.offset) + ": " + std::string(EnglishText(e.problem)) + " (" + e.message + ")";
+               std::to_string(e.offset) + ": " + std::string(EnglishText(e.problem)) + " (" + message + ")";
     };
     if (!progress.Report(0, source.size())) return Stop(console, progress, Interrupted(destination));
     while (!destination.failed()) {
@@ -210,6 +220,9 @@ int RunDecrypt(std::span<const std::string> args, const Console& console) {
             if (!progress.Report(done, source.size())) return Stop(console, progress, Interrupted(destination));
         }
     }
+    // An interrupt may have ended the input in the middle of a record: the
+    // stop is what happened, not a cut-off cipher text.
+    if (Stopped(console)) return Stop(console, progress, Interrupted(destination));
     // After a failed write the input was left unread: the write is the error.
     const CipherError end = decryptor.Finish();
     if (!end.ok() && !destination.failed()) return Stop(console, progress, failed(end));

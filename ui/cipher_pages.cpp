@@ -278,23 +278,9 @@ struct CipherClick {
     FileForm form;
 };
 
-// A failed cipher's text.  A decryption that fails on a record's form gets a
-// first line that says what the file looks like: not cipher text at all, or
-// cipher text with bytes added at its end.
+// A failed cipher's text, as the core words it.
 QString FailureText(const CipherError& error, std::string_view input, const CipherKey& key) {
-    const QString message = QString::fromStdString(error.message);
-    if (error.problem != CipherProblem::kNotAnInteger && error.problem != CipherProblem::kCutOff) return message;
-    switch (JudgeShape(input, key)) {
-        case CipherShape::kNotCipherText:
-            return QString::fromUtf8(messages::kNotCipherText.data(), qsizetype(messages::kNotCipherText.size())) +
-                   u'\n' + message;
-        case CipherShape::kExtraBytesAtEnd:
-            return QString::fromUtf8(messages::kExtraBytesAtEnd.data(), qsizetype(messages::kExtraBytesAtEnd.size())) +
-                   u'\n' + message;
-        case CipherShape::kSound:
-            break;
-    }
-    return message;
+    return QString::fromStdString(DecryptionFailureText(error, input, key));
 }
 
 // The course of an encryption or decryption click: the typed keys, the file,

@@ -49,18 +49,22 @@ TEST(CheckKeyTest, RefusesByTheRulesInOrder) {
         {PowerOfTwo(1024), "667", D, KeyProblem::kExponentTooLarge, kExp, "1025-bit exponent"},
         {std::string(400, '9'), "667", E, KeyProblem::kExponentTooLarge, kExp, "far too long"},
         {"1" + std::string(400, '0'), n206, E, KeyProblem::kModulusTooLong, kMod, "modulus checked first"},
-        // Encryption refuses keys whose cipher text could never come back.
+        // Keys whose cipher text could never come back, and under which
+        // every record would pass for a byte, are refused both ways.
         {"13", "255", E, KeyProblem::kModulusTooSmall, kMod, "two bytes would share a record"},
         {"13", "0000255", E, KeyProblem::kModulusTooSmall, kMod, "values, not texts"},
         {"13", "0", E, KeyProblem::kModulusTooSmall, kMod, "modulus 0 for encryption"},
         {"13", "256", E, KeyProblem::kNone, kExp, "the smallest modulus for encryption"},
         {"0", "667", E, KeyProblem::kZeroExponent, kExp, "every byte would give 1"},
         {"000", "200", E, KeyProblem::kModulusTooSmall, kMod, "modulus checked first"},
-        {"13", "255", D, KeyProblem::kNone, kExp, "decryption takes any modulus"},
-        {"0", "667", D, KeyProblem::kNone, kExp, "and any exponent"},
-        {"1", "0", D, KeyProblem::kNone, kExp, "decryption with modulus 0"},
-        {"0", "0", D, KeyProblem::kNone, kExp, "exponent 0"},
-        {"2", "0", D, KeyProblem::kZeroModulusExponent, kExp, "a 205-digit group squared"},
+        {"0", "13092863854606409", D, KeyProblem::kZeroExponent, kExp, "every record would give the byte 1"},
+        {"0000", "667", D, KeyProblem::kZeroExponent, kExp, "zero written with zeros"},
+        {"1", "0", D, KeyProblem::kModulusTooSmall, kMod, "modulus 0"},
+        {"1", "1", D, KeyProblem::kModulusTooSmall, kMod, "modulus 1: every value is 0"},
+        {"237", "255", D, KeyProblem::kModulusTooSmall, kMod, "every value is a byte"},
+        {"0", "200", D, KeyProblem::kModulusTooSmall, kMod, "modulus checked first"},
+        {"237", "256", D, KeyProblem::kNone, kExp, "the smallest modulus, as for encryption"},
+        {"1", "667", D, KeyProblem::kNone, kExp, "exponent 1"},
     };
     for (const RefusalRow& row : rows) {
         SCOPED_TRACE(row.note);
@@ -84,7 +88,8 @@ TEST(CheckKeyTest, MessagesAreTheWindowsTexts) {
               messages::kPrivateKeyTooLarge);
     EXPECT_EQ(CheckKey("13", "200", Direction::kEncrypt).error.message, "公開鍵2は256以上の数にしてください。");
     EXPECT_EQ(CheckKey("0", "667", Direction::kEncrypt).error.message, "公開鍵1は1以上の数にしてください。");
-    EXPECT_EQ(CheckKey("2", "0", Direction::kDecrypt).error.message, messages::kZeroModulusDecrypt);
+    EXPECT_EQ(CheckKey("237", "255", Direction::kDecrypt).error.message, "公開鍵2は256以上の数にしてください。");
+    EXPECT_EQ(CheckKey("0", "667", Direction::kDecrypt).error.message, "秘密鍵は1以上の数にしてください。");
 }
 
 // A key cannot be made by hand: an unchecked 300-digit modulus would
@@ -97,7 +102,7 @@ TEST(CheckKeyTest, ReadsTheValueOfTrimmedTexts) {
     ASSERT_TRUE(check.key);
     EXPECT_EQ(check.key->modulus(), "766");
     EXPECT_EQ(check.key->exponent_bits(), "1101");
-    EXPECT_EQ(CheckKey("000", "667", Direction::kDecrypt).key->exponent_bits(), "0");
+    EXPECT_EQ(CheckKey("0001", "667", Direction::kDecrypt).key->exponent_bits(), "1");
 }
 
 TEST(CheckKeyTest, KeyPageKeysPassBothWays) {

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "cipher/cipher.h"
+#include "cipher/messages.h"
 #include "test_keys.h"
 #include "tests/support/test_support.h"
 
@@ -33,8 +35,27 @@ TEST(CipherShape, JudgedFromLengthCharactersAndDigitGroups) {
         SCOPED_TRACE(row.note);
         EXPECT_EQ(JudgeShape(row.cipher, key), row.shape);
     }
-    // A modulus of 0 leaves values unreduced: every length character counts.
-    EXPECT_EQ(JudgeShape("H" + std::string(22, '7'), test::Key("1", "0", Direction::kDecrypt)), CipherShape::kSound);
+    // Under a 205-digit modulus every length character counts.
+    EXPECT_EQ(JudgeShape("H" + std::string(22, '7'), test::Key("1", std::string(205, '9'), Direction::kDecrypt)),
+              CipherShape::kSound);
+}
+
+TEST(CipherShape, TheWindowsFailureTextSaysWhatTheFileLooksLikeFirst) {
+    const CipherKey key = test::Key(test::kExampleKey.d, test::kExampleKey.n, Direction::kDecrypt);
+    const auto text = [&](const std::string& cipher) {
+        return DecryptionFailureText(Decrypt(cipher, key).error, cipher, key);
+    };
+    const std::string not_cipher(messages::kNotCipherText), extra(messages::kExtraBytesAtEnd);
+    EXPECT_EQ(text("574138\n"), extra + "\n'' は整数ではありません");
+    EXPECT_EQ(text("4ab"), not_cipher + "\n'ab' は整数ではありません");
+    EXPECT_EQ(text("5741" "3"), messages::kCutOff);
+    EXPECT_EQ(text("574138" "574"), messages::kCutOff);
+    // A wrong key and an overlong record say so themselves, whatever follows.
+    const CipherKey wrong = test::Key("2", test::kExampleKey.n, Direction::kDecrypt);
+    const std::string tail = "38" "5741" "x";
+    EXPECT_EQ(DecryptionFailureText(Decrypt(tail, wrong).error, tail, wrong), messages::WrongKey(2));
+    EXPECT_EQ(text("38" "6" "1234" "x"), messages::TooManyDigits(2, 4, 3));
+    EXPECT_EQ(text("Hi there"), messages::TooManyDigits(1, 22, 3));  // 'H' states 22 digits
 }
 
 }  // namespace

@@ -21,6 +21,16 @@ using test::RecordingProgress;
 CipherKey EncryptionKey(const test::TestKey& k) { return Key(k.e, k.n, Direction::kEncrypt); }
 CipherKey DecryptionKey(const test::TestKey& k) { return Key(k.d, k.n, Direction::kDecrypt); }
 
+// The largest modulus: exponent 1 gives every digit group back as it is.
+const std::string kNines205(205, '9');
+
+// A record of `digits` ones.
+std::string OnesRecord(std::size_t digits) {
+    std::string record(digits + 1, '1');
+    record[0] = static_cast<char>(50 + digits);
+    return record;
+}
+
 std::string EveryByteValue() {
     std::string bytes;
     for (int b = 0; b < 256; ++b) bytes += static_cast<char>(b);
@@ -102,7 +112,7 @@ struct ErrorRow {
 };
 
 TEST(CipherTest, DecryptionErrorsNameTheRecord) {
-    const auto kNotInt = CipherProblem::kNotAnInteger;
+    const auto kNotInt = CipherProblem::kNotAnInteger, kLong = CipherProblem::kTooManyDigits;
     const std::string_view d = test::kExampleKey.d, n = test::kExampleKey.n;
     const ErrorRow rows[] = {
         {"574138\n", d, n, kNotInt, 3, 6, "", "line feed added by an editor"},
@@ -116,8 +126,15 @@ TEST(CipherTest, DecryptionErrorsNameTheRecord) {
         {"57413", d, n, CipherProblem::kCutOff, 2, 4, "", "a length character alone at the end"},
         {"38" "5741", "2", n, CipherProblem::kWrongKey, 2, 2, "", "147^2 mod 667 = 265"},
         // 65^13 mod n raised to 13 instead of d: far above 2^31 - 1.
-        {"J" "526098733178101985027963", test::kKey16.e, test::kKey16.n, kNotInt, 1, 0,
+        {"J" "526098733178101985027963", test::kKey16.e, test::kKey16.n, CipherProblem::kWrongKeyNoInteger, 1, 0,
          "11780219395475895064373242230247", "wrong key, 32-digit modulus"},
+        // A value below the modulus has at most its digit count: a longer
+        // record is refused by its length character, before any power.
+        {"6" "1234", d, n, kLong, 1, 0, "", "4 digits under a 3-digit modulus"},
+        {"5741" "9" "12", d, n, kLong, 2, 4, "", "cut off as well: the length character tells"},
+        {OnesRecord(17), test::kKey8.d, test::kKey8.n, kLong, 1, 0, "", "17 digits under 16"},
+        {OnesRecord(20), test::kKey8.d, test::kKey8.n, kLong, 1, 0, "", "20 digits under 16"},
+        {OnesRecord(205), test::kKey8.d, test::kKey8.n, kLong, 1, 0, "", "205 digits under 16"},
     };
     for (const ErrorRow& row : rows) {
         SCOPED_TRACE(row.note);
@@ -138,23 +155,35 @@ TEST(CipherTest, ErrorMessagesAreTheWindowsTexts) {
     const CipherError binary = Decrypt("5\x01\xFF" "9", key).error;
     EXPECT_EQ(binary.text, "\x01\xFF" "9");
     EXPECT_EQ(binary.message, "'??9' は整数ではありません");
-    EXPECT_EQ(Decrypt("5741", Key("2", "667", Direction::kDecrypt)).error.message, messages::kWrongKey);
     EXPECT_EQ(Decrypt("57", key).error.message, messages::kCutOff);
 }
 
+TEST(CipherTest, AWrongKeyIsNamedWithItsRecordBeforeTheConversionsMessage) {
+    // 147^2 mod 667 = 265 at the second record.
+    EXPECT_EQ(Decrypt("38" "5741", Key("2", "667", Direction::kDecrypt)).error.message,
+              "鍵がこの暗号文と合っていません（2番目の記録を復号した値が0から255のバイトになりません）。"
+              "秘密鍵と公開鍵2を確かめてください。");
+    // A genuine cipher text under a wrong key of the right size: the number
+    // in the conversion's message is a decrypted value, so the key comes first.
+    const CipherError error = Decrypt("J" "526098733178101985027963", EncryptionKey(test::kKey16)).error;
+    EXPECT_EQ(error.message, messages::WrongKey(1) + "\n'11780219395475895064373242230247' は整数ではありません");
+    EXPECT_EQ(Decrypt("5741" "6" "1234", DecryptionKey(test::kExampleKey)).error.message,
+              "2番目の記録は4桁で、公開鍵2（3桁）より長い数です。この鍵の暗号文ではありません。公開鍵2を確かめてください。");
+}
+
 TEST(CipherTest, ARecordOf205DigitsIsReadWhole) {
-    // The length character 255 announces 205 digits; with modulus 0 and
-    // exponent 1 the value comes back unreduced: not an integer.
+    // The length character 255 announces 205 digits; under a 205-digit
+    // modulus and exponent 1 the value comes back as it is: not an integer.
     const std::string digits = "1" + std::string(203, '0') + "7";
-    const CipherError error = Decrypt("\xFF" + digits, Key("1", "0", Direction::kDecrypt)).error;
-    EXPECT_EQ(error.problem, CipherProblem::kNotAnInteger);
+    const CipherError error = Decrypt("\xFF" + digits, Key("1", kNines205, Direction::kDecrypt)).error;
+    EXPECT_EQ(error.problem, CipherProblem::kWrongKeyNoInteger);
     EXPECT_EQ(error.text, ReverseText(digits));
 }
 
 TEST(CipherTest, DigitGroupsAreReadByValue) {
     // High zeros (never written by encryption) and a 205-digit group: 7, 7, 3.
     const std::string cipher = std::string("\xFF") + "7" + std::string(204, '0') + "5700" + "33";
-    const CipherResult plain = Decrypt(cipher, Key("1", "0", Direction::kDecrypt));
+    const CipherResult plain = Decrypt(cipher, Key("1", kNines205, Direction::kDecrypt));
     ASSERT_TRUE(plain.ok()) << plain.error.message;
     EXPECT_EQ(plain.bytes, "\x07\x07\x03");
 }
@@ -169,7 +198,7 @@ TEST(CipherTest, ManyDistinctGroupsOutgrowTheCacheAndStayRight) {
             expected += static_cast<char>(b);
         }
     }
-    const CipherResult plain = Decrypt(cipher + cipher, Key("1", "0", Direction::kDecrypt));
+    const CipherResult plain = Decrypt(cipher + cipher, Key("1", kNines205, Direction::kDecrypt));
     ASSERT_TRUE(plain.ok());
     EXPECT_EQ(plain.bytes, expected + expected);
 }

@@ -1,11 +1,13 @@
 // encrypt and decrypt in-process: the worked example both ways, usage
 // errors, refused keys, decryption errors with their record and offset, and
 // output files that appear whole or not at all.
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "cipher/cipher.h"
+#include "cipher/messages.h"
 #include "keys/key_file.h"
 #include "keys/key_pair.h"
 #include "cli_fixture.h"
@@ -70,9 +72,28 @@ TEST_F(CipherCommandsTest, RefusedKeys) {
         {{"encrypt", "-e", "0", "-n", "667"}, "Hi", 1, "",
          "veltrim-cli: encrypt: the key is refused (-e): for encryption the exponent must not be 0, or the file "
          "could never be decrypted\n"},
-        {{"decrypt", "-d", "2", "-n", "0"}, "38", 1, "",
-         "veltrim-cli: decrypt: the key is refused (-d): with modulus 0 the exponent must be 0 or 1\n"},
     });
+}
+
+// Keys under which every record would pass for a byte are refused before
+// any input is read, from the arguments and from key files alike, and no
+// output file appears.
+TEST_F(CipherCommandsTest, DegenerateDecryptionKeysAreRefused) {
+    const std::string zero = "veltrim-cli: decrypt: the key is refused (-d): the private exponent must not be 0 "
+                             "(every byte would come back as 1)\n";
+    const std::string small = "the modulus must be at least 256 (below it every key would seem to fit)\n";
+    for (const char* n : {"1", "255"}) WriteFile(std::string("n") + n + ".key", KeyFileBytes("732", "31", ReverseText(n)));
+    Check({
+        {{"decrypt", "-d", "0", "-n", "13092863854606409", "-o", "{dir}/plain"}, "574138", 1, "", zero},
+        {{"decrypt", "-d", "00", "-n", "667", "-o", "{dir}/plain"}, "574138", 1, "", zero},
+        {{"decrypt", "-d", "237", "-n", "255", "-o", "{dir}/plain"}, "574138", 1, "",
+         "veltrim-cli: decrypt: the key is refused (-n): " + small},
+        {{"decrypt", "--key", "{dir}/n1.key", "-o", "{dir}/plain"}, "574138", 1, "",
+         "veltrim-cli: decrypt: the key is refused (key file '" + Path("n1.key") + "'): " + small},
+        {{"decrypt", "--key", "{dir}/n255.key", "-o", "{dir}/plain"}, "574138", 1, "",
+         "veltrim-cli: decrypt: the key is refused (key file '" + Path("n255.key") + "'): " + small},
+    });
+    EXPECT_FALSE(std::filesystem::exists(Path("plain")));
 }
 
 // Each error names the input, the record (from 1), the byte offset of its
@@ -101,8 +122,19 @@ TEST_F(CipherCommandsTest, DecryptionErrorsSayWhere) {
          "last record (暗号文が途中で切れています。最後の記録が欠けています。)\n"},
         // 147^2 mod 667 = 265: a value above a byte means the wrong key.
         {{"decrypt", "-d", "2", "-n", "667"}, "574138", 1, "",
-         "veltrim-cli: decrypt: standard input: record 1 at byte offset 0: the key does not match the cipher text "
-         "(鍵が暗号文と合っていません。秘密鍵と公開鍵2を確かめてください。)\n"},
+         "veltrim-cli: decrypt: standard input: record 1 at byte offset 0: the key does not match this cipher text "
+         "(a decrypted value is not a byte) (" + messages::WrongKey(1) + ")\n"},
+        // A genuine cipher text under a wrong key of its size: the key is
+        // named first, then the window's two lines on one.
+        {{"decrypt", "-d", "13", "-n", "38366402236027710346381258844449"}, "J526098733178101985027963", 1, "",
+         "veltrim-cli: decrypt: standard input: record 1 at byte offset 0: the key does not match this cipher text "
+         "(a decrypted value is not a byte) (" + messages::WrongKey(1) +
+             " '11780219395475895064373242230247' は整数ではありません)\n"},
+        // A record longer than the modulus is not of this key: refused by
+        // its length character, nothing written.
+        {key, "5741" "6" "1234", 1, "H",
+         "veltrim-cli: decrypt: standard input: record 2 at byte offset 4: more digits than the modulus has: not "
+         "cipher text made with this key (check the modulus) (" + messages::TooManyDigits(2, 4, 3) + ")\n"},
         {with({"{dir}/missing.ct"}), "", 1, "",
          "veltrim-cli: decrypt: cannot read '" + Path("missing.ct") + "': No such file or directory\n"},
     });

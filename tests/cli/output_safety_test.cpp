@@ -3,11 +3,13 @@
 // target refused before any input is read; an operand file that is no number;
 // standard output that cannot be written.
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <csignal>
 #include <thread>
@@ -69,6 +71,7 @@ TEST_F(OutputSafetyTest, AnInterruptThatEndsTheInputLeavesTheFormerFile) {
         {"encrypt", ""},                          // Ctrl-C before any byte came
         {"encrypt", std::string(65536, 'x')},     // after exactly one whole piece
         {"decrypt", "574138"},                    // a cipher text cut at a record's end
+        {"decrypt", "57413"},                     // cut inside a record: the stop, not a cut-off text
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.command + " of " + std::to_string(row.input.size()) + " bytes");
@@ -104,6 +107,38 @@ TEST_F(OutputSafetyTest, AnInterruptWhileDecryptingFromAFifoLeavesTheFormerFile)
     const Outcome outcome =
         RunWith({"decrypt", "-d", "237", "-n", "667", "-o", "{dir}/out", "{dir}/cipher"}, unused, options);
     writer.join();
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, Interrupted("decrypt"));
+    EXPECT_EQ(ReadFile("out"), "OLD");
+}
+
+// An interrupt while the input, a FIFO with no writer yet, is being opened:
+// the open is cut short, and the stop is what the message names.
+TEST_F(OutputSafetyTest, AnInterruptWhileOpeningTheInputSaysInterrupted) {
+    WriteFile("out", "OLD");
+    ASSERT_EQ(mkfifo(Path("cipher").c_str(), 0600), 0);
+    struct sigaction action {}, former {};
+    action.sa_handler = [](int) {};  // no SA_RESTART: the blocked open returns EINTR
+    sigemptyset(&action.sa_mask);
+    ASSERT_EQ(sigaction(SIGUSR1, &action, &former), 0);
+    std::atomic<bool> stop{false}, done{false};
+    const pthread_t reader = pthread_self();
+    std::thread interrupter([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        stop.store(true);
+        while (!done.load()) {
+            pthread_kill(reader, SIGUSR1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    RunOptions options;
+    options.interrupted = &stop;
+    StringInput unused;
+    const Outcome outcome =
+        RunWith({"decrypt", "-d", "237", "-n", "667", "-o", "{dir}/out", "{dir}/cipher"}, unused, options);
+    done.store(true);
+    interrupter.join();
+    sigaction(SIGUSR1, &former, nullptr);
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.err, Interrupted("decrypt"));
     EXPECT_EQ(ReadFile("out"), "OLD");

@@ -241,8 +241,8 @@ TEST_F(PagesTest, DecryptionRefusalsAndErrors) {
         {"a line end added", "574138\r\n", kD,
          Q(messages::kExtraBytesAtEnd) + QStringLiteral("\n'' は整数ではありません")},
         {"not cipher text", "4ab", kD, Q(messages::kNotCipherText) + QStringLiteral("\n'ab' は整数ではありません")},
-        {"a plain text", "Hi there", kD, Q(messages::kNotCipherText) + u'\n' + Q(messages::kCutOff)},
-        {"wrong key", "574138", "13", Q(messages::kWrongKey)},
+        {"a plain text: 'H' states 22 digits", "Hi there", kD, Q(messages::TooManyDigits(1, 22, 3))},
+        {"wrong key", "574138", "13", Q(messages::WrongKey(1))},
         {"cut off", "574138" "574", kD, Q(messages::kCutOff)},
     };
     for (const auto& row : rows) {
