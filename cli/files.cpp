@@ -24,7 +24,7 @@ void WidenPipe(int fd) {
 }
 
 std::string Reason(const std::string& verb, const std::string& name, bool output, int error_number) {
-    return "cannot " + verb + " " + Quoted(name, output) + ": " + std::strerror(error_number);
+    return "cannot " + verb + " " + Quoted(name, output) + ": " + fileio::ErrorText(error_number);
 }
 
 }  // namespace

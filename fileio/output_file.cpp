@@ -12,6 +12,7 @@
 #include <cstring>
 #include <random>
 #include <utility>
+#include <vector>
 
 #include "fileio/write_behind.h"
 
@@ -74,9 +75,40 @@ std::string BaseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// ------------------------------------------------------- shared folders
+
+// A folder that others may write into, with the sticky bit that keeps them
+// from removing or renaming what is not theirs (/tmp, /var/tmp, /dev/shm).
+// Anyone there may have made a name before the writer comes to it.
+bool SharedFolder(const struct stat& folder) {
+    return (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+}
+
+// Whether `entry` (a file or a link that exists at `path`) may be used by
+// this process where it is.  In a shared folder it must belong to the writer
+// or to the folder's owner: the rule the kernel applies when asked to
+// (fs.protected_regular, fs.protected_fifos, fs.protected_symlinks), applied
+// here whatever the system's settings, and to root as well.  In any sticky
+// folder only the file's owner, the folder's owner or root may rename over
+// it, which the final rename would otherwise find out only at the end.
+// 0, or why not.
+int MayUseInFolder(const std::string& path, const struct stat& entry, int foreign) {
+    struct stat folder {};
+    if (::stat(Folder(path).c_str(), &folder) != 0) return 0;  // the open or the rename reports it
+    const uid_t writer = ::geteuid();
+    const bool trusted = entry.st_uid == writer || entry.st_uid == folder.st_uid;
+    if (!trusted && SharedFolder(folder)) return foreign;
+    if (S_ISREG(entry.st_mode) && (folder.st_mode & S_ISVTX) != 0 && writer != 0 && entry.st_uid != writer &&
+        folder.st_uid != writer) {
+        return kForeignFileInSharedFolder;
+    }
+    return 0;
+}
+
 // The file a name finally stands for: its symbolic links followed one by one
 // (relative ones from the folder they are in), also to a target that does not
-// exist yet, which is then created as editors do.
+// exist yet, which is then created as editors do.  Another user's link in a
+// shared folder is not followed.
 std::optional<std::string> FollowLinks(std::string path, int& error_number) {
     for (int hop = 0; hop <= kMaxLinks; ++hop) {
         struct stat info {};
@@ -86,6 +118,10 @@ std::optional<std::string> FollowLinks(std::string path, int& error_number) {
             return std::nullopt;
         }
         if (!S_ISLNK(info.st_mode)) return path;
+        if (const int refused = MayUseInFolder(path, info, kForeignLinkInSharedFolder); refused != 0) {
+            error_number = refused;
+            return std::nullopt;
+        }
         std::string target(PATH_MAX, '\0');
         const ssize_t size = ::readlink(path.c_str(), target.data(), target.size());
         if (size < 0) {
@@ -112,15 +148,32 @@ std::size_t NameMax(const std::string& folder) {
     return limit > 0 ? static_cast<std::size_t>(limit) : NAME_MAX;
 }
 
+// Whether the process's own groups include `group`.
+bool InOwnGroups(gid_t group) {
+    if (group == ::getegid()) return true;
+    const int count = ::getgroups(0, nullptr);
+    if (count <= 0) return false;
+    std::vector<gid_t> groups(static_cast<std::size_t>(count));
+    const int got = ::getgroups(count, groups.data());
+    return got > 0 && std::find(groups.begin(), groups.begin() + got, group) != groups.begin() + got;
+}
+
 // Gives the temporary file the owner, group and permission bits of the file
 // it replaces.  Setting another owner or group needs privileges the process
-// may lack; that is not an error, the bits are kept all the same.
-void TakeOver(int fd, const struct stat& former, mode_t most) {
+// may lack; that is not an error, the bits are kept all the same.  A private
+// file stays the writer's: it takes over only a group the writer is in.
+void TakeOver(int fd, const struct stat& former, FileModes modes) {
     struct stat now {};
     if (::fstat(fd, &now) == 0 && (now.st_uid != former.st_uid || now.st_gid != former.st_gid)) {
-        if (::fchown(fd, former.st_uid, former.st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), former.st_gid);
+        if (modes.private_file) {
+            if (now.st_gid != former.st_gid && InOwnGroups(former.st_gid)) {
+                (void)::fchown(fd, static_cast<uid_t>(-1), former.st_gid);
+            }
+        } else if (::fchown(fd, former.st_uid, former.st_gid) != 0) {
+            (void)::fchown(fd, static_cast<uid_t>(-1), former.st_gid);
+        }
     }
-    (void)::fchmod(fd, former.st_mode & most & 0777);
+    (void)::fchmod(fd, former.st_mode & modes.most & 0777);
 }
 
 // Writes all of `bytes` at the descriptor's position; 0 or the errno.
@@ -150,6 +203,23 @@ std::string TemporaryName(const std::string& target, unsigned long long number, 
     return slash == std::string::npos ? hidden : target.substr(0, slash + 1) + hidden;
 }
 
+std::string ErrorText(int error_number, Language language) {
+    const bool japanese = language == Language::kJapanese;
+    switch (error_number) {
+        case kForeignFileInSharedFolder:
+            return japanese ? "他のユーザーのファイルが、誰でも書き込める共有フォルダー（/tmp など）にあります。"
+                              "書いた内容をその人に読まれたり持たれたりしないよう、置き換えません。"
+                            : "it belongs to another user, in a shared folder (sticky and writable by others, "
+                              "like /tmp): not replaced, so that what is written stays yours";
+        case kForeignLinkInSharedFolder:
+            return japanese ? "他のユーザーのシンボリックリンクが、誰でも書き込める共有フォルダー（/tmp など）にあります。"
+                              "書いた内容を別の場所へ送られないよう、たどりません。"
+                            : "a symbolic link of another user, in a shared folder (sticky and writable by others, "
+                              "like /tmp): not followed, so that what is written cannot be sent elsewhere";
+        default: return std::strerror(error_number);
+    }
+}
+
 void RemoveTemporaryFilesNow() noexcept {
     for (Slot& slot : slots) {
         if (slot.state.load() == kReady) ::unlink(slot.path);
@@ -173,8 +243,11 @@ std::optional<OutputFile> OutputFile::Open(const std::string& name, FileModes mo
     }
     if (NamesOpenDescriptor(name)) return direct(O_APPEND);
 
+    // The links first, each where it is, then the file they lead to.
+    const std::optional<std::string> target = FollowLinks(name, error_number);
+    if (!target) return std::nullopt;
     struct stat former {};
-    const bool exists = ::stat(name.c_str(), &former) == 0;
+    const bool exists = ::stat(target->c_str(), &former) == 0;
     if (!exists && errno != ENOENT) {
         error_number = errno;
         return std::nullopt;
@@ -183,14 +256,18 @@ std::optional<OutputFile> OutputFile::Open(const std::string& name, FileModes mo
         error_number = EISDIR;
         return std::nullopt;
     }
+    if (exists) {
+        if (const int refused = MayUseInFolder(*target, former, kForeignFileInSharedFolder); refused != 0) {
+            error_number = refused;
+            return std::nullopt;
+        }
+    }
     if (exists && !S_ISREG(former.st_mode)) return direct(0);
-    if (exists && ::faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) != 0) {
+    if (exists && ::faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) != 0) {
         error_number = errno;
         return std::nullopt;
     }
 
-    const std::optional<std::string> target = FollowLinks(name, error_number);
-    if (!target) return std::nullopt;
     const std::size_t name_max = NameMax(Folder(*target));
     std::mt19937_64 random(std::random_device{}());
     // A replacement starts owner-only and takes the former file's bits
@@ -201,7 +278,7 @@ std::optional<OutputFile> OutputFile::Open(const std::string& name, FileModes mo
         const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, first_mode);
         if (fd < 0 && errno == EEXIST) continue;
         if (fd < 0) break;
-        if (exists) TakeOver(fd, former, modes.most);
+        if (exists) TakeOver(fd, former, modes);
         return OutputFile(*target, std::move(temp), fd, std::move(seams));
     }
     error_number = errno;

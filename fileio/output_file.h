@@ -19,6 +19,15 @@
 // - A target that can be seen to fail (a folder, a missing or unwritable
 //   folder, a file that may not be written) is refused by Open, before any
 //   work.
+// - In a shared folder (sticky and writable by others, as /tmp) a file or a
+//   symbolic link that belongs to someone other than the writer or the
+//   folder's owner is neither replaced, written nor followed, whatever the
+//   system's own settings and even for root: someone else could have put it
+//   there to read what is written, or to send it elsewhere.  Open refuses
+//   it, before any work.
+// - A private file (a key file, decrypted bytes) always belongs to the
+//   writer: a replaced file's owner is not taken over, nor a group the
+//   writer is not in.
 // - Large output is written on a thread of its own (WriteBehind) while the
 //   caller makes more; a temporary file's pieces are sent on their way to
 //   the disk as soon as they are written, so that the flush before the
@@ -39,15 +48,28 @@ namespace veltrim::fileio {
 struct FileModes {
     mode_t new_file;  // a new file's bits, before the umask
     mode_t most;      // a replaced file keeps its own bits, but none beyond these
+    bool private_file = false;  // the writer owns it: a replaced file's owner is not taken over
 };
 
 inline constexpr FileModes kOrdinaryFile{0666, 0777};
 // Decrypted bytes are the plain form of something its sender protected: a
-// new file is readable by its owner only, a replaced one keeps its bits.
-inline constexpr FileModes kPrivateFile{0600, 0777};
+// new file is readable by its owner only, a replaced one keeps its bits, and
+// it is the writer's whoever owned the file it replaces.
+inline constexpr FileModes kPrivateFile{0600, 0777, true};
 // A key file holds the private exponent: never readable by anyone else, even
 // when it replaces a file that was.
-inline constexpr FileModes kOwnerOnlyFile{0600, 0600};
+inline constexpr FileModes kOwnerOnlyFile{0600, 0600, true};
+
+// Open's own reasons for a refusal, beside the system's errno values.
+inline constexpr int kForeignFileInSharedFolder = 0x10001;  // another user's file in a shared folder
+inline constexpr int kForeignLinkInSharedFolder = 0x10002;  // another user's symbolic link in a shared folder
+
+enum class Language { kEnglish, kJapanese };
+
+// What an error number of Open or Commit means: the system's text for an
+// errno, or the sentence for one of Open's own reasons (in Japanese for the
+// window).
+std::string ErrorText(int error_number, Language language = Language::kEnglish);
 
 // The system calls at the moments where a stop or a failure matters, so
 // that tests can act exactly there.

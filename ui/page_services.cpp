@@ -103,7 +103,8 @@ void PageServices::SaveWithDialog(const SaveTexts& texts, const QByteArray& cont
         return;
     }
     if (failure != 0) {
-        const QString reason = failure > 0 ? QString::fromLocal8Bit(std::strerror(failure)) : WorkCancelledMessage();
+        const QString reason = failure > 0 ? QString::fromLocal8Bit(fileio::ErrorText(failure, fileio::Language::kJapanese))
+                                           : WorkCancelledMessage();
         ShowMessage(SaveFailedMessage() + u'\n' + path + u'\n' + reason);
         return;
     }

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/folder_test.h"
+#include "tests/support/other_user.h"
 
 namespace veltrim::fileio {
 namespace {
@@ -286,6 +287,123 @@ TEST_F(OutputFileTest, AReplacedFileKeepsItsOwnerAndGroupWherePermitted) {
     ASSERT_EQ(Save(Path("theirs"), "new").status, CommitStatus::kDone);
     EXPECT_EQ(Stat("theirs").st_uid, 1234u);
     EXPECT_EQ(Stat("theirs").st_gid, 5678u);
+}
+
+// A shared folder (sticky, writable by all, as /tmp) where another user made
+// names first: their files, FIFOs and links are refused at Open, before any
+// work, even for root and whatever the system's own protection settings;
+// the writer's own names are written as anywhere else.
+class SharedFolderTest : public OutputFileTest {
+protected:
+    void SetUp() override {
+        OutputFileTest::SetUp();
+        if (const std::string why = test::NoOtherUser(); !why.empty()) GTEST_SKIP() << why;
+        ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);  // the other user reaches the shared folder
+        std::filesystem::create_directory(Path("shared"));
+        ASSERT_EQ(chmod(Path("shared").c_str(), 01777), 0);
+    }
+    // Makes `name` in the shared folder as the other user: a file holding
+    // "theirs" (0600, or 0666 when `open` is set), a FIFO, or a link to `target`.
+    enum class Kind { kFile, kOpenFile, kFifo, kLink };
+    void MakeAsOther(const std::string& name, Kind kind, const std::string& target = "") const {
+        const std::string path = Path("shared/" + name);
+        ASSERT_TRUE(test::AsOtherUser([&] {
+            switch (kind) {
+                case Kind::kFile:
+                case Kind::kOpenFile: {
+                    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+                    const bool ok = fd >= 0 && write(fd, "theirs", 6) == 6 && close(fd) == 0;
+                    return ok && (kind == Kind::kFile || chmod(path.c_str(), 0666) == 0);
+                }
+                case Kind::kFifo: return mkfifo(path.c_str(), 0622) == 0;
+                case Kind::kLink: return symlink(target.c_str(), path.c_str()) == 0;
+            }
+            return false;
+        }));
+    }
+    int Refusal(const std::string& name, FileModes modes) const {
+        int error_number = 0;
+        const std::optional<OutputFile> file = OutputFile::Open(Path(name), modes, error_number);
+        return file ? 0 : error_number;
+    }
+};
+
+TEST_F(SharedFolderTest, AnotherUsersNamesAreRefusedBeforeAnyWork) {
+    WriteFile("secret", "root's");
+    MakeAsOther("root.key", Kind::kFile);
+    MakeAsOther("plain.out", Kind::kOpenFile);
+    MakeAsOther("pipe", Kind::kFifo);
+    MakeAsOther("to-secret", Kind::kLink, Path("secret"));
+    MakeAsOther("to-new", Kind::kLink, Path("new"));
+    const struct {
+        const char* name;
+        FileModes modes;
+        int refusal;
+    } rows[] = {
+        {"shared/root.key", kOwnerOnlyFile, kForeignFileInSharedFolder},
+        {"shared/plain.out", kPrivateFile, kForeignFileInSharedFolder},
+        {"shared/plain.out", kOrdinaryFile, kForeignFileInSharedFolder},
+        {"shared/pipe", kPrivateFile, kForeignFileInSharedFolder},  // would be written directly, to them
+        {"shared/to-secret", kOrdinaryFile, kForeignLinkInSharedFolder},
+        {"shared/to-new", kPrivateFile, kForeignLinkInSharedFolder},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(Refusal(row.name, row.modes), row.refusal);
+    }
+    EXPECT_EQ(ReadFile("shared/root.key"), "theirs");
+    EXPECT_EQ(ReadFile("secret"), "root's");
+    EXPECT_FALSE(std::filesystem::exists(Path("new")));
+    const auto names = std::distance(std::filesystem::directory_iterator(Path("shared")), {});
+    EXPECT_EQ(names, 5);  // no temporary file either
+    EXPECT_NE(ErrorText(kForeignFileInSharedFolder).find("another user"), std::string::npos);
+    EXPECT_NE(ErrorText(kForeignLinkInSharedFolder, Language::kJapanese).find("シンボリックリンク"), std::string::npos);
+}
+
+TEST_F(SharedFolderTest, TheWritersOwnNamesAndTheFolderOwnersAreWritten) {
+    WriteFile("shared/mine", "old");
+    ASSERT_EQ(symlink(Path("target").c_str(), Path("shared/my-link").c_str()), 0);
+    ASSERT_EQ(Save(Path("shared/mine"), "new").status, CommitStatus::kDone);
+    ASSERT_EQ(Save(Path("shared/my-link"), "new").status, CommitStatus::kDone);
+    EXPECT_EQ(ReadFile("target"), "new");
+
+    // In a shared folder of the other user's own, their names are trusted
+    // as the folder's owner's; a private file replacing one is the writer's.
+    ASSERT_EQ(chown(Path("shared").c_str(), test::kOtherUser, test::kOtherGroup), 0);
+    MakeAsOther("cipher.ct", Kind::kOpenFile);
+    MakeAsOther("plain.out", Kind::kOpenFile);
+    ASSERT_EQ(Save(Path("shared/cipher.ct"), "new").status, CommitStatus::kDone);
+    ASSERT_EQ(Save(Path("shared/plain.out"), "new", kPrivateFile).status, CommitStatus::kDone);
+    EXPECT_EQ(Stat("shared/cipher.ct").st_uid, test::kOtherUser);  // as anywhere: owner kept
+    EXPECT_EQ(Stat("shared/plain.out").st_uid, 0u);
+    EXPECT_EQ(Stat("shared/plain.out").st_gid, getegid());  // nor a group root is not in
+    EXPECT_EQ(Stat("shared/plain.out").st_mode & 0777, 0666u);  // the bits are kept
+}
+
+// A private file is the writer's wherever it is: replacing another user's
+// file in a folder of the writer's own does not give it to them.
+TEST_F(OutputFileTest, APrivateFileIsTheWritersWhoeverOwnedTheFormerOne) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+    for (const FileModes modes : {kPrivateFile, kOwnerOnlyFile}) {
+        WriteFile("theirs", "old");
+        ASSERT_EQ(chown(Path("theirs").c_str(), 1234, 5678), 0);
+        ASSERT_EQ(Save(Path("theirs"), "new", modes).status, CommitStatus::kDone);
+        EXPECT_EQ(Stat("theirs").st_uid, 0u);
+        EXPECT_EQ(Stat("theirs").st_gid, getegid());
+    }
+}
+
+// Without root, a file of the folder's owner in a sticky folder cannot be
+// renamed over: Open says so, rather than the rename after all the work.
+TEST_F(SharedFolderTest, AnUnprivilegedWriterIsRefusedAtOpenWhereTheRenameWouldFail) {
+    WriteFile("shared/roots", "old");
+    ASSERT_EQ(chmod(Path("shared/roots").c_str(), 0666), 0);
+    const std::string path = Path("shared/roots");
+    EXPECT_TRUE(test::AsOtherUser([&] {
+        int error_number = 0;
+        return !OutputFile::Open(path, kOrdinaryFile, error_number) && error_number == kForeignFileInSharedFolder;
+    }));
+    EXPECT_EQ(ReadFile("shared/roots"), "old");
 }
 
 // A symbolic link is written through and stays a link, also a relative one
