@@ -17,6 +17,7 @@
 #include "cli/files.h"
 #include "cli/interrupts.h"
 #include "cli_fixture.h"
+#include "tests/support/other_user.h"
 
 namespace veltrim::cli {
 namespace {
@@ -44,6 +45,25 @@ private:
 // A stream whose writes all fail, like standard output on a full disk.
 class FullDevice : public OutputStream {
     bool Put(std::string_view) override { return false; }
+};
+
+// Input that notes whether it was read at all.
+class WatchedInput : public InputStream {
+public:
+    explicit WatchedInput(std::string bytes) : bytes_(std::move(bytes)) {}
+    std::optional<std::size_t> Read(std::span<char> buffer) override {
+        read_ = true;
+        const std::size_t count = std::min(buffer.size(), bytes_.size() - given_);
+        std::copy_n(bytes_.data() + given_, count, buffer.data());
+        given_ += count;
+        return count;
+    }
+    bool read() const { return read_; }
+
+private:
+    std::string bytes_;
+    std::size_t given_ = 0;
+    bool read_ = false;
 };
 
 class OutputSafetyTest : public CliTest {
@@ -309,6 +329,54 @@ TEST_F(OutputSafetyTest, HelpAndVersionReportAStandardOutputThatCannotBeWritten)
         EXPECT_EQ(cli::Run(args, in, out, err), 1);
         EXPECT_NE(err.str().find("cannot write standard output"), std::string::npos);
     }
+}
+
+// In a shared folder (sticky, writable by all, like /tmp) another user made
+// the key file's and the decrypted file's names first, to read what root
+// writes there.  Both are refused before any input is read or key made, and
+// nothing there changes.
+TEST_F(OutputSafetyTest, AnotherUsersNamesInASharedFolderAreRefusedBeforeAnyWork) {
+    if (const std::string why = test::NoOtherUser(); !why.empty()) GTEST_SKIP() << why;
+    ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
+    std::filesystem::create_directory(Path("shared"));
+    ASSERT_EQ(chmod(Path("shared").c_str(), 01777), 0);
+    const std::string key = Path("shared/root.key"), plain = Path("shared/plain.out"), link = Path("shared/link");
+    const std::string elsewhere = Path("elsewhere");
+    ASSERT_TRUE(test::AsOtherUser([&] {
+        bool made = true;
+        for (const std::string& name : {key, plain}) {
+            const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+            made = made && fd >= 0 && write(fd, "B's", 3) == 3 && close(fd) == 0;
+        }
+        return made && symlink(elsewhere.c_str(), link.c_str()) == 0;
+    }));
+    const std::string foreign =
+        "it belongs to another user, in a shared folder (sticky and writable by others, like /tmp): not replaced, "
+        "so that what is written stays yours\n";
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } rows[] = {
+        {{"keygen", "--seed", "5", "--digits", "3", "3", "--key-file", key},
+         "veltrim-cli: keygen: cannot write '" + key + "': " + foreign},
+        {{"decrypt", "-d", "237", "-n", "667", "-o", plain}, "veltrim-cli: decrypt: cannot write '" + plain + "': " + foreign},
+        {{"encrypt", "-e", "13", "-n", "667", "-o", link},
+         "veltrim-cli: encrypt: cannot write '" + link + "': a symbolic link of another user, in a shared folder "
+         "(sticky and writable by others, like /tmp): not followed, so that what is written cannot be sent elsewhere\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.args[0]);
+        WatchedInput input("574138");
+        const Outcome outcome = RunWith(row.args, input);
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.out, "");  // no key printed either
+        EXPECT_EQ(outcome.err, row.err);
+        EXPECT_FALSE(input.read());
+    }
+    EXPECT_EQ(ReadFile("shared/root.key"), "B's");
+    EXPECT_EQ(ReadFile("shared/plain.out"), "B's");
+    EXPECT_FALSE(std::filesystem::exists(elsewhere));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Path("shared")), {}), 3);
 }
 
 }  // namespace
