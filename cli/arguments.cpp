@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "cli/quote.h"
+
 namespace veltrim::cli {
 namespace {
 
@@ -35,22 +37,22 @@ std::optional<ParsedArguments> ParseArguments(std::span<const std::string> args,
             name = arg.substr(0, equals);
             rule = Find(rules, name);
             if (rule != nullptr && rule->values != 1) {
-                error = "option '" + name + "' does not take '='";
+                error = "option " + Quote(name) + " does not take '='";
                 return std::nullopt;
             }
             if (rule != nullptr) values.push_back(arg.substr(equals + 1));
         }
         if (rule == nullptr) {
-            error = "unknown option '" + arg + "'";
+            error = "unknown option " + Quote(arg);
             return std::nullopt;
         }
         if (parsed.Has(name)) {
-            error = "option '" + name + "' given twice";
+            error = "option " + Quote(name) + " given twice";
             return std::nullopt;
         }
         while (static_cast<int>(values.size()) < rule->values) {
             if (++i == args.size()) {
-                error = "option '" + name + "' needs " + (rule->values == 1 ? "a value" : "two values");
+                error = "option " + Quote(name) + " needs " + (rule->values == 1 ? "a value" : "two values");
                 return std::nullopt;
             }
             values.push_back(args[i]);

@@ -11,6 +11,7 @@
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/files.h"
+#include "cli/quote.h"
 
 namespace veltrim::cli {
 
@@ -125,12 +126,12 @@ int RunCalc(std::span<const std::string> args, const Console& console) {
     const auto* name = std::find_if(std::begin(kOperations), std::end(kOperations),
                                     [&](const OperationName& o) { return o.sign == args[1]; });
     if (name == std::end(kOperations)) {
-        return console.UsageError("unknown operator '" + args[1] + "': use +, -, x, *, / or %");
+        return console.UsageError("unknown operator " + Quote(args[1]) + ": use +, -, x, *, / or %");
     }
     const auto not_digits = [&](int operand) {
         const std::string& arg = args[operand == 1 ? 0 : 2];
         std::string which = operand == 1 ? "the first operand" : "the second operand";
-        if (arg.starts_with('@')) which += " (from '" + arg.substr(1) + "')";
+        if (arg.starts_with('@')) which += " (from " + Quote(arg.substr(1)) + ")";
         return console.Fail(kExitFailure, which + " holds something other than the digits 0-9");
     };
     std::string error;

@@ -16,6 +16,7 @@
 #include "cli/files.h"
 #include "cli/key_files.h"
 #include "cli/progress_line.h"
+#include "cli/quote.h"
 #include "keys/key_file.h"
 
 namespace veltrim::cli {
@@ -79,7 +80,7 @@ std::optional<int> Prepare(std::span<const std::string> args, const Console& con
     std::string error;
     const std::optional<ParsedArguments> parsed = ParseArguments(args, options, error);
     if (!parsed) return console.UsageError(error);
-    if (parsed->operands.size() > 1) return console.UsageError("unexpected argument '" + parsed->operands[1] + "'");
+    if (parsed->operands.size() > 1) return console.UsageError("unexpected argument " + Quote(parsed->operands[1]));
     const bool typed = parsed->Has(exponent) || parsed->Has("-n");
     if (typed && parsed->Has("--key")) {
         return console.UsageError("give the key either as " + std::string(exponent) + " and -n or as --key, not both");

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <utility>
 
+#include "cli/quote.h"
+
 namespace veltrim::cli {
 namespace {
 
@@ -31,7 +33,7 @@ std::string Reason(const std::string& verb, const std::string& name, bool output
 
 std::string Quoted(const std::string& name, bool output) {
     if (name == "-") return output ? "standard output" : "standard input";
-    return "'" + name + "'";
+    return Quote(name);
 }
 
 // ---------------------------------------------------------------- Source

@@ -9,6 +9,7 @@
 #include "cli/files.h"
 #include "cli/key_files.h"
 #include "cli/progress_line.h"
+#include "cli/quote.h"
 #include "clock/system_key_clock.h"
 #include "keys/key_file.h"
 #include "keys/key_pair.h"
@@ -45,7 +46,7 @@ int RunKeygen(std::span<const std::string> args, const Console& console) {
     std::string error;
     const std::optional<ParsedArguments> parsed = ParseArguments(args, kOptions, error);
     if (!parsed) return console.UsageError(error);
-    if (!parsed->operands.empty()) return console.UsageError("unexpected argument '" + parsed->operands[0] + "'");
+    if (!parsed->operands.empty()) return console.UsageError("unexpected argument " + Quote(parsed->operands[0]));
 
     int digits[2] = {kMaxPrimeDigits, kMaxPrimeDigits};
     if (parsed->Has("--digits")) {
@@ -55,7 +56,7 @@ int RunKeygen(std::span<const std::string> args, const Console& console) {
             if (!count) {
                 return console.UsageError("a digit count must be a whole number from " +
                                           std::to_string(kMinPrimeDigits) + " to " +
-                                          std::to_string(kMaxPrimeDigits) + ", not '" + values[i] + "'");
+                                          std::to_string(kMaxPrimeDigits) + ", not " + Quote(values[i]));
             }
             digits[i] = static_cast<int>(*count);
         }

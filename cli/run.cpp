@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cli/commands.h"
+#include "cli/quote.h"
 
 #ifndef VELTRIM_VERSION
 #define VELTRIM_VERSION "unknown"
@@ -43,7 +44,7 @@ void PrintHelp(OutputStream& out) {
 int Console::Fail(int status, std::string_view message) const {
     err << "veltrim-cli: ";
     if (!command.empty()) err << command << ": ";
-    err << message << "\n";
+    err << WithoutControls(message) << "\n";
     err.Flush();
     return status;
 }
@@ -73,8 +74,8 @@ int Run(std::span<const std::string> args, InputStream& in, OutputStream& out, O
     const auto* command = std::find_if(std::begin(kCommands), std::end(kCommands),
                                        [&](const Command& c) { return c.name == first; });
     if (command == std::end(kCommands)) {
-        return console.UsageError(first.starts_with("-") ? "unknown option '" + first + "'"
-                                                         : "unknown command '" + first + "'");
+        return console.UsageError(first.starts_with("-") ? "unknown option " + Quote(first)
+                                                         : "unknown command " + Quote(first));
     }
     console.command = command->name;
     const std::span<const std::string> rest = args.subspan(1);
