@@ -14,12 +14,12 @@ clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-reco
   -I"$root" "$here/decrypt_fuzz.cpp" "$root"/cipher/*.cpp "$root"/arith/*.cpp -o "$out/decrypt_fuzz"
 
 # Seeds: the worked example, a trailing line end, a cut-off record, a wrong
-# key, modulus 0 and a 16-digit key pair.
+# key, a record longer than the modulus and a 16-digit key pair.
 printf '237\n667\n574138' >"$out/corpus/example"
 printf '237\n667\n574138\r\n' >"$out/corpus/line-end"
 printf '237\n667\n57413' >"$out/corpus/cut-off"
 printf '2\n667\n385741' >"$out/corpus/wrong-key"
-printf '1\n0\n3757005' >"$out/corpus/zero-modulus"
+printf '237\n667\n6123438' >"$out/corpus/long-record"
 printf '484347314537389\n3148257660415193\n' >"$out/corpus/key8"
 
 log="$out/fuzz.log"
