@@ -243,11 +243,14 @@ std::optional<OutputFile> OutputFile::Open(const std::string& name, FileModes mo
     }
     if (NamesOpenDescriptor(name)) return direct(O_APPEND);
 
-    // The links first, each where it is, then the file they lead to.
+    // The links first, each where it is (another user's in a shared folder
+    // is refused), then the file they lead to, as the system finds it: the
+    // names of descriptors in /proc lead to pipes and terminals that no
+    // written path names.
     const std::optional<std::string> target = FollowLinks(name, error_number);
     if (!target) return std::nullopt;
     struct stat former {};
-    const bool exists = ::stat(target->c_str(), &former) == 0;
+    const bool exists = ::stat(name.c_str(), &former) == 0;
     if (!exists && errno != ENOENT) {
         error_number = errno;
         return std::nullopt;
@@ -263,7 +266,7 @@ std::optional<OutputFile> OutputFile::Open(const std::string& name, FileModes mo
         }
     }
     if (exists && !S_ISREG(former.st_mode)) return direct(0);
-    if (exists && ::faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) != 0) {
+    if (exists && ::faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) != 0) {
         error_number = errno;
         return std::nullopt;
     }

@@ -221,6 +221,25 @@ TEST_F(OutputFileTest, AFifoIsWrittenDirectlyAndStaysAFifo) {
     EXPECT_EQ(Files(), std::vector<std::string>{"fifo"});
 }
 
+// A link to a descriptor's name in /proc, whose target ("pipe:[N]") is no
+// path: the pipe is found as the system finds it and written directly.
+TEST_F(OutputFileTest, ALinkToAnOpenPipesNameWritesThePipe) {
+    int pipe_ends[2];
+    ASSERT_EQ(pipe(pipe_ends), 0);
+    ASSERT_EQ(symlink(("/proc/self/fd/" + std::to_string(pipe_ends[1])).c_str(), Path("to-pipe").c_str()), 0);
+    int error_number = 0;
+    std::optional<OutputFile> file = OutputFile::Open(Path("to-pipe"), kPrivateFile, error_number);
+    ASSERT_TRUE(file) << error_number;
+    EXPECT_TRUE(file->direct());
+    file->Write("piped");
+    EXPECT_EQ(file->Commit().status, CommitStatus::kDone);
+    char got[8] = {};
+    EXPECT_EQ(read(pipe_ends[0], got, sizeof got), 5);
+    EXPECT_STREQ(got, "piped");
+    close(pipe_ends[0]);
+    close(pipe_ends[1]);
+}
+
 TEST_F(OutputFileTest, DevicesAreWrittenDirectlyAndStayDevices) {
     // A link to the system's null device, and where allowed a null device of
     // the test's own.
