@@ -1,5 +1,6 @@
 #include "ui/page_services.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -44,14 +45,16 @@ int WriteWholeFile(const QString& path, const QByteArray& bytes, fileio::FileMod
 }  // namespace
 
 QString SaveFailedMessage() {
-    return QStringLiteral("選んだファイルに書き込めませんでした。何も保存されていません。");
+    return QCoreApplication::translate("PageServices", "選んだファイルに書き込めませんでした。何も保存されていません。");
 }
 
 PageServices::PageServices(Platform& platform, QWidget& window) : platform_(platform), window_(window) {
     // "All files (*)" is there for a reader who takes "*.*" for names with a dot.
-    open_dialog_.filter = QStringLiteral(
+    open_dialog_.filter = QCoreApplication::translate(
+        "FileDialogs",
         "テキストファイル（*.txt）|*.txt|データファイル（*.dat）|*.dat|All files (*)|*|すべてのファイル（*.*）|*.*");
-    save_dialog_.filter = QStringLiteral(
+    save_dialog_.filter = QCoreApplication::translate(
+        "FileDialogs",
         "テキストファイル（*.txt）|*.txt|データファイル（*.dat）|*.dat|すべてのファイル(*.*)|*.*");
 }
 
@@ -63,11 +66,11 @@ void PageServices::Guard(const std::function<void()>& handler) const {
     } catch (const HandlerError& error) {
         platform_.ShowError(&window_, error.Message());
     } catch (const std::bad_alloc&) {
-        platform_.ShowError(&window_, QStringLiteral("メモリが足りません。"));
+        platform_.ShowError(&window_, QCoreApplication::translate("Errors", "メモリが足りません。"));
     } catch (const std::exception& error) {
         platform_.ShowError(&window_, QString::fromLocal8Bit(error.what()));
     } catch (...) {
-        platform_.ShowError(&window_, QStringLiteral("予期しないエラーが起きました。"));
+        platform_.ShowError(&window_, QCoreApplication::translate("Errors", "予期しないエラーが起きました。"));
     }
 }
 
@@ -98,7 +101,7 @@ void PageServices::SaveWithDialog(const SaveTexts& texts, const QByteArray& cont
     saved_by_.insert(texts.announcement, path);
     const QByteArray bytes = form == FileForm::kText ? InTextForm(content) : content;
     int failure = 0;
-    if (!RunLongWork(QStringLiteral("保存しています。"), WorkUnit::kBytes,
+    if (!RunLongWork(QCoreApplication::translate("PageServices", "保存しています。"), WorkUnit::kBytes,
                      [&](Progress& progress) { failure = WriteWholeFile(path, bytes, modes, progress); })) {
         return;
     }
@@ -107,7 +110,7 @@ void PageServices::SaveWithDialog(const SaveTexts& texts, const QByteArray& cont
         ShowMessage(SaveFailedMessage() + u'\n' + path + u'\n' + reason);
         return;
     }
-    ShowMessage(texts.prefix + path + QStringLiteral("\nに保存されました。"));
+    ShowMessage(texts.prefix + path + QCoreApplication::translate("PageServices", "\nに保存されました。"));
 }
 
 }  // namespace veltrim
