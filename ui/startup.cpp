@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QSettings>
 
+#include <cstdio>
+
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/about_box.h"
@@ -14,7 +16,10 @@ namespace veltrim {
 
 int RunVeltrim(Platform& platform, const std::optional<QString>& language) {
     try {
-        InstallLanguage(language.value_or(SavedLanguage(*OpenSettings())));
+        const QString chosen = language.value_or(SavedLanguage(*OpenSettings()));
+        if (!InstallLanguage(chosen))
+            std::fprintf(stderr, "veltrim: no translation for '%s' in %s; the window stays Japanese\n",
+                         qPrintable(chosen), qPrintable(TranslationFolders().join(QStringLiteral(", "))));
         QApplication::setStyle(QStringLiteral("Fusion"));
         SetUpFonts();
         QApplication::setWindowIcon(VeltrimIcon());
