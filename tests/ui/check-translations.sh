@@ -2,7 +2,10 @@
 # Fails when a translation file of the window is out of step with the code or
 # not finished: lupdate, run on a copy of each ui/translations/*.ts, must
 # leave the copy as it is (no text added to the code or gone from it), and
-# every text must have its translation (none unfinished or empty).
+# every text must have its translation (none unfinished or empty).  Fails as
+# well for a text of the window that bypasses translation: a QStringLiteral in
+# ui/ holding Japanese or two English words, unless it is listed in
+# tests/ui/untranslated-texts.txt.
 #
 #   tests/ui/check-translations.sh [LUPDATE]
 #
@@ -34,4 +37,15 @@ for ts in "${files[@]}"; do
     status=1
   fi
 done
+
+# Words written straight into the window, past tr().
+grep -hoP 'QStringLiteral\("(?:[^"\\]|\\.)*"\)' ui/*.cpp ui/*.h |
+  sed -E 's/^QStringLiteral\("(.*)"\)$/\1/' |
+  grep -P '[^\x00-\x7F]|[A-Za-z]{2,} [A-Za-z]{2,}' | LC_ALL=C sort -u >"$work/literal" || true
+grep -v '^#' tests/ui/untranslated-texts.txt | LC_ALL=C sort -u >"$work/allowed"
+if LC_ALL=C comm -23 "$work/literal" "$work/allowed" | grep . >"$work/bypassing"; then
+  echo "texts of the window that bypass translation (use tr(), or list them in tests/ui/untranslated-texts.txt):" >&2
+  cat "$work/bypassing" >&2
+  status=1
+fi
 exit $status
