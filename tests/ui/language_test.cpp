@@ -13,6 +13,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QTemporaryDir>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -246,11 +247,13 @@ TEST(Language, CommandLineAndSettings) {
     EXPECT_THROW(arg({QStringLiteral("--lang"), QStringLiteral("fr")}), std::invalid_argument);
     EXPECT_THROW(arg({QStringLiteral("--lang")}), std::invalid_argument);
 
-    QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("veltrim-test"),
-                       QStringLiteral("language"));
+    const QTemporaryDir dir;
+    QSettings settings(dir.filePath(QStringLiteral("veltrim.conf")), QSettings::IniFormat);
+    EXPECT_EQ(SavedLanguage(settings), kJapanese);  // nothing chosen yet
+    SaveLanguage(settings, kEnglish);
+    EXPECT_EQ(SavedLanguage(settings), kEnglish);
     settings.setValue(QStringLiteral("language"), QStringLiteral("xx"));  // a value no start could use
     EXPECT_EQ(SavedLanguage(settings), kJapanese);
-    settings.clear();
 
     // Without its translation file the window stays Japanese.
     EXPECT_FALSE(InstallLanguage(kEnglish, {QStringLiteral("/nonexistent")}));
