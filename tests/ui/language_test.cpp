@@ -113,6 +113,8 @@ struct LanguageCase {
     QString how_to_title, how_to_first_line;
 };
 
+void PrintTo(const LanguageCase& lang, std::ostream* os) { *os << lang.language.toStdString(); }
+
 class LanguageTest : public WindowFixture, public ::testing::WithParamInterface<LanguageCase> {};
 class LanguageMessages : public WindowFixture {};
 
