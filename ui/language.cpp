@@ -71,12 +71,15 @@ QStringList TranslationFolders() {
 }
 
 bool InstallLanguage(const QString& language, const QStringList& folders) {
+    // Japanese leaves the locale as the system gives it, as the window always
+    // has; English writes numbers by its own conventions (%L in its texts).
+    static const QLocale system_locale;
     if (Translator()) {
         QCoreApplication::removeTranslator(Translator().get());
         Translator().reset();
     }
     Current() = kJapanese;
-    QLocale::setDefault(DisplayLocale());
+    QLocale::setDefault(system_locale);
     if (language == kJapanese) return true;
     auto translator = std::make_unique<QTranslator>();
     for (const QString& folder : folders) {

@@ -39,9 +39,10 @@ std::unique_ptr<QSettings> OpenSettings();
 QStringList TranslationFolders();
 
 // Makes `language` the application's: for English the translation file from
-// the first of `folders` that holds it, for Japanese none (the texts as they
-// are written).  Numbers then follow the language's conventions.  False when
-// the file is missing: the window then stays Japanese.
+// the first of `folders` that holds it, and its conventions for numbers as
+// the default locale; for Japanese none (the texts as they are written, the
+// system's locale).  False when the file is missing: the window then stays
+// Japanese.
 bool InstallLanguage(const QString& language, const QStringList& folders = TranslationFolders());
 
 // The language installed last; Japanese before any.
