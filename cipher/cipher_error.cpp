@@ -1,52 +1,55 @@
 #include "cipher/cipher_error.h"
 
+#include <initializer_list>
+
 #include "cipher/messages.h"
 
 namespace veltrim {
 namespace {
 
+// `pattern` with %1, %2, ... replaced by the texts of `values` in turn.
+std::string Fill(std::string_view pattern, std::initializer_list<std::string> values) {
+    std::string text;
+    text.reserve(pattern.size() + 32);
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1' &&
+            static_cast<std::size_t>(pattern[i + 1] - '1') < values.size()) {
+            text += values.begin()[pattern[i + 1] - '1'];
+            ++i;
+        } else {
+            text += pattern[i];
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
 // The failing text may be any bytes of a file that is not cipher text; the
 // message keeps printable ASCII and shows every other byte as '?', so that it
 // is always valid text.
-std::string Printable(std::string_view text) {
+std::string PrintableText(std::string_view text) {
     std::string shown;
     shown.reserve(text.size());
     for (char c : text) shown += (c >= 0x20 && c <= 0x7E) ? c : '?';
     return shown;
 }
 
-}  // namespace
+std::string messages::NotAnInteger(std::string_view text) { return Fill(kNotAnIntegerTemplate, {std::string(text)}); }
 
-std::string messages::NotAnInteger(std::string_view text) {
-    std::string message = "'";
-    message += text;
-    message += "' は整数ではありません";
-    return message;
-}
-
-std::string messages::WrongKey(std::uint64_t record) {
-    std::string message = "鍵がこの暗号文と合っていません（";
-    message += std::to_string(record);
-    message += "番目の記録を復号した値が0から255のバイトになりません）。秘密鍵と公開鍵2を確かめてください。";
-    return message;
-}
+std::string messages::WrongKey(std::uint64_t record) { return Fill(kWrongKeyTemplate, {std::to_string(record)}); }
 
 std::string messages::TooManyDigits(std::uint64_t record, std::size_t digits, std::size_t modulus_digits) {
-    std::string message = std::to_string(record);
-    message += "番目の記録は";
-    message += std::to_string(digits);
-    message += "桁で、公開鍵2（";
-    message += std::to_string(modulus_digits);
-    message += "桁）より長い数です。この鍵の暗号文ではありません。公開鍵2を確かめてください。";
-    return message;
+    return Fill(kTooManyDigitsTemplate,
+                {std::to_string(record), std::to_string(digits), std::to_string(modulus_digits)});
 }
 
 CipherError MakeCipherError(CipherProblem problem, std::uint64_t record, std::uint64_t offset, std::string text,
                             std::size_t digits, std::size_t modulus_digits) {
-    CipherError error{problem, record, offset, std::move(text), {}};
+    CipherError error{problem, record, offset, std::move(text), digits, modulus_digits, {}};
     switch (problem) {
         case CipherProblem::kNone: break;
-        case CipherProblem::kNotAnInteger: error.message = messages::NotAnInteger(Printable(error.text)); break;
+        case CipherProblem::kNotAnInteger: error.message = messages::NotAnInteger(PrintableText(error.text)); break;
         case CipherProblem::kTooManyDigits:
             error.message = messages::TooManyDigits(record, digits, modulus_digits);
             break;

@@ -25,6 +25,8 @@ struct CipherError {
     std::uint64_t offset = 0;  // byte offset of that record's length character
     std::string text;          // kNotAnInteger: the text that is not an integer, as it stands;
                                // kWrongKeyNoInteger: the decrypted value, written form
+    std::size_t digits = 0;          // kTooManyDigits: the digit count the record's length character states
+    std::size_t modulus_digits = 0;  // kTooManyDigits: the modulus's digit count
     std::string message;       // the Japanese text the window shows (two lines for kWrongKeyNoInteger)
 
     bool ok() const { return problem == CipherProblem::kNone; }
@@ -34,6 +36,10 @@ struct CipherError {
 // record's length character states and the modulus's.
 CipherError MakeCipherError(CipherProblem problem, std::uint64_t record, std::uint64_t offset,
                             std::string text = {}, std::size_t digits = 0, std::size_t modulus_digits = 0);
+
+// `text` with printable ASCII kept and every other byte shown as '?', as the
+// message of kNotAnInteger quotes it.
+std::string PrintableText(std::string_view text);
 
 // A one-line English description of the problem, for the command line.
 std::string_view EnglishText(CipherProblem problem);

@@ -28,14 +28,19 @@ CipherShape JudgeShape(std::string_view cipher, const CipherKey& key) {
     return CipherShape::kSound;
 }
 
-std::string DecryptionFailureText(const CipherError& error, std::string_view cipher, const CipherKey& key) {
-    if (error.problem != CipherProblem::kNotAnInteger && error.problem != CipherProblem::kCutOff) return error.message;
+std::string_view DecryptionShapeLine(const CipherError& error, std::string_view cipher, const CipherKey& key) {
+    if (error.problem != CipherProblem::kNotAnInteger && error.problem != CipherProblem::kCutOff) return {};
     switch (JudgeShape(cipher, key)) {
-        case CipherShape::kNotCipherText: return std::string(messages::kNotCipherText) + "\n" + error.message;
-        case CipherShape::kExtraBytesAtEnd: return std::string(messages::kExtraBytesAtEnd) + "\n" + error.message;
+        case CipherShape::kNotCipherText: return messages::kNotCipherText;
+        case CipherShape::kExtraBytesAtEnd: return messages::kExtraBytesAtEnd;
         case CipherShape::kSound: break;
     }
-    return error.message;
+    return {};
+}
+
+std::string DecryptionFailureText(const CipherError& error, std::string_view cipher, const CipherKey& key) {
+    const std::string_view first = DecryptionShapeLine(error, cipher, key);
+    return first.empty() ? error.message : std::string(first) + "\n" + error.message;
 }
 
 }  // namespace veltrim

@@ -23,6 +23,12 @@ enum class CipherShape {
 
 CipherShape JudgeShape(std::string_view cipher, const CipherKey& key);
 
+// The line that goes first in the window's text for a decryption of the whole
+// `cipher` that failed with `error`: for a failure on a record's form, what the
+// file looks like (messages::kNotCipherText or kExtraBytesAtEnd); otherwise
+// empty.
+std::string_view DecryptionShapeLine(const CipherError& error, std::string_view cipher, const CipherKey& key);
+
 // The window's text for a decryption of the whole `cipher` that failed with
 // `error`.  A failure on a record's form gets a first line that says what the
 // file looks like: not cipher text at all, or cipher text with bytes added at

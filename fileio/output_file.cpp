@@ -203,19 +203,14 @@ std::string TemporaryName(const std::string& target, unsigned long long number, 
     return slash == std::string::npos ? hidden : target.substr(0, slash + 1) + hidden;
 }
 
-std::string ErrorText(int error_number, Language language) {
-    const bool japanese = language == Language::kJapanese;
+std::string ErrorText(int error_number) {
     switch (error_number) {
         case kForeignFileInSharedFolder:
-            return japanese ? "他のユーザーのファイルが、誰でも書き込める共有フォルダー（/tmp など）にあります。"
-                              "書いた内容をその人に読まれたり持たれたりしないよう、置き換えません。"
-                            : "it belongs to another user, in a shared folder (sticky and writable by others, "
-                              "like /tmp): not replaced, so that what is written stays yours";
+            return "it belongs to another user, in a shared folder (sticky and writable by others, "
+                   "like /tmp): not replaced, so that what is written stays yours";
         case kForeignLinkInSharedFolder:
-            return japanese ? "他のユーザーのシンボリックリンクが、誰でも書き込める共有フォルダー（/tmp など）にあります。"
-                              "書いた内容を別の場所へ送られないよう、たどりません。"
-                            : "a symbolic link of another user, in a shared folder (sticky and writable by others, "
-                              "like /tmp): not followed, so that what is written cannot be sent elsewhere";
+            return "a symbolic link of another user, in a shared folder (sticky and writable by others, "
+                   "like /tmp): not followed, so that what is written cannot be sent elsewhere";
         default: return std::strerror(error_number);
     }
 }

@@ -64,12 +64,10 @@ inline constexpr FileModes kOwnerOnlyFile{0600, 0600, true};
 inline constexpr int kForeignFileInSharedFolder = 0x10001;  // another user's file in a shared folder
 inline constexpr int kForeignLinkInSharedFolder = 0x10002;  // another user's symbolic link in a shared folder
 
-enum class Language { kEnglish, kJapanese };
-
 // What an error number of Open or Commit means: the system's text for an
-// errno, or the sentence for one of Open's own reasons (in Japanese for the
-// window).
-std::string ErrorText(int error_number, Language language = Language::kEnglish);
+// errno, or the sentence for one of Open's own reasons.  The window words
+// Open's own reasons in its own language.
+std::string ErrorText(int error_number);
 
 // The system calls at the moments where a stop or a failure matters, so
 // that tests can act exactly there.

@@ -12,7 +12,8 @@
 # (tests/cipher/fuzz/run-fuzz.sh).
 set -euo pipefail
 
-build=(cmake ninja-build g++ ccache libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev)
+build=(cmake ninja-build g++ ccache libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev
+  qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools)  # the last three: Qt's translation tools
 # The window's faces: the Japanese one, and Symbola for the pictures the
 # Japanese faces lack; the window tests check that both are the ones used.
 font=(fonts-ipafont-gothic fonts-symbola)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Renders the window's pages, the how-to window, a message box and the About
-# box to PNG files in docs/, on a virtual X display (Xvfb), as a person's
+# box to PNG files in docs/, and the same in English in docs/en/, on a virtual X display (Xvfb), as a person's
 # screen shows them.  Builds what it needs first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,4 +12,5 @@ cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}"
 cmake --build build/release --target veltrim-screenshots -j "$(nproc)"
 
 xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb build/release/tools/veltrim-screenshots docs
-ls -1 docs/*.png
+xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb build/release/tools/veltrim-screenshots --lang en docs/en
+ls -1 docs/*.png docs/en/*.png

@@ -3,7 +3,7 @@
 // for the README: also the 256 byte values decrypted, a product of a million
 // digits and a larger window.
 // Dialogs are answered by script, so it runs unattended (under Xvfb, see
-// scripts/screenshots.sh).
+// scripts/screenshots.sh).  `--lang en` renders the window in English.
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -27,6 +27,7 @@
 #include "ui/cipher_pages.h"
 #include "ui/key_page.h"
 #include "ui/controls.h"
+#include "ui/language.h"
 
 namespace veltrim {
 namespace {
@@ -65,7 +66,10 @@ bool RunExchange(TForm1& form, ScriptedPlatform& platform, const QDir& work) {
     const QString letter = work.filePath(QStringLiteral("letter.txt"));
     QFile file(letter);
     if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write(QStringLiteral("こんにちは。\n鍵を作って、このファイルを暗号化しました。\nVeltrim\n").toUtf8());
+    const QString text = CurrentLanguage() == kEnglish
+                             ? QStringLiteral("Hello,\nI made a key and encrypted this file with it.\nVeltrim\n")
+                             : QStringLiteral("こんにちは。\n鍵を作って、このファイルを暗号化しました。\nVeltrim\n");
+    file.write(text.toUtf8());
     file.close();
 
     EncryptPage& enc = *form.TabSheet2;
@@ -167,7 +171,7 @@ int Run(const QDir& folder) {
     ok = Save(form2, folder, "how-to.png") && ok;
     form2.hide();
 
-    QMessageBox box(QMessageBox::NoIcon, ApplicationTitle(), QStringLiteral("さよ～な～ら～"), QMessageBox::Ok, &form);
+    QMessageBox box(QMessageBox::NoIcon, ApplicationTitle(), TForm1::tr("さよ～な～ら～"), QMessageBox::Ok, &form);
     box.show();
     ok = Save(box, folder, "message-box.png") && ok;
     box.hide();
@@ -183,13 +187,18 @@ int Run(const QDir& folder) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: veltrim-screenshots FOLDER\n");
+    const bool english = argc == 4 && std::string(argv[1]) == "--lang" && std::string(argv[2]) == "en";
+    if (argc != 2 && !english) {
+        std::fprintf(stderr, "usage: veltrim-screenshots [--lang en] FOLDER\n");
         return 2;
+    }
+    if (english && !veltrim::InstallLanguage(veltrim::kEnglish, {QStringLiteral(VELTRIM_QM_DIR)})) {
+        std::fprintf(stderr, "no English translation in %s\n", VELTRIM_QM_DIR);
+        return 1;
     }
     QApplication::setStyle(QStringLiteral("Fusion"));
     veltrim::SetUpFonts();
-    const QDir folder(QString::fromLocal8Bit(argv[1]));
+    const QDir folder(QString::fromLocal8Bit(argv[argc - 1]));
     if (!folder.exists() && !QDir().mkpath(folder.path())) return 1;
     return veltrim::Run(folder);
 }

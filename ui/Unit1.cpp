@@ -1,17 +1,20 @@
 #include "ui/Unit1.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QTabBar>
 #include <QTabWidget>
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "ui/Unit2.h"
@@ -21,6 +24,7 @@
 #include "ui/cipher_pages.h"
 #include "ui/controls.h"
 #include "ui/key_page.h"
+#include "ui/language.h"
 
 namespace veltrim {
 namespace {
@@ -51,7 +55,7 @@ TForm1::TForm1(Platform& platform) : platform_(platform), services_(platform, *t
 TForm1::~TForm1() = default;
 
 void TForm1::CreateMenu() {
-    File1 = menuBar()->addMenu(QStringLiteral("&File"));
+    File1 = menuBar()->addMenu(tr("&File"));
     File1->setObjectName(QStringLiteral("File1"));
     const auto add_save = [this](const char* name, const QString& text, void (TForm1::*handler)()) {
         QAction* action = File1->addAction(text);
@@ -59,28 +63,46 @@ void TForm1::CreateMenu() {
         connect(action, &QAction::triggered, this, [this, handler] { Guard(handler); });
         return action;
     };
-    SaveKey1 = add_save("SaveKey1", QStringLiteral("Save key file…"), &TForm1::SaveKey1Click);
-    SaveCipher1 = add_save("SaveCipher1", QStringLiteral("Save cipher text…"), &TForm1::SaveCipher1Click);
-    SaveDecrypted1 = add_save("SaveDecrypted1", QStringLiteral("Save decrypted file…"), &TForm1::SaveDecrypted1Click);
+    SaveKey1 = add_save("SaveKey1", tr("Save key file…"), &TForm1::SaveKey1Click);
+    SaveCipher1 = add_save("SaveCipher1", tr("Save cipher text…"), &TForm1::SaveCipher1Click);
+    SaveDecrypted1 = add_save("SaveDecrypted1", tr("Save decrypted file…"), &TForm1::SaveDecrypted1Click);
     File1->addSeparator();
     connect(File1, &QMenu::aboutToShow, this, &TForm1::UpdateSaveActions);
-    N1 = File1->addAction(QStringLiteral("&End"));
+    N1 = File1->addAction(tr("&End"));
     N1->setObjectName(QStringLiteral("N1"));
     connect(N1, &QAction::triggered, this, [this] { Guard(&TForm1::N1Click); });
 
-    QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
+    QMenu* tools = menuBar()->addMenu(tr("&Tools"));
     tools->setObjectName(QStringLiteral("Tools1"));
-    QAction* break_key = tools->addAction(QStringLiteral("&Break a public key…"));
+    QAction* break_key = tools->addAction(tr("&Break a public key…"));
     break_key->setObjectName(QStringLiteral("BreakKey1"));
     connect(break_key, &QAction::triggered, this, [this] { Guard(&TForm1::BreakKey1Click); });
 
-    Help1 = menuBar()->addMenu(QStringLiteral("&Help"));
+    // The language menu reads "言語" as well, and each language is named in
+    // itself, so that a reader of either finds the one they read.
+    QMenu* view = menuBar()->addMenu(tr("&View"));
+    view->setObjectName(QStringLiteral("View1"));
+    QMenu* languages = view->addMenu(QStringLiteral("&Language / 言語"));
+    languages->setObjectName(QStringLiteral("Language1"));
+    auto* language_group = new QActionGroup(languages);
+    const std::pair<QString, QString> names[] = {{kJapanese, QStringLiteral("日本語")},
+                                                 {kEnglish, QStringLiteral("English")}};
+    for (const auto& [code, name] : names) {
+        QAction* item = languages->addAction(name);
+        item->setObjectName(QStringLiteral("Language_") + code);
+        item->setCheckable(true);
+        item->setChecked(code == CurrentLanguage());
+        language_group->addAction(item);
+        connect(item, &QAction::triggered, this, [this, code] { ChooseLanguage(code); });
+    }
+
+    Help1 = menuBar()->addMenu(tr("&Help"));
     Help1->setObjectName(QStringLiteral("Help1"));
-    Tutorial1 = Help1->addAction(QStringLiteral("&How to use"));
+    Tutorial1 = Help1->addAction(tr("&How to use"));
     Tutorial1->setObjectName(QStringLiteral("Tutorial1"));
     Tutorial1->setShortcut(QKeySequence(Qt::Key_F1));
     connect(Tutorial1, &QAction::triggered, this, [this] { Guard(&TForm1::Tutorial1Click); });
-    About1 = Help1->addAction(QStringLiteral("&About Veltrim"));
+    About1 = Help1->addAction(tr("&About Veltrim"));
     About1->setObjectName(QStringLiteral("About1"));
     connect(About1, &QAction::triggered, this, [this] { Guard(&TForm1::About1Click); });
 }
@@ -106,10 +128,10 @@ void TForm1::CreatePages() {
     TabSheet2 = new EncryptPage(services_);
     TabSheet3 = new DecryptPage(services_);
     TabSheet4 = new CalcPage(services_);
-    TPageControl->addTab(TabSheet1, QStringLiteral("Key creation"));
-    TPageControl->addTab(TabSheet2, QStringLiteral("Encryption"));
-    TPageControl->addTab(TabSheet3, QStringLiteral("Decryption"));
-    TPageControl->addTab(TabSheet4, QStringLiteral("Multiple Precision Number"));
+    TPageControl->addTab(TabSheet1, tr("Key creation"));
+    TPageControl->addTab(TabSheet2, tr("Encryption"));
+    TPageControl->addTab(TabSheet3, tr("Decryption"));
+    TPageControl->addTab(TabSheet4, tr("Multiple Precision Number"));
     for (int i = 0; i < TPageControl->count(); ++i)
         TPageControl->tabBar()->setTabTextColor(i, ReadableOn(colors::kGradientActiveCaption, kButtonFaceShade));
     TPageControl->setCurrentIndex(0);
@@ -161,7 +183,7 @@ void TForm1::Guard(void (TForm1::*handler)()) {
 }
 
 void TForm1::N1Click() {
-    platform_.ShowMessage(this, QStringLiteral("さよ～な～ら～"));
+    platform_.ShowMessage(this, tr("さよ～な～ら～"));
     QCoreApplication::exit(1);
 }
 
@@ -173,7 +195,7 @@ void TForm1::UseKeyClick() {
     if (!TabSheet1->Key()) return;
     TabSheet2->UseKey(*TabSheet1->Key());
     TabSheet3->UseKey(*TabSheet1->Key());
-    platform_.ShowMessage(this, QStringLiteral("この鍵を暗号化と復号化のページに入力しました。"));
+    platform_.ShowMessage(this, tr("この鍵を暗号化と復号化のページに入力しました。"));
 }
 
 void TForm1::SaveKey1Click() { TabSheet1->SaveKeyFile(); }
@@ -185,6 +207,15 @@ void TForm1::BreakKey1Click() { ShowBreakKeyDialog(services_, *this); }
 void TForm1::About1Click() {
     const std::unique_ptr<QMessageBox> box(NewAboutBox(this));
     platform_.ShowModal(*box);
+}
+
+void TForm1::ChooseLanguage(const QString& language) {
+    SaveLanguage(*OpenSettings(), language);
+    if (language == CurrentLanguage()) return;
+    // Said in the language chosen, which the reader reads.
+    platform_.ShowMessage(this, language == kEnglish
+                                    ? QStringLiteral("Veltrim will show its texts in English from its next start.")
+                                    : QStringLiteral("次に起動したときから、日本語で表示します。"));
 }
 
 void TForm1::Button1Click() { TabSheet1->Button1Click(); }

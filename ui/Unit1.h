@@ -10,6 +10,7 @@
 // error box, so no exception ever reaches Qt's event loop.
 #pragma once
 
+#include <QCoreApplication>
 #include <QMainWindow>
 
 #include <vector>
@@ -30,6 +31,8 @@ class KeyPage;
 class TForm2;
 
 class TForm1 : public QMainWindow {
+    Q_DECLARE_TR_FUNCTIONS(TForm1)
+
 public:
     explicit TForm1(Platform& platform);
     ~TForm1() override;
@@ -61,6 +64,8 @@ public:
     void SaveDecrypted1Click();
     void BreakKey1Click();
     void About1Click();
+    // View -> Language: keeps the choice for the next start.
+    void ChooseLanguage(const QString& language);
     // The pages' handlers, forwarded to the page that owns the button.
     void Button1Click();
     void Button2Click();

@@ -8,28 +8,28 @@ namespace veltrim {
 
 QStringList HowToLines() {
     return {
-        QStringLiteral("☆大注意事項☆"),
-        QStringLiteral("暗号化するときと、復号化するときに使う鍵は絶対に同じ数じゃないと"),
-        QStringLiteral("きちんと復号化されません！！！！！！"),
+        TForm2::tr("☆大注意事項☆"),
+        TForm2::tr("暗号化するときと、復号化するときに使う鍵は絶対に同じ数じゃないと"),
+        TForm2::tr("きちんと復号化されません！！！！！！"),
         QStringLiteral(""),
-        QStringLiteral("◆鍵作成手順◆（暗号化したファイルをもらう側）"),
-        QStringLiteral("１．鍵作成ボタンを押す。"),
-        QStringLiteral("２．相手に公開鍵1と公開鍵2を教える（相手とファイルを暗号化して交換する時）。"),
-        QStringLiteral(""),
-        QStringLiteral(""),
-        QStringLiteral("◆暗号化手順◆（暗号化する側）"),
-        QStringLiteral("１．まず、暗号化したいファイルを開きます。"),
-        QStringLiteral("２．公開鍵１、公開鍵２を入力します。（送られてきた鍵）"),
-        QStringLiteral("２．そして暗号化します。"),
+        TForm2::tr("◆鍵作成手順◆（暗号化したファイルをもらう側）"),
+        TForm2::tr("１．鍵作成ボタンを押す。"),
+        TForm2::tr("２．相手に公開鍵1と公開鍵2を教える（相手とファイルを暗号化して交換する時）。"),
         QStringLiteral(""),
         QStringLiteral(""),
-        QStringLiteral("◆復号化手順◆（暗号化したファイルをもらう側）"),
-        QStringLiteral("１．復号化したいファイルを開きます。"),
-        QStringLiteral("２．鍵作成で生成された秘密鍵と公開鍵2を入力します。"),
-        QStringLiteral("３．復号化ボタンを押し復号化します。"),
+        TForm2::tr("◆暗号化手順◆（暗号化する側）"),
+        TForm2::tr("１．まず、暗号化したいファイルを開きます。"),
+        TForm2::tr("２．公開鍵１、公開鍵２を入力します。（送られてきた鍵）"),
+        TForm2::tr("２．そして暗号化します。"),
         QStringLiteral(""),
         QStringLiteral(""),
-        QStringLiteral(" ☆☆☆このソフトをお互いがもっていれば、ファイル暗号化に活用できます！！"),
+        TForm2::tr("◆復号化手順◆（暗号化したファイルをもらう側）"),
+        TForm2::tr("１．復号化したいファイルを開きます。"),
+        TForm2::tr("２．鍵作成で生成された秘密鍵と公開鍵2を入力します。"),
+        TForm2::tr("３．復号化ボタンを押し復号化します。"),
+        QStringLiteral(""),
+        QStringLiteral(""),
+        TForm2::tr(" ☆☆☆このソフトをお互いがもっていれば、ファイル暗号化に活用できます！！"),
         QStringLiteral(" "),
         QStringLiteral(" "),
     };
@@ -37,7 +37,7 @@ QStringList HowToLines() {
 
 TForm2::TForm2() {
     setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("使い方"));
+    setWindowTitle(tr("使い方"));
     setFont(WindowFont(12));
     SetColor(*this, QPalette::Window, colors::kBtnFace);
     // 661 x 605 with the frame; the client area is what a usual frame leaves.

@@ -1,5 +1,6 @@
 #include "ui/about_box.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 
 #ifndef VELTRIM_VERSION
@@ -11,7 +12,8 @@ namespace veltrim {
 QString VersionText() { return QStringLiteral(VELTRIM_VERSION); }
 
 QString AboutText() {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+               "AboutBox",
                "<p><b>Veltrim %1</b></p>"
                "<p>Creates key pairs of the RSA kind, encrypts and decrypts files byte by byte, and "
                "calculates with whole numbers of any length, all on decimal digit strings of its own.</p>"
@@ -26,7 +28,7 @@ QString AboutText() {
 QMessageBox* NewAboutBox(QWidget* parent) {
     auto* box = new QMessageBox(parent);
     box->setObjectName(QStringLiteral("AboutBox"));
-    box->setWindowTitle(QStringLiteral("About Veltrim"));
+    box->setWindowTitle(QCoreApplication::translate("AboutBox", "About Veltrim"));
     box->setTextFormat(Qt::RichText);
     box->setText(AboutText());
     box->setIconPixmap(VeltrimIcon().pixmap(64, 64));

@@ -27,15 +27,15 @@ QString Written(const DigitString& stored) { return QString::fromStdString(Rever
 QString RefusalMessage(factor::RecoveryStatus status) {
     switch (status) {
         case factor::RecoveryStatus::kNotNumber:
-            return QStringLiteral("公開鍵1と公開鍵2には、半角の数字（0～9）だけを入力してください。");
+            return BreakKeyDialog::tr("公開鍵1と公開鍵2には、半角の数字（0～9）だけを入力してください。");
         case factor::RecoveryStatus::kTooLarge:
-            return QStringLiteral("破れる公開鍵は100桁までです。");
+            return BreakKeyDialog::tr("破れる公開鍵は100桁までです。");
         case factor::RecoveryStatus::kNotTwoPrimes:
-            return QStringLiteral("公開鍵2は二つの異なる素数の積ではありません。");
+            return BreakKeyDialog::tr("公開鍵2は二つの異なる素数の積ではありません。");
         case factor::RecoveryStatus::kNotInvertible:
-            return QStringLiteral("公開鍵1と(p-1)(q-1)に公約数があるので、秘密鍵はありません。");
+            return BreakKeyDialog::tr("公開鍵1と(p-1)(q-1)に公約数があるので、秘密鍵はありません。");
         default:
-            return QStringLiteral("予期しないエラーが起きました。");
+            return QCoreApplication::translate("Errors", "予期しないエラーが起きました。");
     }
 }
 
@@ -44,27 +44,27 @@ QString RefusalMessage(factor::RecoveryStatus status) {
 BreakKeyDialog::BreakKeyDialog(PageServices& services, TForm1& form)
     : QDialog(&form), services_(services), form_(form) {
     setObjectName(QStringLiteral("BreakKeyDialog"));
-    setWindowTitle(QStringLiteral("Break a public key"));
+    setWindowTitle(tr("Break a public key"));
     setFixedSize(465, 330);
-    MakeLabel(this, "BreakLabel1", 16, 20, QStringLiteral("Public key 1"));
+    MakeLabel(this, "BreakLabel1", 16, 20, tr("Public key 1"));
     PublicKey1 = MakeEdit(this, "PublicKey1", 104, 18, 337, 20);
-    MakeLabel(this, "BreakLabel2", 16, 48, QStringLiteral("Public key 2"));
+    MakeLabel(this, "BreakLabel2", 16, 48, tr("Public key 2"));
     PublicKey2 = MakeEdit(this, "PublicKey2", 104, 46, 337, 20);
-    Break = MakeButton(this, "Break", 168, 80, 129, 25, QStringLiteral("Break"));
+    Break = MakeButton(this, "Break", 168, 80, 129, 25, tr("Break"));
     Break->setFont(WindowFont(16, true));
-    MakeLabel(this, "BreakLabel3", 16, 124, QStringLiteral("Prime number 1"));
+    MakeLabel(this, "BreakLabel3", 16, 124, tr("Prime number 1"));
     Prime1 = MakeEdit(this, "Prime1", 104, 122, 337, 20);
-    MakeLabel(this, "BreakLabel4", 16, 152, QStringLiteral("Prime number 2"));
+    MakeLabel(this, "BreakLabel4", 16, 152, tr("Prime number 2"));
     Prime2 = MakeEdit(this, "Prime2", 104, 150, 337, 20);
-    MakeLabel(this, "BreakLabel5", 16, 180, QStringLiteral("Private key"));
+    MakeLabel(this, "BreakLabel5", 16, 180, tr("Private key"));
     PrivateKey = MakeEdit(this, "PrivateKey", 104, 178, 337, 20);
     PrivateKeyBits = MakeLabel(this, "PrivateKeyBits", 104, 202, QString());
     SetColor(*PrivateKeyBits, QPalette::WindowText, colors::kRed);
-    MakeLabel(this, "BreakLabel6", 16, 232, QStringLiteral("Time"));
+    MakeLabel(this, "BreakLabel6", 16, 232, tr("Time"));
     Seconds = MakeEdit(this, "Seconds", 104, 230, 81, 20);
-    MakeLabel(this, "BreakLabel7", 192, 232, QStringLiteral("seconds"));
+    MakeLabel(this, "BreakLabel7", 192, 232, tr("seconds"));
     UseForDecryption = MakeButton(this, "UseForDecryption", 128, 276, 209, 25,
-                                  QStringLiteral("Use on the Decryption page"));
+                                  tr("Use on the Decryption page"));
     UseForDecryption->setEnabled(false);
 
     auto guarded = [this](void (BreakKeyDialog::*handler)()) {
@@ -72,7 +72,7 @@ BreakKeyDialog::BreakKeyDialog(PageServices& services, TForm1& form)
             try {
                 (this->*handler)();
             } catch (const std::bad_alloc&) {
-                services_.platform().ShowError(this, QStringLiteral("メモリが足りません。"));
+                services_.platform().ShowError(this, QCoreApplication::translate("Errors", "メモリが足りません。"));
             } catch (const std::exception& error) {
                 services_.platform().ShowError(this, QString::fromLocal8Bit(error.what()));
             }
@@ -91,7 +91,7 @@ void BreakKeyDialog::BreakClick() {
     }
     factor::KeyRecovery recovery;
     const auto start = services_.platform().SteadyNow();
-    const bool finished = services_.RunLongWork(QStringLiteral("公開鍵を破っています。"), WorkUnit::kNone,
+    const bool finished = services_.RunLongWork(tr("公開鍵を破っています。"), WorkUnit::kNone,
                                                 [&](Progress& progress) {
                                                     factor::FactorOptions options;
                                                     options.progress = &progress;
@@ -106,7 +106,7 @@ void BreakKeyDialog::BreakClick() {
     Prime1->setText(Written(recovery.p));
     Prime2->setText(Written(recovery.q));
     PrivateKey->setText(Written(recovery.d));
-    SetCaption(*PrivateKeyBits, QString::number(recovery.d_bits) + QStringLiteral("bits"));
+    SetCaption(*PrivateKeyBits, tr("%1bits").arg(recovery.d_bits));
     const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(end - start);
     Seconds->setText(FloatToStr(static_cast<double>(elapsed.count()) / 1000.0));
     UseForDecryption->setEnabled(true);

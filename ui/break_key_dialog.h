@@ -3,6 +3,7 @@
 // it took; the key found can be put on the decryption page.
 #pragma once
 
+#include <QCoreApplication>
 #include <QDialog>
 
 class QLabel;
@@ -15,6 +16,8 @@ class PageServices;
 class TForm1;
 
 class BreakKeyDialog : public QDialog {
+    Q_DECLARE_TR_FUNCTIONS(BreakKeyDialog)
+
 public:
     // Messages, errors and the long work go through `services`; the key
     // found goes to `form`'s decryption page.

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <limits>
 
 #include "arith/calculator.h"
 #include "ui/controls.h"
@@ -50,7 +51,7 @@ QPushButton* MakeEquals(QWidget* parent, const char* name, int x, int y) {
 QLabel* MakeCountLabel(QWidget* parent, const char* name, int right, int y) {
     QLabel* label = MakeCalcLabel(parent, name, right, y);
     const QFontMetrics metrics = label->fontMetrics();
-    const int width = metrics.horizontalAdvance(QStringLiteral("1000000000 figures")) + 4;
+    const int width = metrics.horizontalAdvance(FiguresText(1000000000)) + 4;
     label->setGeometry(right - width, y, width, metrics.height());
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return label;
@@ -76,14 +77,16 @@ QPlainTextEdit* MakeNumberBox(QWidget* parent, const char* name, int x, int y, i
 QString RefusalMessage(const CalcGroup& group, const CalcOutcome& outcome) {
     switch (outcome.error) {
         case CalcError::kNotDigits:
-            return QStringLiteral("「%1」の%2の欄には、半角の数字（0～9）だけを入力してください。")
-                .arg(group.group->title(), outcome.refused_operand == 1 ? QStringLiteral("上") : QStringLiteral("下"));
+            return (outcome.refused_operand == 1
+                        ? CalcPage::tr("「%1」の上の欄には、半角の数字（0～9）だけを入力してください。")
+                        : CalcPage::tr("「%1」の下の欄には、半角の数字（0～9）だけを入力してください。"))
+                .arg(group.group->title());
         case CalcError::kNoDivisor:
-            return QStringLiteral("「%1」の下の欄に、割る数を入力してください。").arg(group.group->title());
+            return CalcPage::tr("「%1」の下の欄に、割る数を入力してください。").arg(group.group->title());
         case CalcError::kDivisionByZero:
-            return QStringLiteral("0で割ることはできません。");
+            return CalcPage::tr("0で割ることはできません。");
         case CalcError::kOutOfRange:
-            return QStringLiteral("「%1」の上の欄に、引かれる数を入力してください。").arg(group.group->title());
+            return CalcPage::tr("「%1」の上の欄に、引かれる数を入力してください。").arg(group.group->title());
         default:
             return {};
     }
@@ -100,7 +103,7 @@ void RunGroup(PageServices& services, CalcOperation operation, const CalcGroup& 
 
     CalcOutcome outcome;
     const bool done = services.RunLongWork(
-        QStringLiteral("計算しています。"), WorkUnit::kNone, [&outcome, operation, &a, &b](Progress& progress) {
+        CalcPage::tr("計算しています。"), WorkUnit::kNone, [&outcome, operation, &a, &b](Progress& progress) {
             // Asked between the pieces of the work: a cancel stops it within
             // a fraction of a second.
             const arith::StopCheck stop = [&progress] { return !progress.Report(0, 0); };
@@ -141,7 +144,7 @@ CalcPage::CalcPage(PageServices& services) : services_(services) {
     const auto make_small = [this](const TwoRowIds& ids, QGroupBox*& box, QPlainTextEdit*& a, QLabel*& a_count,
                                    QLabel*& sign, QLabel*& b_count, QPlainTextEdit*& b, QPushButton*& button,
                                    QLabel*& r_count, QPlainTextEdit*& r) {
-        box = MakeCalcGroup(this, ids.box, ids.y, 145, QString::fromUtf8(ids.title));
+        box = MakeCalcGroup(this, ids.box, ids.y, 145, tr(ids.title));
         a = MakeNumberBox(box, ids.a, 8, 24, 169, 49);
         a_count = MakeCountLabel(box, ids.a_count, 177, 8);
         sign = MakeCalcLabel(box, ids.sign_name, 72, 72, QString::fromUtf8(ids.sign));
@@ -154,14 +157,14 @@ CalcPage::CalcPage(PageServices& services) : services_(services) {
         Anchor(*r_count, {1, 0, 0, 0});
         Anchor(*r, {0, 0, 1, 1});
     };
-    make_small({"GroupBox9", "Sum", "Memo1", "Label17", "Label2", "＋", "Label19", "Memo2", "Button6", "Label21",
-                "Memo3", 0, 64},
+    make_small({"GroupBox9", QT_TRANSLATE_NOOP("CalcPage", "Sum"), "Memo1", "Label17", "Label2", "＋", "Label19",
+                "Memo2", "Button6", "Label21", "Memo3", 0, 64},
                GroupBox9, Memo1, Label17, Label2, Label19, Memo2, Button6, Label21, Memo3);
-    make_small({"GroupBox10", "Subtract", "Memo4", "Label23", "Label18", "－", "Label26", "Memo5", "Button7",
-                "Label27", "Memo6", 144, 56},
+    make_small({"GroupBox10", QT_TRANSLATE_NOOP("CalcPage", "Subtract"), "Memo4", "Label23", "Label18", "－",
+                "Label26", "Memo5", "Button7", "Label27", "Memo6", 144, 56},
                GroupBox10, Memo4, Label23, Label18, Label26, Memo5, Button7, Label27, Memo6);
 
-    GroupBox11 = MakeCalcGroup(this, "GroupBox11", 288, 169, QStringLiteral("Multi"));
+    GroupBox11 = MakeCalcGroup(this, "GroupBox11", 288, 169, tr("Multi"));
     Memo7 = MakeNumberBox(GroupBox11, "Memo7", 8, 24, 169, 65);
     Label28 = MakeCountLabel(GroupBox11, "Label28", 177, 8);
     Label20 = MakeCalcLabel(GroupBox11, "Label20", 72, 88, QStringLiteral("×"));
@@ -174,7 +177,7 @@ CalcPage::CalcPage(PageServices& services) : services_(services) {
     Anchor(*Label30, {1, 0, 0, 0});
     Anchor(*Memo9, {0, 0, 1, 1});
 
-    GroupBox12 = MakeCalcGroup(this, "GroupBox12", 456, 169, QStringLiteral("Divide"));
+    GroupBox12 = MakeCalcGroup(this, "GroupBox12", 456, 169, tr("Divide"));
     Memo10 = MakeNumberBox(GroupBox12, "Memo10", 8, 24, 169, 65);
     Label31 = MakeCountLabel(GroupBox12, "Label31", 177, 8);
     Label22 = MakeCalcLabel(GroupBox12, "Label22", 72, 88, QStringLiteral("÷"));
@@ -185,9 +188,9 @@ CalcPage::CalcPage(PageServices& services) : services_(services) {
     Label33 = MakeCountLabel(GroupBox12, "Label33", 481, 8);
     Memo12 = MakeNumberBox(GroupBox12, "Memo12", 216, 24, 265, 65);
     Label24 = MakeCalcLabel(GroupBox12, "Label24", 216, 8, {}, colors::kBtnText);
-    SetCaption(*Label24, QStringLiteral("Quotient"));
+    SetCaption(*Label24, tr("Quotient"));
     Label25 = MakeCalcLabel(GroupBox12, "Label25", 216, 88, {}, colors::kBtnText);
-    SetCaption(*Label25, QStringLiteral("Remainder"));
+    SetCaption(*Label25, tr("Remainder"));
     Label34 = MakeCountLabel(GroupBox12, "Label34", 481, 88);
     Memo13 = MakeNumberBox(GroupBox12, "Memo13", 216, 104, 265, 57);
     // Quotient and remainder share the room the group gains.
@@ -214,7 +217,13 @@ std::string ReadOperand(const QPlainTextEdit& box) {
 
 void ShowFigures(QLabel& label, const std::string& number) {
     const std::size_t count = number.size() - (number.starts_with('-') ? 1 : 0);
-    label.setText(QStringLiteral("%1 figures").arg(count));  // the label is sized for any count
+    label.setText(FiguresText(count));  // the label is sized for any count
+}
+
+QString FiguresText(std::size_t count) {
+    // Counted forms need an int; a count beyond it keeps the one form.
+    if (count > std::size_t(std::numeric_limits<int>::max())) return CalcPage::tr("%1 figures").arg(count);
+    return CalcPage::tr("%n figures", nullptr, int(count));
 }
 
 void CalcPage::Button6Click() {

@@ -4,8 +4,10 @@
 // handlers.
 #pragma once
 
+#include <QCoreApplication>
 #include <QWidget>
 
+#include <cstddef>
 #include <string>
 
 class QGroupBox;
@@ -18,6 +20,8 @@ namespace veltrim {
 class PageServices;
 
 class CalcPage : public QWidget {
+    Q_DECLARE_TR_FUNCTIONS(CalcPage)
+
 public:
     explicit CalcPage(PageServices& services);
 
@@ -61,5 +65,8 @@ std::string ReadOperand(const QPlainTextEdit& box);
 // " figures"; a leading minus sign is not counted.  The page's count labels
 // are made wide enough for any count.
 void ShowFigures(QLabel& label, const std::string& number);
+
+// A count label's text for `count` figures, in the current language.
+QString FiguresText(std::size_t count);
 
 }  // namespace veltrim

@@ -1,5 +1,6 @@
 #include "ui/cipher_pages.h"
 
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -33,6 +34,17 @@
 
 namespace veltrim {
 namespace {
+
+// Both pages' texts are translated under one name.
+struct CipherPages {
+    Q_DECLARE_TR_FUNCTIONS(CipherPages)
+};
+
+// The window's text for a message of the cipher core, which gives it in
+// Japanese: the translation the core's texts have under "CipherMessages".
+QString CoreMessage(std::string_view message) {
+    return QCoreApplication::translate("CipherMessages", std::string(message).c_str());
+}
 
 // Names and captions of one cipher page; both pages share the layout.
 struct CipherPageIds {
@@ -72,15 +84,15 @@ CipherPageControls MakeCipherPage(QWidget* page, const CipherPageIds& ids) {
     CipherPageControls c;
     c.choose = MakeBoldButton(page, ids.choose, 248, 16, 225, ids.choose_text, ids.coloured_buttons);
     c.bevel = MakeBevel(page, ids.bevel, 16, 48, 457, 25);
-    c.path_caption = MakeLabel(page, ids.path_caption, 24, 56, QStringLiteral("File pas　："));
+    c.path_caption = MakeLabel(page, ids.path_caption, 24, 56, CipherPages::tr("File pas　："));
     c.path = MakeLabel(page, ids.path, 96, 56, {});
     c.file_view = MakeMemo(page, ids.file_view, 16, 72, 457, 177);
 
-    c.key_group = MakeGroupBox(page, ids.key_group, 16, 256, 457, 105, QStringLiteral("Key input column"),
+    c.key_group = MakeGroupBox(page, ids.key_group, 16, 256, 457, 105, CipherPages::tr("Key input column"),
                                &colors::kSilver);
     c.key1_caption = MakeLabel(c.key_group, ids.key1_caption, 16, 16, ids.key1_text);
     c.key1 = MakeEdit(c.key_group, ids.key1, 8, 32, 433, 20);
-    c.key2_caption = MakeLabel(c.key_group, ids.key2_caption, 16, 64, QStringLiteral("Public key 2"));
+    c.key2_caption = MakeLabel(c.key_group, ids.key2_caption, 16, 64, CipherPages::tr("Public key 2"));
     c.key2 = MakeEdit(c.key_group, ids.key2, 8, 77, 433, 20);
 
     c.time_group = MakeGroupBox(page, ids.time_group, 208, 368, 161, 41, ids.time_text, &colors::kMoneyGreen);
@@ -214,11 +226,11 @@ void ShowChosenFile(PageServices& services, const QString& chosen, QPlainTextEdi
     view.clear();
     if (chosen.isEmpty()) return;
     const std::optional<FileHead> head = ReadHead(chosen);
-    if (!head) throw HandlerError(QStringLiteral("ファイルを読み込めませんでした。\n%1").arg(chosen));
+    if (!head) throw HandlerError(CipherPages::tr("ファイルを読み込めませんでした。\n%1").arg(chosen));
     path = chosen;
     ShowBytes(head->bytes, head->size, view, false);
     ShowPath(path_label, path, PathWidth(path_label));
-    services.ShowMessage(QStringLiteral("ファイルの内容をプログラムが覚えました。\n") + message);
+    services.ShowMessage(CipherPages::tr("ファイルの内容をプログラムが覚えました。\n") + message);
 }
 
 // The first local file of a drag, or the empty text.
@@ -245,8 +257,8 @@ std::optional<KeyFileContents> PickKeyFile(PageServices& services) {
         key = ParseKeyFile(View(file.readAll()));
     }
     if (!key.error.empty()) {
-        services.ShowMessage(QStringLiteral("次のファイルは鍵ファイルとして読めませんでした。\n%1\n"
-                                            "鍵の作成で保存した、秘密鍵・公開鍵1・公開鍵2の3行のファイルを選んでください。")
+        services.ShowMessage(CipherPages::tr("次のファイルは鍵ファイルとして読めませんでした。\n%1\n"
+                                             "鍵の作成で保存した、秘密鍵・公開鍵1・公開鍵2の3行のファイルを選んでください。")
                                  .arg(path));
         return std::nullopt;
     }
@@ -259,7 +271,7 @@ QString Written(const DigitString& number) { return QString::fromStdString(Rever
 std::optional<CipherKey> TypedKey(const PageServices& services, const QLineEdit& exponent, const QLineEdit& modulus,
                                   Direction direction) {
     const KeyCheck check = CheckKey(exponent.text().toStdString(), modulus.text().toStdString(), direction);
-    if (!check.key) services.ShowMessage(QString::fromStdString(check.error.message));
+    if (!check.key) services.ShowMessage(CoreMessage(check.error.message));
     return check.key;
 }
 
@@ -278,9 +290,29 @@ struct CipherClick {
     FileForm form;
 };
 
-// A failed cipher's text, as the core words it.
+// A failed cipher's text in the window's language, put together from the
+// core's texts and the error's numbers.
 QString FailureText(const CipherError& error, std::string_view input, const CipherKey& key) {
-    return QString::fromStdString(DecryptionFailureText(error, input, key));
+    const auto number = [](std::uint64_t value) { return QString::number(value); };
+    const auto not_an_integer = [](const std::string& text) {
+        return CoreMessage(messages::kNotAnIntegerTemplate).arg(QString::fromStdString(PrintableText(text)));
+    };
+    QString message;
+    switch (error.problem) {
+        case CipherProblem::kNotAnInteger: message = not_an_integer(error.text); break;
+        case CipherProblem::kTooManyDigits:
+            message = CoreMessage(messages::kTooManyDigitsTemplate)
+                          .arg(number(error.record), number(error.digits), number(error.modulus_digits));
+            break;
+        case CipherProblem::kWrongKey: message = CoreMessage(messages::kWrongKeyTemplate).arg(number(error.record)); break;
+        case CipherProblem::kWrongKeyNoInteger:
+            message = CoreMessage(messages::kWrongKeyTemplate).arg(number(error.record)) + u'\n' +
+                      not_an_integer(error.text);
+            break;
+        default: message = CoreMessage(error.message); break;
+    }
+    const std::string_view first = DecryptionShapeLine(error, input, key);
+    return first.empty() ? message : CoreMessage(first) + u'\n' + message;
 }
 
 // The course of an encryption or decryption click: the typed keys, the file,
@@ -309,17 +341,17 @@ void RunCipherClick(PageServices& services, const CipherClick& click, std::strin
 }
 
 SaveTexts EncryptedTexts() {
-    return {QStringLiteral("暗号化されたデータを保存します。"), QStringLiteral("暗号化されたデータは、"),
-            QStringLiteral("保存しないのかよ！")};
+    return {CipherPages::tr("暗号化されたデータを保存します。"), CipherPages::tr("暗号化されたデータは、"),
+            CipherPages::tr("保存しないのかよ！")};
 }
 
 SaveTexts DecryptedTexts() {
-    return {QStringLiteral("復号化されたデータを保存します。"), QStringLiteral("復号化されたデータは、"),
-            QStringLiteral("保存しないのかよ！")};
+    return {CipherPages::tr("復号化されたデータを保存します。"), CipherPages::tr("復号化されたデータは、"),
+            CipherPages::tr("保存しないのかよ！")};
 }
 
 QPushButton* MakeReadKeyButton(QGroupBox* key_group) {
-    QPushButton* button = MakeButton(key_group, "ReadKeyButton", 331, 6, 118, 22, QStringLiteral("Read key file…"));
+    QPushButton* button = MakeButton(key_group, "ReadKeyButton", 331, 6, 118, 22, CipherPages::tr("Read key file…"));
     Anchor(*button, {1, 0, 0, 0});
     return button;
 }
@@ -339,9 +371,9 @@ EncryptPage::EncryptPage(PageServices& services) : services_(services) {
     const CipherPageControls c = MakeCipherPage(
         this, {"Button2", "Bevel4", "Label35", "Label36", "RichEdit1", "GroupBox7", "Label14", "Edit8", "Label15",
                "Edit9", "GroupBox5", "Edit11", "Label12", "Button3", "Label37", "RichEdit2",
-               QStringLiteral("A file to encipher is chosen"), QStringLiteral("Public key 1"),
-               QStringLiteral("Time concerning encryption"), QStringLiteral("Encryption"),
-               QStringLiteral("The enciphered character"), false});
+               CipherPages::tr("A file to encipher is chosen"), CipherPages::tr("Public key 1"),
+               CipherPages::tr("Time concerning encryption"), CipherPages::tr("Encryption"),
+               CipherPages::tr("The enciphered character"), false});
     Button2 = c.choose;
     Bevel4 = c.bevel;
     Label35 = c.path_caption;
@@ -373,9 +405,9 @@ DecryptPage::DecryptPage(PageServices& services) : services_(services) {
     const CipherPageControls c = MakeCipherPage(
         this, {"Button4", "Bevel7", "Label40", "Label39", "RichEdit3", "GroupBox8", "Label8", "Edit6", "Label13",
                "Edit7", "GroupBox6", "Edit12", "Label16", "Button5", "Label38", "RichEdit4",
-               QStringLiteral("A file to decrypt is chosen"), QStringLiteral("Private key"),
-               QStringLiteral("Time concerning decryption"), QStringLiteral("Decryption"),
-               QStringLiteral("The decrypted character"), true});
+               CipherPages::tr("A file to decrypt is chosen"), CipherPages::tr("Private key"),
+               CipherPages::tr("Time concerning decryption"), CipherPages::tr("Decryption"),
+               CipherPages::tr("The decrypted character"), true});
     Button4 = c.choose;
     Bevel7 = c.bevel;
     Label40 = c.path_caption;
@@ -403,13 +435,13 @@ void EncryptPage::Button2Click() { ChooseFile(services_.RunOpenDialog()); }
 
 void EncryptPage::ChooseFile(const QString& path) {
     ShowChosenFile(services_, path, *RichEdit1, *Label36, EncryptPath,
-                   QStringLiteral("鍵を入力し暗号化ボタンを押してください。"));
+                   CipherPages::tr("鍵を入力し暗号化ボタンを押してください。"));
 }
 
 void EncryptPage::Button3Click() {
     RunCipherClick(services_,
-                   {*Edit8, *Edit9, Direction::kEncrypt, &Encrypt, EncryptPath, QStringLiteral("暗号化しています。"),
-                    QStringLiteral("暗号化したいファイルを選択してください。"), *Edit11, *RichEdit2, EncryptedTexts(),
+                   {*Edit8, *Edit9, Direction::kEncrypt, &Encrypt, EncryptPath, CipherPages::tr("暗号化しています。"),
+                    CipherPages::tr("暗号化したいファイルを選択してください。"), *Edit11, *RichEdit2, EncryptedTexts(),
                     FileForm::kText},
                    result_, has_result_);
 }
@@ -450,13 +482,13 @@ void DecryptPage::Button4Click() { ChooseFile(services_.RunOpenDialog()); }
 
 void DecryptPage::ChooseFile(const QString& path) {
     ShowChosenFile(services_, path, *RichEdit3, *Label39, DecryptPath,
-                   QStringLiteral("秘密鍵と公開鍵2を入力し、復号化ボタンを押してください。"));
+                   CipherPages::tr("秘密鍵と公開鍵2を入力し、復号化ボタンを押してください。"));
 }
 
 void DecryptPage::Button5Click() {
     RunCipherClick(services_,
-                   {*Edit6, *Edit7, Direction::kDecrypt, &Decrypt, DecryptPath, QStringLiteral("復号化しています。"),
-                    QStringLiteral("復号化したいファイルを選択してください。"), *Edit12, *RichEdit4, DecryptedTexts(),
+                   {*Edit6, *Edit7, Direction::kDecrypt, &Decrypt, DecryptPath, CipherPages::tr("復号化しています。"),
+                    CipherPages::tr("復号化したいファイルを選択してください。"), *Edit12, *RichEdit4, DecryptedTexts(),
                     FileForm::kRawBytes},
                    result_, has_result_);
 }

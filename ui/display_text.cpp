@@ -1,5 +1,6 @@
 #include "ui/display_text.h"
 
+#include <QCoreApplication>
 #include <QStringDecoder>
 
 #include <optional>
@@ -62,7 +63,7 @@ QString DisplayText(const QByteArray& bytes, qsizetype limit) {
 }
 
 QString CutNote(qsizetype shown, qsizetype whole) {
-    return QStringLiteral("（大きいため、最初の%1バイトだけを表示しています。全体は%2バイトです。）").arg(shown).arg(whole);
+    return QCoreApplication::translate("DisplayText", "（大きいため、最初の%1バイトだけを表示しています。全体は%2バイトです。）").arg(shown).arg(whole);
 }
 
 }  // namespace veltrim

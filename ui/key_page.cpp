@@ -24,7 +24,7 @@ namespace veltrim {
 namespace {
 
 QString DigitCountMessage() {
-    return QStringLiteral("桁数は%1から%2の間で選んでください。").arg(kMinPrimeDigits).arg(kMaxPrimeDigits);
+    return KeyPage::tr("桁数は%1から%2の間で選んでください。").arg(kMinPrimeDigits).arg(kMaxPrimeDigits);
 }
 
 QComboBox* MakeDigitCountList(QWidget* parent, const char* name, int y) {
@@ -98,54 +98,54 @@ QLabel* MakeBitsLabel(QWidget* parent, const char* name, int y) {
 KeyPage::KeyPage(PageServices& services) : services_(services) {
     setObjectName(QStringLiteral("TabSheet1"));
 
-    GroupBox3 = MakeGroupBox(this, "GroupBox3", 136, 48, 233, 105, QStringLiteral("The number selection of beams"),
+    GroupBox3 = MakeGroupBox(this, "GroupBox3", 136, 48, 233, 105, tr("The number selection of beams"),
                              &colors::kSilver);
-    Label5 = MakeLabel(GroupBox3, "Label5", 24, 24, QStringLiteral("Prime number 1"));
+    Label5 = MakeLabel(GroupBox3, "Label5", 24, 24, tr("Prime number 1"));
     ComboBox1 = MakeDigitCountList(GroupBox3, "ComboBox1", 24);
-    Label7 = MakeLabel(GroupBox3, "Label7", 24, 56, QStringLiteral("Prime number 2"));
+    Label7 = MakeLabel(GroupBox3, "Label7", 24, 56, tr("Prime number 2"));
     ComboBox2 = MakeDigitCountList(GroupBox3, "ComboBox2", 56);
     // The lists start after the longer caption, so neither is covered.
     const int list_x = std::max({ComboBox1->x(), Label5->geometry().right() + 6, Label7->geometry().right() + 6});
     ComboBox1->move(list_x, ComboBox1->y());
     ComboBox2->move(list_x, ComboBox2->y());
 
-    Button1 = MakeButton(this, "Button1", 184, 184, 129, 25, QStringLiteral("Key creation"));
+    Button1 = MakeButton(this, "Button1", 184, 184, 129, 25, tr("Key creation"));
     Button1->setFont(WindowFont(16, true));
 
-    GroupBox2 = MakeGroupBox(this, "GroupBox2", 16, 224, 465, 97, QStringLiteral("The generated prime numbers"),
+    GroupBox2 = MakeGroupBox(this, "GroupBox2", 16, 224, 465, 97, tr("The generated prime numbers"),
                              &colors::kSkyBlue);
     Bevel1 = MakeBevel(GroupBox2, "Bevel1", 8, 16, 449, 33);
     Bevel2 = MakeBevel(GroupBox2, "Bevel2", 8, 48, 449, 33);
-    Label1 = MakeLabel(GroupBox2, "Label1", 16, 24, QStringLiteral("Prime number 1"));
+    Label1 = MakeLabel(GroupBox2, "Label1", 16, 24, tr("Prime number 1"));
     Edit4 = MakeEdit(GroupBox2, "Edit4", 104, 24, 337, 20);
-    Label4 = MakeLabel(GroupBox2, "Label4", 16, 56, QStringLiteral("Prime number 2"));
+    Label4 = MakeLabel(GroupBox2, "Label4", 16, 56, tr("Prime number 2"));
     Edit5 = MakeEdit(GroupBox2, "Edit5", 104, 56, 337, 20);
     // The prime boxes start after the longer caption and keep their right edge.
     const int prime_x = std::max({Edit4->x(), Label1->geometry().right() + 6, Label4->geometry().right() + 6});
     for (QLineEdit* edit : {Edit4, Edit5}) edit->setGeometry(prime_x, edit->y(), edit->geometry().right() + 1 - prime_x, edit->height());
 
-    GroupBox1 = MakeGroupBox(this, "GroupBox1", 16, 352, 465, 169, QStringLiteral("The generated prime keys"),
+    GroupBox1 = MakeGroupBox(this, "GroupBox1", 16, 352, 465, 169, tr("The generated prime keys"),
                              &colors::kSkyBlue);
     Bevel9 = MakeBevel(GroupBox1, "Bevel9", 8, 16, 449, 49);
     Bevel8 = MakeBevel(GroupBox1, "Bevel8", 8, 64, 449, 49);
     Bevel3 = MakeBevel(GroupBox1, "Bevel3", 8, 112, 449, 49);
-    Label9 = MakeLabel(GroupBox1, "Label9", 32, 21, QStringLiteral("Public key 1"));
+    Label9 = MakeLabel(GroupBox1, "Label9", 32, 21, tr("Public key 1"));
     Edit2 = MakeEdit(GroupBox1, "Edit2", 104, 21, 337, 20);
     Label41 = MakeBitsLabel(GroupBox1, "Label41", 48);
-    Label10 = MakeLabel(GroupBox1, "Label10", 32, 69, QStringLiteral("Public key 2"));
+    Label10 = MakeLabel(GroupBox1, "Label10", 32, 69, tr("Public key 2"));
     Edit3 = MakeEdit(GroupBox1, "Edit3", 104, 69, 337, 20);
     Label42 = MakeBitsLabel(GroupBox1, "Label42", 96);
-    Label6 = MakeLabel(GroupBox1, "Label6", 32, 117, QStringLiteral("Private key"));
+    Label6 = MakeLabel(GroupBox1, "Label6", 32, 117, tr("Private key"));
     Edit1 = MakeEdit(GroupBox1, "Edit1", 104, 117, 337, 20);
     Label43 = MakeBitsLabel(GroupBox1, "Label43", 144);
 
-    GroupBox4 = MakeGroupBox(this, "GroupBox4", 168, 536, 185, 41, QStringLiteral("Time concerning key generation"),
+    GroupBox4 = MakeGroupBox(this, "GroupBox4", 168, 536, 185, 41, tr("Time concerning key generation"),
                              &colors::kMoneyGreen);
     const TimeBox time = MakeTimeBox(GroupBox4, "Edit10", "Label11");
     Edit10 = time.box;
     Label11 = time.unit;
 
-    UseKeyButton = MakeButton(this, "UseKeyButton", 328, 184, 137, 25, QStringLiteral("Use this key"));
+    UseKeyButton = MakeButton(this, "UseKeyButton", 328, 184, 137, 25, tr("Use this key"));
     UseKeyButton->setEnabled(false);
 
     // A wider window centres the choice and the time, and widens the numbers.
@@ -179,7 +179,7 @@ void KeyPage::Button1Click() {
     std::chrono::steady_clock::duration elapsed{};
     Platform& platform = services_.platform();
     const bool done = services_.RunLongWork(
-        QStringLiteral("鍵を作成しています。"), WorkUnit::kCandidates, [&](Progress& progress) {
+        tr("鍵を作成しています。"), WorkUnit::kCandidates, [&](Progress& progress) {
             AttemptTimer timer(platform, progress);
             creation = CreateKeyPair(*count1, *count2, timer, &progress);
             elapsed = platform.SteadyNow() - timer.FinalStart();
@@ -189,9 +189,9 @@ void KeyPage::Button1Click() {
 
     const KeyPair& key = creation.key;
     ShowSeconds(*Edit10, elapsed);
-    SetCaption(*Label41, QStringLiteral("%1bits").arg(key.e_bits));
-    SetCaption(*Label42, QStringLiteral("%1bits").arg(key.n_bits));
-    SetCaption(*Label43, QStringLiteral("%1bits").arg(key.d_bits));
+    SetCaption(*Label41, tr("%1bits").arg(key.e_bits));
+    SetCaption(*Label42, tr("%1bits").arg(key.n_bits));
+    SetCaption(*Label43, tr("%1bits").arg(key.d_bits));
     const auto show = [](QLineEdit* box, const DigitString& number) {
         box->setText(QString::fromStdString(ReverseText(number)));
     };
@@ -209,8 +209,8 @@ void KeyPage::SaveKeyFile() {
     if (!key_) return;
     // The key file holds the private number: only its owner may read it.
     const std::string bytes = KeyFileBytes(*key_);
-    services_.SaveWithDialog({QStringLiteral("鍵情報を保存します。"), QStringLiteral("鍵情報は"),
-                              QStringLiteral("鍵情報を保存しないと復号化するときに困るよ。")},
+    services_.SaveWithDialog({tr("鍵情報を保存します。"), tr("鍵情報は"),
+                              tr("鍵情報を保存しないと復号化するときに困るよ。")},
                              QByteArray::fromStdString(bytes), FileForm::kRawBytes, fileio::kOwnerOnlyFile);
 }
 

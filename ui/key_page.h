@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QWidget>
 
 #include <optional>
@@ -23,6 +24,8 @@ namespace veltrim {
 class PageServices;
 
 class KeyPage : public QWidget {
+    Q_DECLARE_TR_FUNCTIONS(KeyPage)
+
 public:
     explicit KeyPage(PageServices& services);
 

@@ -1,10 +1,12 @@
 #include "ui/long_work.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 #include <cassert>
 #include <utility>
 
+#include "ui/language.h"
 #include "ui/platform.h"
 
 namespace veltrim {
@@ -55,25 +57,25 @@ bool LongWork::Report(std::uint64_t done, std::uint64_t total) {
 }
 
 QString ProgressText(const LongWork& work) {
-    const QLocale numbers(QLocale::Japanese, QLocale::Japan);  // digits grouped by thousands
+    const QLocale numbers = DisplayLocale();  // digits grouped by thousands
     switch (work.Unit()) {
         case WorkUnit::kBytes:
             if (work.Total() == 0) break;
-            return QStringLiteral("%1\n%2 / %3 バイト")
+            return QCoreApplication::translate("LongWork", "%1\n%2 / %3 バイト")
                 .arg(work.What(), numbers.toString(quint64(work.Done())), numbers.toString(quint64(work.Total())));
         case WorkUnit::kCandidates:
             if (work.WaitingForClock()) {
-                return QStringLiteral("%1\n時計が次の1秒に進むのを待っています。\n素数でなかった候補：%2 個")
+                return QCoreApplication::translate("LongWork", "%1\n時計が次の1秒に進むのを待っています。\n素数でなかった候補：%2 個")
                     .arg(work.What(), numbers.toString(quint64(work.Done())));
             }
-            return QStringLiteral("%1\n素数でなかった候補：%2 個").arg(work.What(), numbers.toString(quint64(work.Done())));
+            return QCoreApplication::translate("LongWork", "%1\n素数でなかった候補：%2 個").arg(work.What(), numbers.toString(quint64(work.Done())));
         case WorkUnit::kNone:
             break;
     }
     return work.What();
 }
 
-QString WorkCancelledMessage() { return QStringLiteral("処理を中止しました。"); }
+QString WorkCancelledMessage() { return QCoreApplication::translate("LongWork", "処理を中止しました。"); }
 
 LongWorkRunner::~LongWorkRunner() = default;
 

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
@@ -82,7 +83,7 @@ QMimeData* NumberBox::createMimeDataFromSelection() const {
 void NumberBox::contextMenuEvent(QContextMenuEvent* event) {
     std::unique_ptr<QMenu> menu(createStandardContextMenu(event->pos()));
     QAction* first = menu->actions().isEmpty() ? nullptr : menu->actions().constFirst();
-    auto* copy = new QAction(QStringLiteral("Copy number"), menu.get());
+    auto* copy = new QAction(QCoreApplication::translate("NumberBox", "Copy number"), menu.get());
     copy->setObjectName(QStringLiteral("CopyNumber"));
     copy->setEnabled(!document()->isEmpty());
     connect(copy, &QAction::triggered, this, [this] { CopyNumber(); });

@@ -1,5 +1,6 @@
 #include "ui/page_services.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -41,17 +42,37 @@ int WriteWholeFile(const QString& path, const QByteArray& bytes, fileio::FileMod
     return result.error_number;
 }
 
+// Why a save failed: the save's own refusals in the window's language, the
+// system's text for any other error number.
+QString SaveFailureReason(int failure) {
+    switch (failure) {
+        case fileio::kForeignFileInSharedFolder:
+            return QCoreApplication::translate(
+                "PageServices",
+                "他のユーザーのファイルが、誰でも書き込める共有フォルダー（/tmp など）にあります。"
+                "書いた内容をその人に読まれたり持たれたりしないよう、置き換えません。");
+        case fileio::kForeignLinkInSharedFolder:
+            return QCoreApplication::translate(
+                "PageServices",
+                "他のユーザーのシンボリックリンクが、誰でも書き込める共有フォルダー（/tmp など）にあります。"
+                "書いた内容を別の場所へ送られないよう、たどりません。");
+        default: return QString::fromLocal8Bit(fileio::ErrorText(failure));
+    }
+}
+
 }  // namespace
 
 QString SaveFailedMessage() {
-    return QStringLiteral("選んだファイルに書き込めませんでした。何も保存されていません。");
+    return QCoreApplication::translate("PageServices", "選んだファイルに書き込めませんでした。何も保存されていません。");
 }
 
 PageServices::PageServices(Platform& platform, QWidget& window) : platform_(platform), window_(window) {
     // "All files (*)" is there for a reader who takes "*.*" for names with a dot.
-    open_dialog_.filter = QStringLiteral(
+    open_dialog_.filter = QCoreApplication::translate(
+        "FileDialogs",
         "テキストファイル（*.txt）|*.txt|データファイル（*.dat）|*.dat|All files (*)|*|すべてのファイル（*.*）|*.*");
-    save_dialog_.filter = QStringLiteral(
+    save_dialog_.filter = QCoreApplication::translate(
+        "FileDialogs",
         "テキストファイル（*.txt）|*.txt|データファイル（*.dat）|*.dat|すべてのファイル(*.*)|*.*");
 }
 
@@ -63,11 +84,11 @@ void PageServices::Guard(const std::function<void()>& handler) const {
     } catch (const HandlerError& error) {
         platform_.ShowError(&window_, error.Message());
     } catch (const std::bad_alloc&) {
-        platform_.ShowError(&window_, QStringLiteral("メモリが足りません。"));
+        platform_.ShowError(&window_, QCoreApplication::translate("Errors", "メモリが足りません。"));
     } catch (const std::exception& error) {
         platform_.ShowError(&window_, QString::fromLocal8Bit(error.what()));
     } catch (...) {
-        platform_.ShowError(&window_, QStringLiteral("予期しないエラーが起きました。"));
+        platform_.ShowError(&window_, QCoreApplication::translate("Errors", "予期しないエラーが起きました。"));
     }
 }
 
@@ -98,17 +119,16 @@ void PageServices::SaveWithDialog(const SaveTexts& texts, const QByteArray& cont
     saved_by_.insert(texts.announcement, path);
     const QByteArray bytes = form == FileForm::kText ? InTextForm(content) : content;
     int failure = 0;
-    if (!RunLongWork(QStringLiteral("保存しています。"), WorkUnit::kBytes,
+    if (!RunLongWork(QCoreApplication::translate("PageServices", "保存しています。"), WorkUnit::kBytes,
                      [&](Progress& progress) { failure = WriteWholeFile(path, bytes, modes, progress); })) {
         return;
     }
     if (failure != 0) {
-        const QString reason = failure > 0 ? QString::fromLocal8Bit(fileio::ErrorText(failure, fileio::Language::kJapanese))
-                                           : WorkCancelledMessage();
+        const QString reason = failure > 0 ? SaveFailureReason(failure) : WorkCancelledMessage();
         ShowMessage(SaveFailedMessage() + u'\n' + path + u'\n' + reason);
         return;
     }
-    ShowMessage(texts.prefix + path + QStringLiteral("\nに保存されました。"));
+    ShowMessage(texts.prefix + path + QCoreApplication::translate("PageServices", "\nに保存されました。"));
 }
 
 }  // namespace veltrim

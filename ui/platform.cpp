@@ -1,5 +1,7 @@
 #include "ui/platform.h"
 
+#include <QCoreApplication>
+
 #include <limits>
 
 namespace veltrim {
@@ -24,7 +26,7 @@ QString ApplicationTitle() { return QStringLiteral("Veltrim"); }
 
 int StrToInt(const QString& text) {
     const auto refuse = [&text] {
-        return HandlerError(QStringLiteral("'%1' は整数ではありません").arg(text));
+        return HandlerError(QCoreApplication::translate("Platform", "'%1' は整数ではありません").arg(text));
     };
     qsizetype i = 0;
     const bool negative = !text.isEmpty() && text[0] == u'-';

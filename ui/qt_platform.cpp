@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -38,7 +39,7 @@ QStringList NameFilters(const FileDialog& dialog) {
 
 QString RunFileDialog(QWidget* parent, FileDialog& dialog, QFileDialog::AcceptMode mode) {
     QFileDialog box(parent);
-    box.setWindowTitle(mode == QFileDialog::AcceptOpen ? QStringLiteral("開く") : QStringLiteral("名前を付けて保存"));
+    box.setWindowTitle(mode == QFileDialog::AcceptOpen ? QCoreApplication::translate("FileDialogs", "開く") : QCoreApplication::translate("FileDialogs", "名前を付けて保存"));
     box.setAcceptMode(mode);
     box.setFileMode(QFileDialog::AnyFile);  // the named file need not exist
     // The Save dialog asks before replacing an existing file.
@@ -86,7 +87,7 @@ void ShowProgressDialog(QWidget* parent, LongWork& work) {
     dialog.setWindowTitle(ApplicationTitle());
     dialog.setWindowModality(Qt::ApplicationModal);
     // Enter must not cancel long work: the button is never the default one.
-    auto* cancel = new QPushButton(QStringLiteral("キャンセル"));
+    auto* cancel = new QPushButton(QCoreApplication::translate("LongWork", "キャンセル"));
     cancel->setObjectName(QStringLiteral("CancelButton"));
     cancel->setAutoDefault(false);
     cancel->setDefault(false);

@@ -1,5 +1,6 @@
 #include "ui/time_box.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -12,7 +13,7 @@ TimeBox MakeTimeBox(QWidget* group, const char* box_name, const char* unit_name)
     QLineEdit* box = MakeEdit(group, box_name, 8, 16, 65, 20);
     box->setEnabled(false);  // shows the seconds; nothing to type
     SetColor(*box, QPalette::Text, colors::kWindowText);  // readable although disabled
-    return {box, MakeLabel(group, unit_name, 80, 24, QStringLiteral("seconds"))};
+    return {box, MakeLabel(group, unit_name, 80, 24, QCoreApplication::translate("TimeBox", "seconds"))};
 }
 
 void ShowSeconds(QLineEdit& box, std::chrono::steady_clock::duration elapsed) {

@@ -376,7 +376,7 @@ TEST_F(SharedFolderTest, AnotherUsersNamesAreRefusedBeforeAnyWork) {
     const auto names = std::distance(std::filesystem::directory_iterator(Path("shared")), {});
     EXPECT_EQ(names, 5);  // no temporary file either
     EXPECT_NE(ErrorText(kForeignFileInSharedFolder).find("another user"), std::string::npos);
-    EXPECT_NE(ErrorText(kForeignLinkInSharedFolder, Language::kJapanese).find("シンボリックリンク"), std::string::npos);
+    EXPECT_NE(ErrorText(kForeignLinkInSharedFolder).find("symbolic link"), std::string::npos);
 }
 
 TEST_F(SharedFolderTest, TheWritersOwnNamesAndTheFolderOwnersAreWritten) {

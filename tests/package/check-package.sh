@@ -53,7 +53,7 @@ share=$root/usr/share
 for path in usr/bin/veltrim usr/bin/veltrim-cli usr/share/applications/veltrim.desktop \
     usr/share/man/man1/veltrim.1.gz usr/share/man/man1/veltrim-cli.1.gz \
     usr/share/bash-completion/completions/veltrim-cli usr/share/icons/hicolor/scalable/apps/veltrim.svg \
-    usr/share/doc/veltrim/copyright usr/share/doc/veltrim/changelog.gz; do
+    usr/share/doc/veltrim/copyright usr/share/doc/veltrim/changelog.gz usr/share/veltrim/translations/veltrim_en.qm; do
     [[ -e $root/$path ]] || fail "the package lacks /$path"
 done
 for program in veltrim veltrim-cli; do
@@ -113,5 +113,12 @@ cmp -s bytes.bin bytes.back || fail "the round trip through the unpacked veltrim
 QT_QPA_PLATFORM=offscreen timeout 3 "$root/usr/bin/veltrim" >"$work/window.log" 2>&1
 status=$?
 [[ $status == 124 ]] || { cat "$work/window.log" >&2; fail "the unpacked window ended at once with status $status"; }
+# In English it finds the installed translation; an unknown language is a usage error.
+QT_QPA_PLATFORM=offscreen timeout 3 "$root/usr/bin/veltrim" --lang en >"$work/window-en.log" 2>&1
+status=$?
+[[ $status == 124 ]] || { cat "$work/window-en.log" >&2; fail "the unpacked window in English ended with status $status"; }
+grep -q "no translation" "$work/window-en.log" && fail "the unpacked window finds no English translation"
+QT_QPA_PLATFORM=offscreen timeout 3 "$root/usr/bin/veltrim" --lang xx >/dev/null 2>&1
+[[ $? == 2 ]] || fail "veltrim --lang xx is not a usage error"
 
 finish
