@@ -43,7 +43,7 @@ bool PassesRound(const DigitString& n, const DigitString& n_minus_1, int s,
 
 // Ten rounds, each drawing its base first; stops at the first failed round
 // so that no further base is drawn for a composite.
-bool PassesAllRounds(const DigitString& n, RandomSource& random) {
+bool PassesAllRounds(const DigitString& n, RandomSource& random, SearchObserver* observer) {
     const DigitString n_minus_1 = MinusOneOfOdd(n);
     const TwoPowerSplit split = SplitMinusOne(n);
     const std::string bits = ReverseText(split.d_bits);
@@ -52,7 +52,9 @@ bool PassesAllRounds(const DigitString& n, RandomSource& random) {
         do {
             b = random.NextRandom();
         } while (b < kLowestBase || b > kHighestBase);
-        if (!PassesRound(n, n_minus_1, split.s, bits, b)) return false;
+        const bool passed = PassesRound(n, n_minus_1, split.s, bits, b);
+        if (observer != nullptr) observer->Round(n, b, passed);
+        if (!passed) return false;
     }
     return true;
 }
@@ -80,10 +82,10 @@ TwoPowerSplit SplitMinusOne(const DigitString& n) {
 }
 
 std::optional<DigitString> NextProbablePrime(const DigitString& n, RandomSource& random,
-                                             Progress* progress) {
+                                             Progress* progress, SearchObserver* observer) {
     DigitString candidate = SearchStart(n);
     for (std::uint64_t tested = 1;; ++tested) {
-        if (PassesAllRounds(candidate, random)) return candidate;
+        if (PassesAllRounds(candidate, random, observer)) return candidate;
         if (!KeepGoing(progress, tested, 0)) return std::nullopt;
         candidate = NextSearchCandidate(candidate);
     }
