@@ -35,7 +35,8 @@ const std::string_view kEncryptHelp =
     "              keeps its mode; a device or FIFO is written directly\n"
     "  --explain   also write the working of the first records to standard error:\n"
     "              each byte m, the steps of m^e mod n, and the record in the file\n"
-    "  --records K explain the first K records (1 to 1000; default 8)\n"
+    "  --records K\n"
+    "              explain the first K records (1 to 1000; default 8)\n"
     "  IN          the file to encrypt (when absent or '-': standard input)\n";
 
 const std::string_view kDecryptHelp =
@@ -51,7 +52,8 @@ const std::string_view kDecryptHelp =
     "              device or FIFO is written directly\n"
     "  --explain   also write the working of the first records to standard error:\n"
     "              each record, the steps of c^d mod n, and the byte it gives\n"
-    "  --records K explain the first K records (1 to 1000; default 8)\n"
+    "  --records K\n"
+    "              explain the first K records (1 to 1000; default 8)\n"
     "  IN          the cipher text (when absent or '-': standard input)\n";
 
 namespace {
