@@ -77,7 +77,9 @@ InverseTable MakeInverseTable(const DigitString& a, const DigitString& m) {
         const DigitString t = Canonical(DivideWithRemainder(last.t.magnitude, m).remainder);
         table.inverse = last.t.negative && !IsZero(t) ? Canonical(SubtractDigits(m, t)) : t;
         table.product = Canonical(MultiplyDigits(a, table.inverse));
-        table.product_mod_m = Canonical(DivideWithRemainder(table.product, m).remainder);
+        const QuotientRemainder qr = DivideWithRemainder(table.product, m);
+        table.product_multiple = Canonical(qr.quotient);
+        table.product_mod_m = Canonical(qr.remainder);
     }
     return table;
 }

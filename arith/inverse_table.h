@@ -36,8 +36,9 @@ struct InverseTable {
     DigitString gcd;        // the last row's remainder
     bool invertible = false;  // gcd is 1
     // Set when invertible: the last row's t brought into 0 .. m - 1 (t + m
-    // when t is negative), a * inverse, and that product modulo m, which is 1.
-    DigitString inverse, product, product_mod_m;
+    // when t is negative), a * inverse = k * m + 1, k, and that product
+    // modulo m, which is 1.
+    DigitString inverse, product, product_multiple, product_mod_m;
 };
 
 // The table for a modulo m, m > 1 and a canonical.  A multiple of m (a

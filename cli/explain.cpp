@@ -76,6 +76,7 @@ std::string Search(const PrimeSearchWorking& search, std::string_view name, std:
             std::vector<int> before(c.bases.begin(), c.bases.end() - 1);
             text += "      " + W(c.value) + ": base " + std::to_string(c.bases.back()) + " witnesses that it is composite";
             if (!before.empty()) text += " (after passing " + List(before) + ")";
+            if (c.small_factor != 0) text += "; it is divisible by " + std::to_string(c.small_factor);
             text += "\n";
         }
     }
@@ -111,7 +112,8 @@ std::string PrivateExponentText(const KeyWorking& working, const DigitString& e,
     text += "  The last remainder is 1, so t = " + Signed(t) + " is the inverse of e modulo phi";
     text += t.negative ? "; t + phi = " + W(table.inverse) + "\n" : "\n";
     text += "  d = " + W(table.inverse) + (working.table_gives_d ? " (the key's d)" : " (the key's d is " + W(d) + ")") + "\n";
-    text += "  Check: e x d = " + W(table.product) + ", and that modulo phi is " + W(table.product_mod_m) + "\n";
+    text += "  Check: e x d = " + W(table.product) + " = " + W(table.product_multiple) + " x phi + " +
+            W(table.product_mod_m) + ", so e x d mod phi = " + W(table.product_mod_m) + "\n";
     return text;
 }
 

@@ -3,6 +3,18 @@
 #include <cassert>
 
 namespace veltrim {
+namespace {
+
+// The smallest prime below 100 that divides n (n itself excluded), or 0.
+int SmallFactor(const DigitString& n) {
+    for (int p : {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47, 53, 59, 61, 67, 71, 73, 79, 83, 89, 97}) {
+        const DigitString divisor = ReverseText(std::to_string(p));
+        if (n != divisor && DivideWithRemainder(n, divisor).remainder == "0") return p;
+    }
+    return 0;
+}
+
+}  // namespace
 
 void KeyWorkingRecorder::AttemptBegun(std::int64_t reading, std::uint32_t seed, const DigitString& candidate1,
                                       const DigitString& candidate2) {
@@ -49,7 +61,10 @@ void KeyWorkingRecorder::Round(const DigitString& candidate, int base, bool pass
     const std::size_t round = current_.bases.size() - 1;
     if (round < search_->rejected_in_round.size()) ++search_->rejected_in_round[round];
     current_.passed = false;
-    if (search_->sample.size() < PrimeSearchWorking::kSampleSize) search_->sample.push_back(std::move(current_));
+    if (search_->sample.size() < PrimeSearchWorking::kSampleSize) {
+        current_.small_factor = SmallFactor(current_.value);
+        search_->sample.push_back(std::move(current_));
+    }
     current_ = {};
 }
 

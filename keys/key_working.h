@@ -26,6 +26,10 @@ struct CandidateWorking {
     // True when every round passed.  A candidate in a search's rejected list
     // that passed was a q equal to p, which the search went on from.
     bool passed = false;
+    // For the rejected candidates kept: the smallest prime below 100 that
+    // divides it, 0 when none does.  The search itself does no trial
+    // division: this only says how plainly composite the number was.
+    int small_factor = 0;
 };
 
 struct PrimeSearchWorking {

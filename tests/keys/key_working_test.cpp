@@ -91,6 +91,13 @@ std::vector<ModelCandidate> ModelSearch(std::uint64_t n, ModelGenerator& random)
 
 std::string Written(const DigitString& stored) { return ReverseText(stored); }
 
+int SmallestPrimeFactorBelow100(std::uint64_t n) {
+    for (std::uint64_t f = 2; f < 100; ++f) {
+        if (n % f == 0 && n != f) return static_cast<int>(f);  // the smallest divisor is prime
+    }
+    return 0;
+}
+
 void ExpectSearch(const PrimeSearchWorking& search, const std::vector<ModelCandidate>& model, std::int64_t reading,
                   std::uint32_t offset) {
     EXPECT_EQ(search.reading, reading);
@@ -105,6 +112,7 @@ void ExpectSearch(const PrimeSearchWorking& search, const std::vector<ModelCandi
         EXPECT_EQ(Written(search.sample[i].value), std::to_string(model[i].value));
         EXPECT_EQ(search.sample[i].bases, model[i].bases) << "candidate " << model[i].value;
         EXPECT_FALSE(search.sample[i].passed);
+        EXPECT_EQ(search.sample[i].small_factor, SmallestPrimeFactorBelow100(model[i].value));
     }
     EXPECT_EQ(Written(search.accepted.value), std::to_string(model.back().value));
     EXPECT_EQ(search.accepted.bases, model.back().bases);
@@ -205,6 +213,8 @@ TEST(KeyWorkingTest, SeededKeysMatchAModelOfTheirCreation) {
         EXPECT_EQ(Written(creation.key.d), SignedText((t % phi + phi) % phi));
         EXPECT_TRUE(working.table_gives_d);
         EXPECT_EQ(Written(working.table.product_mod_m), "1");
+        const Wide d = ParseWide(Written(creation.key.d));
+        EXPECT_EQ(Written(working.table.product_multiple), FormatWide((13 * d - 1) / ((p - 1) * (q - 1))));
     }
     EXPECT_TRUE(saw_abandoned) << "no row exercises an abandoned attempt";
 }
