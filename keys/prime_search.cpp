@@ -14,7 +14,8 @@ constexpr int kHighestBase = 100;
 bool IsEven(const DigitString& n) { return (n.front() - '0') % 2 == 0; }
 
 // The search is compiled twice, with an observer and without; the helpers of
-// its loop are inlined into both, as they were into the one search before.
+// its loop are inlined into both, so that the search without one pays
+// nothing for the other.
 
 // n - 1 for an odd n: only the units digit changes, never with a borrow.
 [[gnu::always_inline]] inline DigitString MinusOneOfOdd(const DigitString& n) {
@@ -26,7 +27,7 @@ bool IsEven(const DigitString& n) { return (n.front() - '0') % 2 == 0; }
 // One strong probable-prime round of n with base b, d's bits most
 // significant first.  True when the round passes.
 [[gnu::always_inline]] inline bool PassesRound(const DigitString& n, const DigitString& n_minus_1, int s,
-                 const std::string& d_bits_msb_first, int b) {
+                                               const std::string& d_bits_msb_first, int b) {
     const DigitString base = ReverseText(std::to_string(b));
     // A base that is a multiple of n (only possible below 101) says nothing.
     if (IsLess(base, n) == 0 && DivideWithRemainder(base, n).remainder == "0") return true;
@@ -47,7 +48,7 @@ bool IsEven(const DigitString& n) { return (n.front() - '0') % 2 == 0; }
 // Ten rounds, each drawing its base first; stops at the first failed round
 // so that no further base is drawn for a composite.  `on_round` is told each
 // round; the search without an observer is compiled with one that does
-// nothing, so that its loops stay as they were.
+// nothing.
 template <typename OnRound>
 bool PassesAllRounds(const DigitString& n, RandomSource& random, OnRound& on_round) {
     const DigitString n_minus_1 = MinusOneOfOdd(n);
