@@ -112,6 +112,11 @@ std::string PrivateExponentText(const KeyWorking& working, const DigitString& e,
     text += "  The last remainder is 1, so t = " + Signed(t) + " is the inverse of e modulo phi";
     text += t.negative ? "; t + phi = " + W(table.inverse) + "\n" : "\n";
     text += "  d = " + W(table.inverse) + (working.table_gives_d ? " (the key's d)" : " (the key's d is " + W(d) + ")") + "\n";
+    // For e = 1 the inverse is 1, but d = (k phi + 1) / e with k from 1 up
+    // makes d = phi + 1: the same modulo phi.
+    if (!working.table_gives_d && e == "1") {
+        text += "  (for e = 1, d = (k x phi + 1) / e with k from 1 up gives phi + 1, which is 1 modulo phi)\n";
+    }
     text += "  Check: e x d = " + W(table.product) + " = " + W(table.product_multiple) + " x phi + " +
             W(table.product_mod_m) + ", so e x d mod phi = " + W(table.product_mod_m) + "\n";
     return text;
@@ -129,7 +134,7 @@ std::string PowerText(const PowerWorking& power, std::string_view base_name, std
             " squaring" + (power.squarings == 1 ? "" : "s") + " and " + std::to_string(power.multiplies) +
             " multiplication" + (power.multiplies == 1 ? "" : "s") + ", each reduced modulo " + modulus + "\n";
     if (power.start.empty()) {
-        text += "    the exponent is 0: the power is 1, reduced " + W(power.result) + "\n";
+        text += "    the exponent is 0: the power is 1, which modulo n is " + W(power.result) + "\n";
         return text;
     }
     text += "    leading bit 1: start with " + std::string(base_name) + " = " + W(power.start) + "\n";

@@ -75,6 +75,14 @@ TEST_F(ExplainTest, KeygenAndCrackShowTheTableThatGivesTheirD) {
     EXPECT_EQ(crack.status, 0);
     EXPECT_NE(crack.out.find("d = 10703023762862797 (54 bits)\n"), std::string::npos);
     EXPECT_NE(crack.err.find("d = 10703023762862797 (the key's d)"), std::string::npos) << crack.err;
+
+    // An e with no inverse: the table still shows where it ends, then the failure.
+    const Outcome refused = Cli({"crack", "-e", "7", "-n", "667", "--explain"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("The last remainder is 7, not 1: e has no inverse modulo phi.\n"
+                               "veltrim-cli: crack: e = 7 has no inverse"),
+              std::string::npos)
+        << refused.err;
 }
 
 TEST_F(ExplainTest, RecordCountErrors) {
