@@ -45,7 +45,9 @@ void KeyWorkingRecorder::AttemptAbandoned(const DigitString& phi) {
 }
 
 void KeyWorkingRecorder::Round(const DigitString& candidate, int base, bool passed) {
-    assert(search_ != nullptr);
+    // Key creation begins every search before its rounds; a round outside
+    // one (a search run on its own) is not part of a key's working.
+    if (search_ == nullptr) return;
     if (candidate != current_.value) {
         // A candidate that passed every round and still was not taken: the
         // search went on past a q equal to p.
