@@ -6,13 +6,16 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "arith/digit_string.h"
 #include "cipher/cipher_key.h"
+#include "cipher/cipher_working.h"
 #include "cipher/decryptor.h"
 #include "cipher/encryptor.h"
 #include "cli/arguments.h"
 #include "cli/commands.h"
+#include "cli/explain.h"
 #include "cli/files.h"
 #include "cli/key_files.h"
 #include "cli/progress_line.h"
@@ -22,7 +25,7 @@
 namespace veltrim::cli {
 
 const std::string_view kEncryptHelp =
-    "Usage: veltrim-cli encrypt (-e E -n N | --key FILE) [-o OUT] [IN]\n"
+    "Usage: veltrim-cli encrypt (-e E -n N | --key FILE) [-o OUT] [--explain [--records K]] [IN]\n"
     "Encrypts IN byte by byte into cipher text with the public key (e, n).\n"
     "\n"
     "  -e E        the public exponent (13 for keys made by keygen)\n"
@@ -31,10 +34,14 @@ const std::string_view kEncryptHelp =
     "  -o OUT      write to OUT (when absent or '-': standard output); a file OUT\n"
     "              is replaced only once the whole cipher text is written, and\n"
     "              keeps its mode; a device or FIFO is written directly\n"
+    "  --explain   also write the working of the first records to standard error:\n"
+    "              each byte m, the steps of m^e mod n, and the record in the file\n"
+    "  --records K\n"
+    "              explain the first K records (1 to 1000; default 8)\n"
     "  IN          the file to encrypt (when absent or '-': standard input)\n";
 
 const std::string_view kDecryptHelp =
-    "Usage: veltrim-cli decrypt (-d D -n N | --key FILE) [-o OUT] [IN]\n"
+    "Usage: veltrim-cli decrypt (-d D -n N | --key FILE) [-o OUT] [--explain [--records K]] [IN]\n"
     "Decrypts cipher text back to the exact bytes with the private key (d, n).\n"
     "\n"
     "  -d D        the private exponent\n"
@@ -44,6 +51,10 @@ const std::string_view kDecryptHelp =
     "              is replaced only once the whole cipher text has decrypted, and\n"
     "              keeps its mode (a new one is readable by its owner only); a\n"
     "              device or FIFO is written directly\n"
+    "  --explain   also write the working of the first records to standard error:\n"
+    "              each record, the steps of c^d mod n, and the byte it gives\n"
+    "  --records K\n"
+    "              explain the first K records (1 to 1000; default 8)\n"
     "  IN          the cipher text (when absent or '-': standard input)\n";
 
 namespace {
@@ -53,6 +64,8 @@ namespace {
 // while the next is made.
 constexpr std::size_t kCipherPiece = 2 << 20;
 constexpr std::size_t kPowersPerStep = 16;  // decryption reports between short steps
+constexpr std::int64_t kDefaultExplained = 8;
+constexpr std::int64_t kMaxExplained = 1000;
 
 // An interrupt says so, whatever else it cut short (a blocking open of a
 // FIFO, a read): nothing was written.
@@ -70,13 +83,28 @@ struct Job {
     std::optional<CipherKey> key;
     std::optional<Source> source;
     std::optional<Destination> destination;
+    std::size_t explained = 0;  // the records --explain shows; 0 without it
+    std::string head;            // the start of the input, kept for them
 };
+
+// Keeps the start of the input that the explained records come from: the
+// first `wanted` bytes.
+void KeepHead(Job& job, std::string_view piece, std::size_t wanted) {
+    if (job.head.size() < wanted) job.head.append(piece.substr(0, std::min(piece.size(), wanted - job.head.size())));
+}
+
+// The record numbers --explain shows.
+std::vector<std::uint64_t> Explained(const Job& job) {
+    std::vector<std::uint64_t> indices(job.explained);
+    for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = i;
+    return indices;
+}
 
 // Reads the arguments, the key and the files.  Returns the exit status of a
 // failure, or nullopt with `job` ready.
 std::optional<int> Prepare(std::span<const std::string> args, const Console& console, Direction direction, Job& job) {
     const std::string_view exponent = direction == Direction::kEncrypt ? "-e" : "-d";
-    const OptionRule options[] = {{exponent, 1}, {"-n", 1}, {"--key", 1}, {"-o", 1}};
+    const OptionRule options[] = {{exponent, 1}, {"-n", 1}, {"--key", 1}, {"-o", 1}, {"--explain", 0}, {"--records", 1}};
     std::string error;
     const std::optional<ParsedArguments> parsed = ParseArguments(args, options, error);
     if (!parsed) return console.UsageError(error);
@@ -90,6 +118,14 @@ std::optional<int> Prepare(std::span<const std::string> args, const Console& con
     }
     if (typed && !(parsed->Has(exponent) && parsed->Has("-n"))) {
         return console.UsageError(std::string(exponent) + " and -n go together");
+    }
+
+    if (parsed->Has("--records") && !parsed->Has("--explain")) return console.UsageError("--records goes with --explain");
+    if (parsed->Has("--explain")) {
+        const std::optional<std::int64_t> count =
+            parsed->Has("--records") ? ParseNumber(parsed->Value("--records"), 1, kMaxExplained) : kDefaultExplained;
+        if (!count) return console.UsageError("the record count must be a whole number from 1 to 1000");
+        job.explained = static_cast<std::size_t>(*count);
     }
 
     const std::string output = parsed->Has("-o") ? parsed->Value("-o") : "-";
@@ -166,6 +202,7 @@ int RunEncrypt(std::span<const std::string> args, const Console& console) {
     // As many plain bytes as make about one piece of cipher text at the
     // longest record this key can give.
     const std::size_t plain_piece = std::max<std::size_t>(kCipherPiece / (job.key->modulus().size() + 1), 4096);
+    const CipherKey key = *job.key;
     Encryptor encryptor(std::move(*job.key));
     ProgressLine progress = MakeProgress(console);
     std::string plain(plain_piece, '\0'), cipher, error;
@@ -175,12 +212,18 @@ int RunEncrypt(std::span<const std::string> args, const Console& console) {
         const std::optional<std::size_t> got = source.Read(plain, error);
         if (!got) return Stop(console, progress, error);
         if (*got == 0) break;
+        if (job.explained != 0) KeepHead(job, std::string_view(plain).substr(0, *got), job.explained);
         encryptor.Overwrite(std::string_view(plain).substr(0, *got), cipher);
         destination.Give(cipher);  // `cipher` comes back as a written piece to write over
         done += *got;
         if (!progress.Report(done, source.size())) return Stop(console, progress, Interrupted(destination));
     }
-    return Complete(console, progress, destination, done, source.size());
+    const int status = Complete(console, progress, destination, done, source.size());
+    if (status == kExitSuccess && job.explained != 0) {
+        console.err << ExplainCipher(WorkEncryption(key, job.head, Explained(job)), true);
+        console.err.Flush();
+    }
+    return status;
 }
 
 int RunDecrypt(std::span<const std::string> args, const Console& console) {
@@ -188,6 +231,7 @@ int RunDecrypt(std::span<const std::string> args, const Console& console) {
     if (const std::optional<int> status = Prepare(args, console, Direction::kDecrypt, job)) return *status;
     Source& source = *job.source;
     Destination& destination = *job.destination;
+    const CipherKey key = *job.key;
     Decryptor decryptor(std::move(*job.key));
     ProgressLine progress = MakeProgress(console);
     std::string cipher(kCipherPiece, '\0'), plain, error;
@@ -208,6 +252,7 @@ int RunDecrypt(std::span<const std::string> args, const Console& console) {
         // Short steps, so that progress and an interrupt are seen promptly
         // even where every record costs a modular power.
         std::string_view rest = std::string_view(cipher).substr(0, *got);
+        if (job.explained != 0) KeepHead(job, rest, job.explained * kMaxRecordSize);
         while (!rest.empty()) {
             const std::size_t taken = decryptor.Consume(rest, plain, kPowersPerStep);
             // The bytes of the records before a failing one still go out:
@@ -227,7 +272,12 @@ int RunDecrypt(std::span<const std::string> args, const Console& console) {
     // After a failed write the input was left unread: the write is the error.
     const CipherError end = decryptor.Finish();
     if (!end.ok() && !destination.failed()) return Stop(console, progress, failed(end));
-    return Complete(console, progress, destination, done, source.size());
+    const int status = Complete(console, progress, destination, done, source.size());
+    if (status == kExitSuccess && job.explained != 0) {
+        console.err << ExplainCipher(WorkDecryption(key, job.head, Explained(job)), false);
+        console.err.Flush();
+    }
+    return status;
 }
 
 }  // namespace veltrim::cli

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli/arguments.h"
+#include "cli/explain.h"
 #include "cli/commands.h"
 #include "cli/files.h"
 #include "cli/key_files.h"
@@ -13,11 +14,12 @@
 #include "clock/system_key_clock.h"
 #include "keys/key_file.h"
 #include "keys/key_pair.h"
+#include "keys/key_working.h"
 
 namespace veltrim::cli {
 
 const std::string_view kKeygenHelp =
-    "Usage: veltrim-cli keygen [--digits P Q] [--seed S] [--key-file FILE]\n"
+    "Usage: veltrim-cli keygen [--digits P Q] [--seed S] [--key-file FILE] [--explain]\n"
     "Creates a key pair from two probable primes and prints p, q, e, n and d,\n"
     "most significant digit first, with the bit counts of e, n and d.\n"
     "\n"
@@ -28,12 +30,16 @@ const std::string_view kKeygenHelp =
     "                   that the same S always gives the same key\n"
     "  --key-file FILE  also save the key file (d, e and n under their Shift-JIS\n"
     "                   labels), readable by its owner only; an existing FILE is replaced\n"
+    "  --explain        also write the working to standard error: the seeds, the\n"
+    "                   candidates rejected and the base that proved each composite,\n"
+    "                   the bases the primes passed, phi, and the extended Euclidean\n"
+    "                   table that gives d\n"
     "\n"
     "Encrypt with e and n, decrypt with d and n (or give the key file to --key).\n";
 
 namespace {
 
-constexpr OptionRule kOptions[] = {{"--digits", 2}, {"--seed", 1}, {"--key-file", 1}};
+constexpr OptionRule kOptions[] = {{"--digits", 2}, {"--seed", 1}, {"--key-file", 1}, {"--explain", 0}};
 constexpr std::int64_t kMaxSeed = 4294967295;  // the generator's seeds are 32-bit
 
 std::string BitsLine(std::string_view name, const DigitString& value, int bits) {
@@ -82,7 +88,10 @@ int RunKeygen(std::span<const std::string> args, const Console& console) {
     // No line is drawn: the search takes milliseconds, the wait after an
     // abandoned attempt at most a second.  It passes an interrupt on.
     ProgressLine progress(nullptr, "keygen", {}, console.options.interrupted);
-    const KeyCreation creation = CreateKeyPair(digits[0], digits[1], clock, &progress);
+    const bool explain = parsed->Has("--explain");
+    KeyWorking working;
+    const KeyCreation creation = explain ? CreateKeyPairWithWorking(digits[0], digits[1], clock, &progress, working)
+                                         : CreateKeyPair(digits[0], digits[1], clock, &progress);
     if (creation.status == KeyStatus::kCancelled) return console.Fail(kExitFailure, "interrupted");
     if (creation.status != KeyStatus::kCreated) return console.Fail(kExitFailure, Describe(creation.status));
     const KeyPair& key = creation.key;
@@ -95,6 +104,10 @@ int RunKeygen(std::span<const std::string> args, const Console& console) {
                 << BitsLine("e", key.e, key.e_bits) << BitsLine("n", key.n, key.n_bits)
                 << BitsLine("d", key.d, key.d_bits);
     if (!console.out.Flush()) return console.Fail(kExitFailure, "cannot write standard output");
+    if (explain) {
+        console.err << ExplainKeyCreation(working, key);
+        console.err.Flush();
+    }
     return kExitSuccess;
 }
 

@@ -77,29 +77,34 @@ Attempt Cancelled() {
     return attempt;
 }
 
-Attempt RunAttempt(int digits1, int digits2, KeyClock& clock, RandomSource& random,
-                   CandidateTally& tally) {
+Attempt RunAttempt(int digits1, int digits2, KeyClock& clock, RandomSource& random, CandidateTally& tally,
+                   KeyObserver* observer) {
     Attempt attempt;
     attempt.first_reading = clock.Now();
     random.SeedRandom(SeedFrom(attempt.first_reading, 0));
     const DigitString c1 = random.RandomDigits(digits1);
     const DigitString c2 = random.RandomDigits(digits2);
+    if (observer != nullptr) observer->AttemptBegun(attempt.first_reading, SeedFrom(attempt.first_reading, 0), c1, c2);
 
-    random.SeedRandom(SeedFrom(clock.Now(), 1));
-    std::optional<DigitString> p = NextProbablePrime(c1, random, &tally);
+    const std::int64_t p_reading = clock.Now();
+    random.SeedRandom(SeedFrom(p_reading, 1));
+    if (observer != nullptr) observer->SearchBegun(0, p_reading, SeedFrom(p_reading, 1), c1);
+    std::optional<DigitString> p = NextProbablePrime(c1, random, &tally, observer);
     if (!p) return Cancelled();
 
     attempt.last_reading = clock.Now();
     random.SeedRandom(SeedFrom(attempt.last_reading, 2));
-    std::optional<DigitString> q = NextProbablePrime(c2, random, &tally);
+    if (observer != nullptr) observer->SearchBegun(1, attempt.last_reading, SeedFrom(attempt.last_reading, 2), c2);
+    std::optional<DigitString> q = NextProbablePrime(c2, random, &tally, observer);
     // Equal primes would make n a square: search on from the next number of
     // q's sequence, the generator going on, until the primes differ.
-    while (q && *q == *p) q = NextProbablePrime(NextSearchCandidate(*q), random, &tally);
+    while (q && *q == *p) q = NextProbablePrime(NextSearchCandidate(*q), random, &tally, observer);
     if (!q) return Cancelled();
 
     const DigitString phi = MultiplyDigits(SubtractDigits(*p, "1"), SubtractDigits(*q, "1"));
     std::optional<DigitString> d = PrivateExponent(phi);
     if (!d) {
+        if (observer != nullptr) observer->AttemptAbandoned(phi);
         attempt.end = AttemptEnd::kAbandoned;
         return attempt;
     }
@@ -118,7 +123,7 @@ Attempt RunAttempt(int digits1, int digits2, KeyClock& clock, RandomSource& rand
 
 }  // namespace
 
-KeyCreation CreateKeyPair(int digits1, int digits2, KeyClock& clock, Progress* progress) {
+KeyCreation CreateKeyPair(int digits1, int digits2, KeyClock& clock, Progress* progress, KeyObserver* observer) {
     KeyCreation creation;
     for (int digits : {digits1, digits2}) {
         if (digits < kMinPrimeDigits || digits > kMaxPrimeDigits) {
@@ -131,7 +136,7 @@ KeyCreation CreateKeyPair(int digits1, int digits2, KeyClock& clock, Progress* p
     WaitReport wait_report(tally);
     for (;;) {
         ++creation.attempts;
-        Attempt attempt = RunAttempt(digits1, digits2, clock, random, tally);
+        Attempt attempt = RunAttempt(digits1, digits2, clock, random, tally, observer);
         if (attempt.end == AttemptEnd::kCancelled) {
             creation.status = KeyStatus::kCancelled;
             return creation;

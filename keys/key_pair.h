@@ -18,6 +18,7 @@
 #include "arith/digit_string.h"
 #include "arith/progress.h"
 #include "keys/key_clock.h"
+#include "keys/prime_search.h"
 
 namespace veltrim {
 
@@ -51,11 +52,29 @@ struct KeyCreation {
     std::int64_t final_start = 0;     // first clock reading of the final attempt
 };
 
+// Told how key creation goes, step by step, so that its working can be
+// shown as it happened (KeyWorkingRecorder keeps it).  The rounds of both
+// prime searches come through SearchObserver::Round.
+class KeyObserver : public SearchObserver {
+public:
+    // An attempt began: the generator was seeded with `seed` (from the clock
+    // reading `reading`) and drew the two candidates.
+    virtual void AttemptBegun(std::int64_t reading, std::uint32_t seed, const DigitString& candidate1,
+                              const DigitString& candidate2) = 0;
+    // The search for prime `which` (0 for p, 1 for q) begins from `start`,
+    // the generator seeded with `seed` from the clock reading `reading`.
+    virtual void SearchBegun(int which, std::int64_t reading, std::uint32_t seed, const DigitString& start) = 0;
+    // The attempt ended without a key: 13 divides phi.
+    virtual void AttemptAbandoned(const DigitString& phi) = 0;
+};
+
 // Makes a key pair with a first prime of `digits1` and a second of `digits2`
 // digits.  `progress`, when given, is asked after every candidate rejected and
 // during the wait after an abandoned attempt (done = candidates rejected,
 // total = 0); key creation stops with kCancelled as soon as it answers false.
-KeyCreation CreateKeyPair(int digits1, int digits2, KeyClock& clock, Progress* progress = nullptr);
+// `observer`, when given, is told every step.
+KeyCreation CreateKeyPair(int digits1, int digits2, KeyClock& clock, Progress* progress = nullptr,
+                          KeyObserver* observer = nullptr);
 
 // A one-line English reason for a status other than kCreated.
 std::string Describe(KeyStatus status);

@@ -13,8 +13,12 @@ constexpr int kHighestBase = 100;
 
 bool IsEven(const DigitString& n) { return (n.front() - '0') % 2 == 0; }
 
+// The search is compiled twice, with an observer and without; the helpers of
+// its loop are inlined into both, so that the search without one pays
+// nothing for the other.
+
 // n - 1 for an odd n: only the units digit changes, never with a borrow.
-DigitString MinusOneOfOdd(const DigitString& n) {
+[[gnu::always_inline]] inline DigitString MinusOneOfOdd(const DigitString& n) {
     DigitString m = n;
     --m.front();
     return m;
@@ -22,8 +26,8 @@ DigitString MinusOneOfOdd(const DigitString& n) {
 
 // One strong probable-prime round of n with base b, d's bits most
 // significant first.  True when the round passes.
-bool PassesRound(const DigitString& n, const DigitString& n_minus_1, int s,
-                 const std::string& d_bits_msb_first, int b) {
+[[gnu::always_inline]] inline bool PassesRound(const DigitString& n, const DigitString& n_minus_1, int s,
+                                               const std::string& d_bits_msb_first, int b) {
     const DigitString base = ReverseText(std::to_string(b));
     // A base that is a multiple of n (only possible below 101) says nothing.
     if (IsLess(base, n) == 0 && DivideWithRemainder(base, n).remainder == "0") return true;
@@ -42,8 +46,11 @@ bool PassesRound(const DigitString& n, const DigitString& n_minus_1, int s,
 }
 
 // Ten rounds, each drawing its base first; stops at the first failed round
-// so that no further base is drawn for a composite.
-bool PassesAllRounds(const DigitString& n, RandomSource& random) {
+// so that no further base is drawn for a composite.  `on_round` is told each
+// round; the search without an observer is compiled with one that does
+// nothing.
+template <typename OnRound>
+bool PassesAllRounds(const DigitString& n, RandomSource& random, OnRound& on_round) {
     const DigitString n_minus_1 = MinusOneOfOdd(n);
     const TwoPowerSplit split = SplitMinusOne(n);
     const std::string bits = ReverseText(split.d_bits);
@@ -52,7 +59,9 @@ bool PassesAllRounds(const DigitString& n, RandomSource& random) {
         do {
             b = random.NextRandom();
         } while (b < kLowestBase || b > kHighestBase);
-        if (!PassesRound(n, n_minus_1, split.s, bits, b)) return false;
+        const bool passed = PassesRound(n, n_minus_1, split.s, bits, b);
+        on_round(n, b, passed);
+        if (!passed) return false;
     }
     return true;
 }
@@ -79,14 +88,25 @@ TwoPowerSplit SplitMinusOne(const DigitString& n) {
     return {static_cast<int>(s), bits.substr(s)};
 }
 
-std::optional<DigitString> NextProbablePrime(const DigitString& n, RandomSource& random,
-                                             Progress* progress) {
+namespace {
+
+template <typename OnRound>
+std::optional<DigitString> Search(const DigitString& n, RandomSource& random, Progress* progress, OnRound on_round) {
     DigitString candidate = SearchStart(n);
     for (std::uint64_t tested = 1;; ++tested) {
-        if (PassesAllRounds(candidate, random)) return candidate;
+        if (PassesAllRounds(candidate, random, on_round)) return candidate;
         if (!KeepGoing(progress, tested, 0)) return std::nullopt;
         candidate = NextSearchCandidate(candidate);
     }
+}
+
+}  // namespace
+
+std::optional<DigitString> NextProbablePrime(const DigitString& n, RandomSource& random,
+                                             Progress* progress, SearchObserver* observer) {
+    if (observer == nullptr) return Search(n, random, progress, [](const DigitString&, int, bool) {});
+    return Search(n, random, progress,
+                  [observer](const DigitString& candidate, int base, bool passed) { observer->Round(candidate, base, passed); });
 }
 
 DigitString NextProbablePrime(const DigitString& n, RandomSource& random) {

@@ -18,6 +18,16 @@
 
 namespace veltrim {
 
+// Told of every strong probable-prime round a search runs, as it ends, so
+// that the search can be shown as it happened.
+class SearchObserver {
+public:
+    virtual ~SearchObserver() = default;
+    // `candidate` was tested with `base`; `passed` is false when the base
+    // witnessed it composite (the last round of that candidate).
+    virtual void Round(const DigitString& candidate, int base, bool passed) = 0;
+};
+
 // The first number of the search sequence of n that passes all ten rounds.
 //
 // n is a canonical DigitString; the key creation passes odd candidates of at
@@ -29,9 +39,9 @@ DigitString NextProbablePrime(const DigitString& n, RandomSource& random);
 
 // The same search, reporting to `progress` after every candidate rejected
 // (done = candidates tested so far, total = 0).  Returns nullopt as soon as
-// the progress answers false.
+// the progress answers false.  `observer`, when given, is told every round.
 std::optional<DigitString> NextProbablePrime(const DigitString& n, RandomSource& random,
-                                             Progress* progress);
+                                             Progress* progress, SearchObserver* observer = nullptr);
 
 // The number after n in a search sequence: n + 2, and + 2 again while the
 // result ends in 5.  n is odd and canonical.

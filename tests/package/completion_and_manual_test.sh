@@ -46,16 +46,17 @@ while IFS='|' read -r line want; do
 done <<'TABLE'
 veltrim-cli en|encrypt
 veltrim-cli --|--help --version
-veltrim-cli keygen --|--digits --help --key-file --seed
+veltrim-cli keygen --|--digits --explain --help --key-file --seed
 veltrim-cli keygen --digits |
 veltrim-cli keygen --digits 8 |
 veltrim-cli keygen --seed 5 --key-file k|key.txt kiwi
-veltrim-cli encrypt -|--help --key -e -n -o
+veltrim-cli encrypt -|--explain --help --key --records -e -n -o
+veltrim-cli encrypt --explain --records |
 veltrim-cli encrypt -e |
 veltrim-cli encrypt -e 13 -n 667 l|letter.ct letter.txt
 veltrim-cli encrypt --key=k|key.txt kiwi
 veltrim-cli decrypt --key key.txt -o letter.t|letter.txt
-veltrim-cli decrypt -|--help --key -d -n -o
+veltrim-cli decrypt -|--explain --help --key --records -d -n -o
 veltrim-cli calc 12 |% + - / x
 veltrim-cli calc 12 - |
 veltrim-cli calc 12 + @k|@key.txt @kiwi
