@@ -95,12 +95,20 @@ QString RefusalMessage(const CalcGroup& group, const CalcOutcome& outcome) {
 // count labels as they were; a cancelled calculation stops part-way and
 // leaves the page as it was.
 void RunGroup(PageServices& services, CalcOperation operation, const CalcGroup& group) {
-    const std::string a = ReadOperand(*group.first);
-    const std::string b = ReadOperand(*group.second);
+    // Only the boxes' texts are taken here, on the window's thread (a copy
+    // of each document); cutting them at the first blank line, turning them
+    // into digits and checking them is long work like the calculation, so
+    // that operands of millions of digits never hold the window up.
+    const QString first_text = group.first->toPlainText();
+    const QString second_text = group.second->toPlainText();
+    std::string a, b;
 
     CalcOutcome outcome;
     const bool done = services.RunLongWork(
-        QStringLiteral("計算しています。"), WorkUnit::kNone, [&outcome, operation, &a, &b](Progress& progress) {
+        QStringLiteral("計算しています。"), WorkUnit::kNone,
+        [&outcome, operation, &a, &b, &first_text, &second_text](Progress& progress) {
+            a = OperandOf(first_text);
+            b = OperandOf(second_text);
             // Asked between the pieces of the work: a cancel stops it within
             // a fraction of a second.
             const arith::StopCheck stop = [&progress] { return !progress.Report(0, 0); };
@@ -197,24 +205,37 @@ CalcPage::CalcPage(PageServices& services) : services_(services) {
     Anchor(*Label34, {1, 0.5, 0, 0});
     Anchor(*Memo13, {0, 0.5, 1, 0.5});
 
+    // What is typed into a result box would never be read, and a count
+    // label would no longer match it: the results are selectable only.
+    for (QPlainTextEdit* result : {Memo3, Memo6, Memo9, Memo12, Memo13}) MakeResultBox(*result);
+
     StretchGroup(*GroupBox9, 0);
     StretchGroup(*GroupBox10, 1);
     StretchGroup(*GroupBox11, 2);
     StretchGroup(*GroupBox12, 3);
 }
 
-std::string ReadOperand(const QPlainTextEdit& box) {
-    std::string operand;
-    for (const QString& line : BoxLines(box)) {
-        if (line.isEmpty()) break;
-        operand += line.toStdString();
-    }
+std::string OperandOf(const QString& text) {
+    // The text up to its first empty line: up to the first "\n\n", or to a
+    // "\n" that begins the text.
+    qsizetype end = text.startsWith(u'\n') ? 0 : text.indexOf(QStringLiteral("\n\n"));
+    if (end < 0) end = text.size();
+    std::string operand = text.first(end).toStdString();
+    std::erase(operand, '\n');  // the lines joined end to end
     return operand;
 }
+
+std::string ReadOperand(const QPlainTextEdit& box) { return OperandOf(box.toPlainText()); }
 
 void ShowFigures(QLabel& label, const std::string& number) {
     const std::size_t count = number.size() - (number.starts_with('-') ? 1 : 0);
     label.setText(QStringLiteral("%1 figures").arg(count));  // the label is sized for any count
+}
+
+std::vector<QWidget*> CalcPage::TabOrder() const {
+    // Group by group: the operands, the "＝" they feed, then the results.
+    return {Memo1,  Memo2,  Button6, Memo3, Memo4,   Memo5,  Button7, Memo6,
+            Memo7,  Memo8,  Button8, Memo9, Memo10,  Memo11, Button9, Memo12, Memo13};
 }
 
 void CalcPage::Button6Click() {

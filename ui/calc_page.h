@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <string>
+#include <vector>
 
 class QGroupBox;
 class QLabel;
@@ -27,6 +28,9 @@ public:
     void Button7Click();  // difference
     void Button8Click();  // product
     void Button9Click();  // quotient and remainder
+
+    // The page's controls in keyboard order, as the window chains them.
+    std::vector<QWidget*> TabOrder() const;
 
     // Sum
     QGroupBox* GroupBox9;
@@ -53,8 +57,12 @@ private:
     PageServices& services_;
 };
 
-// The operand a box holds: its lines from the first up to, not including,
-// the first empty line, joined end to end.  Nothing is trimmed.
+// The operand a box's text holds: its lines from the first up to, not
+// including, the first empty line, joined end to end.  Nothing is trimmed.
+// Safe on any thread: it works on a copy of the text.
+std::string OperandOf(const QString& text);
+
+// The operand a box holds: OperandOf its text.
 std::string ReadOperand(const QPlainTextEdit& box);
 
 // Sets a count label to the number of characters of `number` followed by

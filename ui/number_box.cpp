@@ -63,7 +63,7 @@ QString NumberBox::Number() const {
 void NumberBox::CopyNumber() const { QGuiApplication::clipboard()->setText(Number()); }
 
 void NumberBox::insertFromMimeData(const QMimeData* source) {
-    if (source == nullptr || !source->hasText()) return;
+    if (source == nullptr || !source->hasText() || isReadOnly()) return;
     QString text = source->text();
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     textCursor().insertText(InPieces(text));
