@@ -107,12 +107,12 @@ void RunGroup(PageServices& services, CalcOperation operation, const CalcGroup& 
     const bool done = services.RunLongWork(
         QStringLiteral("計算しています。"), WorkUnit::kNone,
         [&outcome, operation, &a, &b, &first_text, &second_text](Progress& progress) {
-            a = OperandOf(first_text);
-            b = OperandOf(second_text);
             // Asked between the pieces of the work: a cancel stops it within
             // a fraction of a second.
             const arith::StopCheck stop = [&progress] { return !progress.Report(0, 0); };
             try {
+                a = OperandOf(first_text, stop);
+                b = OperandOf(second_text, stop);
                 outcome = Calculate(operation, a, b, 0, &stop);
             } catch (const arith::Stopped&) {
                 // cancelled: the page stays as it was
@@ -215,13 +215,27 @@ CalcPage::CalcPage(PageServices& services) : services_(services) {
     StretchGroup(*GroupBox12, 3);
 }
 
-std::string OperandOf(const QString& text) {
+std::string OperandOf(const QString& text, const std::function<bool()>& stopped) {
     // The text up to its first empty line: up to the first "\n\n", or to a
     // "\n" that begins the text.
     qsizetype end = text.startsWith(u'\n') ? 0 : text.indexOf(QStringLiteral("\n\n"));
     if (end < 0) end = text.size();
-    std::string operand = text.first(end).toStdString();
-    std::erase(operand, '\n');  // the lines joined end to end
+    const QStringView lines = QStringView(text).first(end);
+    // The lines joined end to end, converted in one pass: an operand is
+    // digits, ASCII, and millions of them should cost one copy.
+    std::string operand;
+    operand.reserve(std::size_t(lines.size()));
+    constexpr qsizetype kSlice = 1 << 20;  // characters between two looks at `stopped`
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i % kSlice == kSlice - 1 && stopped && stopped()) throw arith::Stopped();
+        const QChar c = lines[i];
+        if (c.unicode() >= 0x80) {  // anything else keeps its characters, in UTF-8
+            operand = lines.toString().toStdString();
+            std::erase(operand, '\n');
+            return operand;
+        }
+        if (c != u'\n') operand += char(c.unicode());
+    }
     return operand;
 }
 

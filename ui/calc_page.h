@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,8 +60,10 @@ private:
 
 // The operand a box's text holds: its lines from the first up to, not
 // including, the first empty line, joined end to end.  Nothing is trimmed.
-// Safe on any thread: it works on a copy of the text.
-std::string OperandOf(const QString& text);
+// Safe on any thread: it works on a copy of the text.  `stopped`, when
+// given, is asked between slices of a long text; when it answers true the
+// reading ends by throwing arith::Stopped.
+std::string OperandOf(const QString& text, const std::function<bool()>& stopped = {});
 
 // The operand a box holds: OperandOf its text.
 std::string ReadOperand(const QPlainTextEdit& box);

@@ -58,7 +58,7 @@ MoreHelpWindow::MoreHelpWindow(QWidget* parent) : QDialog(parent) {
 
     Memo1 = MakeMemo(this, "Memo1", 16, 16, 625, 545);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    Memo1->setFont(WindowFont(15));
+    Memo1->setFont(WindowFont(14));
     Memo1->setPlainText(Lines().join(u'\n'));
     MakeResultBox(*Memo1);  // read and copied, not typed into
     auto* layout = new QVBoxLayout(this);

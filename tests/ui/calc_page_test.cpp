@@ -12,6 +12,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "arith/stop.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/Unit1.h"
 #include "ui/calc_page.h"
@@ -217,6 +218,26 @@ TEST_F(CalcPageTest, CopyTheNumberWithoutLineBreaks) {
     box.setTextCursor(part);
     box.copy();
     EXPECT_EQ(QGuiApplication::clipboard()->text().size(), 5);
+}
+
+// The operand of a box's text, as the long work reads it: lines joined up
+// to the first empty line, other characters kept (in UTF-8) for the check
+// that refuses them.
+TEST(OperandOf, JoinsTheLinesUpToTheFirstEmptyOne) {
+    const struct {
+        const char *text, *operand;
+    } rows[] = {{"", ""},           {"12\n34", "1234"}, {"12\n\n34", "12"}, {"\n12", ""},
+                {"12\n", "12"},      {" 1\n-2", " 1-2"}, {"１２\n3", "１２3"}, {"1\n２\n\n3", "1２"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(OperandOf(QString::fromUtf8(row.text)), std::string(row.operand));
+    }
+    // A long text is read in slices, and a cancel between them stops it.
+    const QString long_text(3 << 20, u'7');
+    int asked = 0;
+    EXPECT_EQ(OperandOf(long_text, [&asked] { return ++asked < 0; }), std::string(3 << 20, '7'));
+    EXPECT_EQ(asked, 3);
+    EXPECT_THROW(OperandOf(long_text, [] { return true; }), arith::Stopped);
 }
 
 // Tab leaves every box of the page instead of typing a tab into a number.
