@@ -95,12 +95,17 @@ QString RefusalMessage(const CalcGroup& group, const CalcOutcome& outcome) {
 // count labels as they were; a cancelled calculation stops part-way and
 // leaves the page as it was.
 void RunGroup(PageServices& services, CalcOperation operation, const CalcGroup& group) {
-    // Only the boxes' texts are taken here, on the window's thread (a copy
-    // of each document); cutting them at the first blank line, turning them
-    // into digits and checking them is long work like the calculation, so
-    // that operands of millions of digits never hold the window up.
-    const QString first_text = group.first->toPlainText();
-    const QString second_text = group.second->toPlainText();
+    // Only the boxes' texts are taken here, on the window's thread, and the
+    // number boxes keep theirs ready to share; cutting them at the first
+    // blank line, turning them into digits and checking them is long work
+    // like the calculation, so that operands of millions of digits never
+    // hold the window up.
+    const auto text_of = [](const QPlainTextEdit& box) {
+        const auto* number_box = dynamic_cast<const NumberBox*>(&box);
+        return number_box != nullptr ? number_box->Text() : box.toPlainText();
+    };
+    const QString first_text = text_of(*group.first);
+    const QString second_text = text_of(*group.second);
     std::string a, b;
 
     CalcOutcome outcome;

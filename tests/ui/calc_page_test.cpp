@@ -12,6 +12,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "arith/stop.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/Unit1.h"
@@ -238,6 +242,56 @@ TEST(OperandOf, JoinsTheLinesUpToTheFirstEmptyOne) {
     EXPECT_EQ(OperandOf(long_text, [&asked] { return ++asked < 0; }), std::string(3 << 20, '7'));
     EXPECT_EQ(asked, 3);
     EXPECT_THROW(OperandOf(long_text, [] { return true; }), arith::Stopped);
+}
+
+// The text a number box keeps ready for a calculation follows every kind of
+// edit, character for character, without being read anew.
+TEST_F(CalcPageTest, NumberBoxKeepsItsTextAsItChanges) {
+    auto& box = *static_cast<NumberBox*>(page.Memo1);
+    const auto paste = [&box](const QString& text) {
+        QGuiApplication::clipboard()->setText(text);
+        box.paste();
+    };
+    const QString long_line(7000, u'4');
+    const std::vector<std::pair<const char*, std::function<void()>>> edits{
+        {"type", [&] { QTest::keyClicks(&box, QStringLiteral("12")); }},
+        {"Return and type", [&] {
+             QTest::keyClick(&box, Qt::Key_Return);
+             QTest::keyClicks(&box, QStringLiteral("34"));
+         }},
+        {"paste a long line", [&] { paste(long_line); }},
+        {"paste CR LF, a lone CR and a no-break space", [&] { paste(QStringLiteral("5\r\n6\r7\u00a08")); }},
+        {"go to the start and type", [&] {
+             box.moveCursor(QTextCursor::Start);
+             QTest::keyClicks(&box, QStringLiteral("9"));
+         }},
+        {"select a part across lines and delete it", [&] {
+             QTextCursor cursor = box.textCursor();
+             cursor.setPosition(2);
+             cursor.setPosition(3010, QTextCursor::KeepAnchor);
+             box.setTextCursor(cursor);
+             QTest::keyClick(&box, Qt::Key_Delete);
+         }},
+        {"undo", [&] { box.undo(); }},
+        {"redo", [&] { box.redo(); }},
+        {"Backspace at the end", [&] {
+             box.moveCursor(QTextCursor::End);
+             QTest::keyClick(&box, Qt::Key_Backspace);
+         }},
+        {"select all and type", [&] {
+             box.selectAll();
+             QTest::keyClicks(&box, QStringLiteral("7"));
+         }},
+        {"setPlainText", [&] { box.setPlainText(QStringLiteral("1\n\n2")); }},
+        {"clear", [&] { box.clear(); }},
+        {"undo the clear", [&] { box.undo(); }},
+    };
+    for (const auto& [name, edit] : edits) {
+        SCOPED_TRACE(name);
+        edit();
+        EXPECT_TRUE(box.TextFollowed());
+        EXPECT_EQ(box.Text(), box.toPlainText() + u'\n');
+    }
 }
 
 // Tab leaves every box of the page instead of typing a tab into a number.
