@@ -80,6 +80,7 @@ void AsPlainText(QString& text) {
 }  // namespace
 
 void NumberBox::Follow(int position, int removed, int added) {
+    if (isReadOnly()) return;  // a result box: never an operand, so its text is not kept twice
     const qsizetype count = document()->characterCount();
     if (position < 0 || removed < 0 || added < 0 || position + qsizetype(removed) > text_.size() ||
         text_.size() - removed + added != count) {
