@@ -51,6 +51,8 @@ public:
     std::deque<QString> save_answers;
     // The name each Save dialog opened on, in order.
     std::vector<QString> save_proposals;
+    // The name and the file type (by its index) each Open dialog opened on.
+    std::vector<std::pair<QString, int>> open_proposals;
 
     // The steady clock, which moves only when the key clock is waited on.
     std::chrono::steady_clock::time_point steady{};
@@ -90,7 +92,10 @@ public:
 
     void ShowMessage(QWidget*, const QString& text) override { Record("message: " + text.toStdString()); }
     void ShowError(QWidget*, const QString& text) override { Record("error: " + text.toStdString()); }
-    QString RunOpenDialog(QWidget*, FileDialog& dialog) override { return Answer("open", open_answers, dialog); }
+    QString RunOpenDialog(QWidget*, FileDialog& dialog) override {
+        open_proposals.emplace_back(dialog.file_name, dialog.filter_index);
+        return Answer("open", open_answers, dialog);
+    }
     QString RunSaveDialog(QWidget*, FileDialog& dialog) override {
         save_proposals.push_back(dialog.file_name);
         return Answer("save", save_answers, dialog);

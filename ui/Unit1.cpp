@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSettings>
 #include <QTabBar>
 #include <QTabWidget>
@@ -25,6 +26,7 @@
 #include "ui/controls.h"
 #include "ui/key_page.h"
 #include "ui/language.h"
+#include "ui/more_help.h"
 
 namespace veltrim {
 namespace {
@@ -102,17 +104,29 @@ void TForm1::CreateMenu() {
     Tutorial1->setObjectName(QStringLiteral("Tutorial1"));
     Tutorial1->setShortcut(QKeySequence(Qt::Key_F1));
     connect(Tutorial1, &QAction::triggered, this, [this] { Guard(&TForm1::Tutorial1Click); });
+    MoreHelp1 = Help1->addAction(tr("&More features…"));
+    MoreHelp1->setObjectName(QStringLiteral("MoreHelp1"));
+    connect(MoreHelp1, &QAction::triggered, this, [this] { Guard(&TForm1::MoreHelp1Click); });
     About1 = Help1->addAction(tr("&About Veltrim"));
     About1->setObjectName(QStringLiteral("About1"));
     connect(About1, &QAction::triggered, this, [this] { Guard(&TForm1::About1Click); });
 }
 
 void TForm1::CreatePages() {
-    auto* client = new QWidget(this);
+    // The pages keep at least their first size; a smaller window scrolls
+    // over them instead of squeezing them.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("ClientScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setFocusPolicy(Qt::NoFocus);  // Tab goes to the pages' controls only
+    auto* client = new QWidget;
     client->setObjectName(QStringLiteral("ClientArea"));
     client->setMinimumSize(kClientWidth, kClientHeight);  // may grow; the pages stretch with it
     client->resize(kClientWidth, kClientHeight);
-    setCentralWidget(client);
+    scroll->setWidget(client);
+    setCentralWidget(scroll);
+    ClientArea = client;
 
     TPageControl = new QTabWidget(client);
     TPageControl->setObjectName(QStringLiteral("TPageControl"));
@@ -120,8 +134,18 @@ void TForm1::CreatePages() {
     Anchor(*TPageControl, {0, 0, 1, 1});
     TPageControl->tabBar()->setFont(WindowFont(16));
     // The four captions at 16 pixels fill the control's width: keep the tabs'
-    // margins narrow so that every tab shows whole, without scroll buttons.
-    TPageControl->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 5px; }"));
+    // margins narrow (with their frames, as wide as Fusion's own) so that
+    // every tab shows whole, without scroll buttons.
+    // The open page's tab stands out: it is filled with a dark shade of the
+    // captions' hue, on which the caption colour itself reads, against the
+    // light face of the other tabs.
+    TPageControl->tabBar()->setStyleSheet(
+        QStringLiteral("QTabBar::tab { padding: 2px 4px 3px; background: %1; border: 1px solid %2; border-bottom: none;"
+                       " border-top-left-radius: 3px; border-top-right-radius: 3px; }"
+                       "QTabBar::tab:!selected { margin-top: 2px; }"
+                       "QTabBar::tab:selected { background: %3; color: %4; }")
+            .arg(kButtonFaceShade.name(), colors::kSilver.darker(125).name(), SelectedTabFace().name(),
+                 colors::kGradientActiveCaption.name()));
     TPageControl->tabBar()->setUsesScrollButtons(false);
 
     TabSheet1 = new KeyPage(services_);
@@ -135,6 +159,12 @@ void TForm1::CreatePages() {
     for (int i = 0; i < TPageControl->count(); ++i)
         TPageControl->tabBar()->setTabTextColor(i, ReadableOn(colors::kGradientActiveCaption, kButtonFaceShade));
     TPageControl->setCurrentIndex(0);
+    // Tab runs from the tabs through the open page in reading order.
+    std::vector<QWidget*> order{TPageControl->tabBar()};
+    for (const std::vector<QWidget*>& page :
+         {TabSheet1->TabOrder(), TabSheet2->TabOrder(), TabSheet3->TabOrder(), TabSheet4->TabOrder()})
+        order.insert(order.end(), page.begin(), page.end());
+    ChainTabOrder(order);
     // The pages' controls are placed for the size a page has while the
     // window has its first size: every page, as it is laid out at that size,
     // tells it (the last telling wins, past any passing size of the layout).
@@ -144,7 +174,7 @@ void TForm1::CreatePages() {
 std::vector<QWidget*> TForm1::Sheets() const { return {TabSheet1, TabSheet2, TabSheet3, TabSheet4}; }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Resize && centralWidget()->size() == QSize(kClientWidth, kClientHeight)) {
+    if (event->type() == QEvent::Resize && ClientArea->size() == QSize(kClientWidth, kClientHeight)) {
         const std::vector<QWidget*> sheets = Sheets();
         if (std::find(sheets.begin(), sheets.end(), watched) != sheets.end()) {
             const QSize page = static_cast<QWidget*>(watched)->size();
@@ -189,6 +219,11 @@ void TForm1::N1Click() {
 
 void TForm1::Tutorial1Click() {
     if (Form2 != nullptr) platform_.ShowModal(*Form2);
+}
+
+void TForm1::MoreHelp1Click() {
+    MoreHelpWindow window(this);
+    platform_.ShowModal(window);
 }
 
 void TForm1::UseKeyClick() {

@@ -53,11 +53,13 @@ public:
     QAction* SaveDecrypted1 = nullptr;
     QMenu* Help1 = nullptr;
     QAction* Tutorial1 = nullptr;
+    QAction* MoreHelp1 = nullptr;  // notes on what the how-to window does not cover
     QAction* About1 = nullptr;
     // The window's own handlers, each run through Guard() when bound to its
     // control.
     void N1Click();
     void Tutorial1Click();
+    void MoreHelp1Click();
     void UseKeyClick();  // the key just made into the encryption and decryption pages
     void SaveKey1Click();
     void SaveCipher1Click();
@@ -89,6 +91,7 @@ private:
     void UpdateSaveActions();
     std::vector<QWidget*> Sheets() const;
 
+    QWidget* ClientArea = nullptr;  // holds the page control, inside a scroll area
     Platform& platform_;
     PageServices services_;
     TForm2* Form2 = nullptr;

@@ -1,14 +1,19 @@
 #include "ui/break_key_dialog.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTextDocument>
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <new>
 #include <optional>
+#include <utility>
 
 #include "factor/factorize.h"
 #include "factor/key_recovery.h"
@@ -17,6 +22,7 @@
 #include "ui/controls.h"
 #include "ui/page_services.h"
 #include "ui/platform.h"
+#include "ui/time_box.h"
 
 namespace veltrim {
 namespace {
@@ -39,33 +45,81 @@ QString RefusalMessage(factor::RecoveryStatus status) {
     }
 }
 
+// The most digits a number of the dialog has: the largest modulus it takes.
+constexpr int kLargestNumber = 100;
+
+// A read-only box that wraps a long number onto as many lines as it takes,
+// tall enough for kLargestNumber digits.
+QPlainTextEdit* MakeNumberView(QWidget* parent, const char* name, int x, int y, int w) {
+    QPlainTextEdit* box = MakeMemo(parent, name, x, y, w, 20);
+    box->setWordWrapMode(QTextOption::WrapAnywhere);  // digits have no word boundaries
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    MakeResultBox(*box);
+    const QFontMetrics metrics(box->font());
+    const int margins = 2 * (box->frameWidth() + int(box->document()->documentMargin())) + 2;
+    const int per_line = std::max(1, (w - margins) / metrics.horizontalAdvance(u'0'));
+    const int lines = (kLargestNumber + per_line - 1) / per_line;
+    box->resize(w, lines * metrics.lineSpacing() + margins);
+    return box;
+}
+
 }  // namespace
 
 BreakKeyDialog::BreakKeyDialog(PageServices& services, TForm1& form)
     : QDialog(&form), services_(services), form_(form) {
     setObjectName(QStringLiteral("BreakKeyDialog"));
     setWindowTitle(tr("Break a public key"));
-    setFixedSize(465, 330);
-    MakeLabel(this, "BreakLabel1", 16, 20, tr("Public key 1"));
-    PublicKey1 = MakeEdit(this, "PublicKey1", 104, 18, 337, 20);
-    MakeLabel(this, "BreakLabel2", 16, 48, tr("Public key 2"));
-    PublicKey2 = MakeEdit(this, "PublicKey2", 104, 46, 337, 20);
-    Break = MakeButton(this, "Break", 168, 80, 129, 25, tr("Break"));
+    constexpr int kWidth = 561, kRight = 16;
+    // The boxes start after the longest caption, so that none runs under its box.
+    QLabel* captions[] = {
+        MakeLabel(this, "BreakLabel1", 16, 0, tr("Public key 1")),
+        MakeLabel(this, "BreakLabel2", 16, 0, tr("Public key 2")),
+        MakeLabel(this, "BreakLabel3", 16, 0, tr("Prime number 1")),
+        MakeLabel(this, "BreakLabel4", 16, 0, tr("Prime number 2")),
+        MakeLabel(this, "BreakLabel5", 16, 0, tr("Private key")),
+        MakeLabel(this, "BreakLabel6", 16, 0, tr("Time")),
+    };
+    int x = 104;
+    for (const QLabel* caption : captions) x = std::max(x, caption->geometry().right() + 8);
+    const int w = kWidth - kRight - x;
+    const auto row = [&](QLabel* caption, QWidget* box, int y) {
+        box->move(x, y);
+        caption->move(caption->x(), y + 2);
+        return y + box->height();
+    };
+
+    PublicKey1 = MakeEdit(this, "PublicKey1", x, 0, w, 20);
+    PublicKey2 = MakeEdit(this, "PublicKey2", x, 0, w, 20);
+    int y = row(captions[0], PublicKey1, 18) + 8;
+    y = row(captions[1], PublicKey2, y) + 14;
+    Break = MakeButton(this, "Break", (kWidth - 129) / 2, y, 129, 25, tr("Break"));
     Break->setFont(WindowFont(16, true));
-    MakeLabel(this, "BreakLabel3", 16, 124, tr("Prime number 1"));
-    Prime1 = MakeEdit(this, "Prime1", 104, 122, 337, 20);
-    MakeLabel(this, "BreakLabel4", 16, 152, tr("Prime number 2"));
-    Prime2 = MakeEdit(this, "Prime2", 104, 150, 337, 20);
-    MakeLabel(this, "BreakLabel5", 16, 180, tr("Private key"));
-    PrivateKey = MakeEdit(this, "PrivateKey", 104, 178, 337, 20);
-    PrivateKeyBits = MakeLabel(this, "PrivateKeyBits", 104, 202, QString());
+    Break->setDefault(true);  // Return in a public key box breaks it
+    y += 25 + 17;
+    Prime1 = MakeNumberView(this, "Prime1", x, 0, w);
+    Prime2 = MakeNumberView(this, "Prime2", x, 0, w);
+    PrivateKey = MakeNumberView(this, "PrivateKey", x, 0, w);
+    y = row(captions[2], Prime1, y) + 8;
+    y = row(captions[3], Prime2, y) + 8;
+    y = row(captions[4], PrivateKey, y) + 2;
+    PrivateKeyBits = MakeLabel(this, "PrivateKeyBits", x, y, QString());
     SetColor(*PrivateKeyBits, QPalette::WindowText, colors::kRed);
-    MakeLabel(this, "BreakLabel6", 16, 232, tr("Time"));
-    Seconds = MakeEdit(this, "Seconds", 104, 230, 81, 20);
-    MakeLabel(this, "BreakLabel7", 192, 232, tr("seconds"));
-    UseForDecryption = MakeButton(this, "UseForDecryption", 128, 276, 209, 25,
+    y += PrivateKeyBits->fontMetrics().height() + 10;
+    Seconds = MakeEdit(this, "Seconds", x, 0, 81, 20);
+    Seconds->setReadOnly(true);
+    y = row(captions[5], Seconds, y);
+    MakeLabel(this, "BreakLabel7", x + 88, Seconds->y() + 2, tr("seconds"));
+    y += 24;
+    UseForDecryption = MakeButton(this, "UseForDecryption", (kWidth - 209) / 2, y, 209, 25,
                                   tr("Use on the Decryption page"));
     UseForDecryption->setEnabled(false);
+    setFixedSize(kWidth, y + 25 + 20);
+
+    // The partner's public key, as the encryption page holds it, shown from its start.
+    for (auto [box, from] : {std::pair{PublicKey1, form.TabSheet2->Edit8}, std::pair{PublicKey2, form.TabSheet2->Edit9}}) {
+        box->setText(from->text().trimmed());
+        box->setCursorPosition(0);
+    }
 
     auto guarded = [this](void (BreakKeyDialog::*handler)()) {
         return [this, handler] {
@@ -86,6 +140,7 @@ void BreakKeyDialog::BreakClick() {
     const std::optional<DigitString> e = factor::ReadTypedNumber(PublicKey1->text().toStdString());
     const std::optional<DigitString> n = factor::ReadTypedNumber(PublicKey2->text().toStdString());
     if (!e || !n) {
+        ShowFound({}, {}, {}, {});
         services_.platform().ShowMessage(this, RefusalMessage(factor::RecoveryStatus::kNotNumber));
         return;
     }
@@ -99,22 +154,36 @@ void BreakKeyDialog::BreakClick() {
                                                 });
     const auto end = services_.platform().SteadyNow();
     if (!finished || recovery.status == factor::RecoveryStatus::kCancelled) return;
-    if (recovery.status != factor::RecoveryStatus::kRecovered) {
+    Seconds->setText(SecondsText(end - start));
+    if (recovery.status == factor::RecoveryStatus::kNotInvertible) {
+        // The primes were found all the same: they show why there is no key.
+        ShowFound(Written(recovery.p), Written(recovery.q), {}, {});
         services_.platform().ShowMessage(this, RefusalMessage(recovery.status));
         return;
     }
-    Prime1->setText(Written(recovery.p));
-    Prime2->setText(Written(recovery.q));
-    PrivateKey->setText(Written(recovery.d));
-    SetCaption(*PrivateKeyBits, tr("%1bits").arg(recovery.d_bits));
-    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(end - start);
-    Seconds->setText(FloatToStr(static_cast<double>(elapsed.count()) / 1000.0));
-    UseForDecryption->setEnabled(true);
+    if (recovery.status != factor::RecoveryStatus::kRecovered) {
+        ShowFound({}, {}, {}, {});
+        services_.platform().ShowMessage(this, RefusalMessage(recovery.status));
+        return;
+    }
+    ShowFound(Written(recovery.p), Written(recovery.q), Written(recovery.d),
+              tr("%1bits").arg(recovery.d_bits));
+    broken_n_ = Written(*n);
+}
+
+void BreakKeyDialog::ShowFound(const QString& p, const QString& q, const QString& d, const QString& bits) {
+    Prime1->setPlainText(p);
+    Prime2->setPlainText(q);
+    PrivateKey->setPlainText(d);
+    SetCaption(*PrivateKeyBits, bits);
+    UseForDecryption->setEnabled(!d.isEmpty());
+    broken_n_.clear();
 }
 
 void BreakKeyDialog::UseForDecryptionClick() {
-    form_.TabSheet3->Edit6->setText(PrivateKey->text());
-    form_.TabSheet3->Edit7->setText(PublicKey2->text().trimmed());
+    // The modulus that was broken, not what the box holds by now.
+    form_.TabSheet3->Edit6->setText(PrivateKey->toPlainText());
+    form_.TabSheet3->Edit7->setText(broken_n_);
     form_.TPageControl->setCurrentWidget(form_.TabSheet3);
     accept();
 }

@@ -8,6 +8,7 @@
 
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 
 namespace veltrim {
@@ -20,15 +21,18 @@ class BreakKeyDialog : public QDialog {
 
 public:
     // Messages, errors and the long work go through `services`; the key
-    // found goes to `form`'s decryption page.
+    // found goes to `form`'s decryption page.  The public key boxes start
+    // with the public key typed on `form`'s encryption page.
     BreakKeyDialog(PageServices& services, TForm1& form);
 
     QLineEdit* PublicKey1;   // e
     QLineEdit* PublicKey2;   // n
     QPushButton* Break;
-    QLineEdit* Prime1;       // p
-    QLineEdit* Prime2;       // q
-    QLineEdit* PrivateKey;   // d
+    // The numbers found, whole: each box wraps a number of up to 100 digits
+    // (the largest modulus the dialog takes) onto lines of its own.
+    QPlainTextEdit* Prime1;      // p, also when the key has no private key
+    QPlainTextEdit* Prime2;      // q
+    QPlainTextEdit* PrivateKey;  // d
     QLabel* PrivateKeyBits;  // "<bits>bits"
     QLineEdit* Seconds;
     QPushButton* UseForDecryption;
@@ -38,8 +42,11 @@ public:
     void UseForDecryptionClick();
 
 private:
+    void ShowFound(const QString& p, const QString& q, const QString& d, const QString& bits);
+
     PageServices& services_;
     TForm1& form_;
+    QString broken_n_;  // the modulus whose private key PrivateKey shows
 };
 
 // Shows the dialog modally over the window.

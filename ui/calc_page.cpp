@@ -98,16 +98,29 @@ QString RefusalMessage(const CalcGroup& group, const CalcOutcome& outcome) {
 // count labels as they were; a cancelled calculation stops part-way and
 // leaves the page as it was.
 void RunGroup(PageServices& services, CalcOperation operation, const CalcGroup& group) {
-    const std::string a = ReadOperand(*group.first);
-    const std::string b = ReadOperand(*group.second);
+    // Only the boxes' texts are taken here, on the window's thread, and the
+    // number boxes keep theirs ready to share; cutting them at the first
+    // blank line, turning them into digits and checking them is long work
+    // like the calculation, so that operands of millions of digits never
+    // hold the window up.
+    const auto text_of = [](const QPlainTextEdit& box) {
+        const auto* number_box = dynamic_cast<const NumberBox*>(&box);
+        return number_box != nullptr ? number_box->Text() : box.toPlainText();
+    };
+    const QString first_text = text_of(*group.first);
+    const QString second_text = text_of(*group.second);
+    std::string a, b;
 
     CalcOutcome outcome;
     const bool done = services.RunLongWork(
-        CalcPage::tr("計算しています。"), WorkUnit::kNone, [&outcome, operation, &a, &b](Progress& progress) {
+        CalcPage::tr("計算しています。"), WorkUnit::kNone,
+        [&outcome, operation, &a, &b, &first_text, &second_text](Progress& progress) {
             // Asked between the pieces of the work: a cancel stops it within
             // a fraction of a second.
             const arith::StopCheck stop = [&progress] { return !progress.Report(0, 0); };
             try {
+                a = OperandOf(first_text, stop);
+                b = OperandOf(second_text, stop);
                 outcome = Calculate(operation, a, b, 0, &stop);
             } catch (const arith::Stopped&) {
                 // cancelled: the page stays as it was
@@ -200,20 +213,41 @@ CalcPage::CalcPage(PageServices& services) : services_(services) {
     Anchor(*Label34, {1, 0.5, 0, 0});
     Anchor(*Memo13, {0, 0.5, 1, 0.5});
 
+    // What is typed into a result box would never be read, and a count
+    // label would no longer match it: the results are selectable only.
+    for (QPlainTextEdit* result : {Memo3, Memo6, Memo9, Memo12, Memo13}) MakeResultBox(*result);
+
     StretchGroup(*GroupBox9, 0);
     StretchGroup(*GroupBox10, 1);
     StretchGroup(*GroupBox11, 2);
     StretchGroup(*GroupBox12, 3);
 }
 
-std::string ReadOperand(const QPlainTextEdit& box) {
+std::string OperandOf(const QString& text, const std::function<bool()>& stopped) {
+    // The text up to its first empty line: up to the first "\n\n", or to a
+    // "\n" that begins the text.
+    qsizetype end = text.startsWith(u'\n') ? 0 : text.indexOf(QStringLiteral("\n\n"));
+    if (end < 0) end = text.size();
+    const QStringView lines = QStringView(text).first(end);
+    // The lines joined end to end, converted in one pass: an operand is
+    // digits, ASCII, and millions of them should cost one copy.
     std::string operand;
-    for (const QString& line : BoxLines(box)) {
-        if (line.isEmpty()) break;
-        operand += line.toStdString();
+    operand.reserve(std::size_t(lines.size()));
+    constexpr qsizetype kSlice = 1 << 20;  // characters between two looks at `stopped`
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i % kSlice == kSlice - 1 && stopped && stopped()) throw arith::Stopped();
+        const QChar c = lines[i];
+        if (c.unicode() >= 0x80) {  // anything else keeps its characters, in UTF-8
+            operand = lines.toString().toStdString();
+            std::erase(operand, '\n');
+            return operand;
+        }
+        if (c != u'\n') operand += char(c.unicode());
     }
     return operand;
 }
+
+std::string ReadOperand(const QPlainTextEdit& box) { return OperandOf(box.toPlainText()); }
 
 void ShowFigures(QLabel& label, const std::string& number) {
     const std::size_t count = number.size() - (number.starts_with('-') ? 1 : 0);
@@ -224,6 +258,12 @@ QString FiguresText(std::size_t count) {
     // Counted forms need an int; a count beyond it keeps the one form.
     if (count > std::size_t(std::numeric_limits<int>::max())) return CalcPage::tr("%1 figures").arg(count);
     return CalcPage::tr("%n figures", nullptr, int(count));
+}
+
+std::vector<QWidget*> CalcPage::TabOrder() const {
+    // Group by group: the operands, the "＝" they feed, then the results.
+    return {Memo1,  Memo2,  Button6, Memo3, Memo4,   Memo5,  Button7, Memo6,
+            Memo7,  Memo8,  Button8, Memo9, Memo10,  Memo11, Button9, Memo12, Memo13};
 }
 
 void CalcPage::Button6Click() {

@@ -8,7 +8,9 @@
 #include <QWidget>
 
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <vector>
 
 class QGroupBox;
 class QLabel;
@@ -31,6 +33,9 @@ public:
     void Button7Click();  // difference
     void Button8Click();  // product
     void Button9Click();  // quotient and remainder
+
+    // The page's controls in keyboard order, as the window chains them.
+    std::vector<QWidget*> TabOrder() const;
 
     // Sum
     QGroupBox* GroupBox9;
@@ -57,8 +62,14 @@ private:
     PageServices& services_;
 };
 
-// The operand a box holds: its lines from the first up to, not including,
-// the first empty line, joined end to end.  Nothing is trimmed.
+// The operand a box's text holds: its lines from the first up to, not
+// including, the first empty line, joined end to end.  Nothing is trimmed.
+// Safe on any thread: it works on a copy of the text.  `stopped`, when
+// given, is asked between slices of a long text; when it answers true the
+// reading ends by throwing arith::Stopped.
+std::string OperandOf(const QString& text, const std::function<bool()>& stopped = {});
+
+// The operand a box holds: OperandOf its text.
 std::string ReadOperand(const QPlainTextEdit& box);
 
 // Sets a count label to the number of characters of `number` followed by

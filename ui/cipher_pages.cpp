@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cipher/cipher.h"
 #include "cipher/cipher_key.h"
@@ -100,6 +101,9 @@ CipherPageControls MakeCipherPage(QWidget* page, const CipherPageIds& ids) {
     c.run = MakeBoldButton(page, ids.run, 376, 376, 97, ids.run_text, ids.coloured_buttons);
     c.result_caption = MakeLabel(page, ids.result_caption, 16, 392, ids.result_text);
     c.result = MakeMemo(page, ids.result, 16, 408, 457, 217);
+    // Both boxes are views of bytes the page holds: selectable, never typed into.
+    MakeResultBox(*c.file_view);
+    MakeResultBox(*c.result);
 
     // A larger window gives the file and the result the room, half each.
     Anchor(*c.choose, {1, 0, 0, 0});
@@ -244,7 +248,7 @@ QString DraggedFile(const QMimeData* data) {
 // The key file the user picks, read and checked; nullopt when the dialog is
 // cancelled or after the message that the file is no key file.
 std::optional<KeyFileContents> PickKeyFile(PageServices& services) {
-    const QString path = services.RunOpenDialog();
+    const QString path = services.RunKeyFileDialog();
     if (path.isEmpty()) return std::nullopt;
     constexpr qint64 kLargestKeyFile = 64 * 1024;  // three lines of at most a few hundred digits
     QFile file(path);
@@ -431,6 +435,10 @@ DecryptPage::DecryptPage(PageServices& services) : services_(services) {
     RichEdit4->setAcceptDrops(false);
 }
 
+std::vector<QWidget*> EncryptPage::TabOrder() const {
+    return {Button2, RichEdit1, ReadKeyButton, Edit8, Edit9, Button3, RichEdit2};
+}
+
 void EncryptPage::Button2Click() { ChooseFile(services_.RunOpenDialog()); }
 
 void EncryptPage::ChooseFile(const QString& path) {
@@ -476,6 +484,10 @@ void EncryptPage::dropEvent(QDropEvent* event) {
     if (path.isEmpty()) return;
     event->acceptProposedAction();
     services_.Guard([this, path] { ChooseFile(path); });
+}
+
+std::vector<QWidget*> DecryptPage::TabOrder() const {
+    return {Button4, RichEdit3, ReadKeyButton, Edit6, Edit7, Button5, RichEdit4};
 }
 
 void DecryptPage::Button4Click() { ChooseFile(services_.RunOpenDialog()); }

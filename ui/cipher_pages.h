@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <string>
+#include <vector>
 
 class QFrame;
 class QGroupBox;
@@ -48,6 +49,10 @@ public:
     // Whether a cipher text has been made, and the save flow again for it.
     bool HasResult() const { return has_result_; }
     void SaveResult();
+
+    // The page's controls in keyboard order, as the window chains them:
+    // reading order, the key boxes before the button they feed.
+    std::vector<QWidget*> TabOrder() const;
 
     QPushButton* Button2;  // choose the plain file
     QFrame* Bevel4;
@@ -97,6 +102,7 @@ public:
     void UseKey(const KeyPair& key);
     bool HasResult() const { return has_result_; }
     void SaveResult();
+    std::vector<QWidget*> TabOrder() const;
 
     QPushButton* Button4;  // choose the cipher file
     QFrame* Bevel7;

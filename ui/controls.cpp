@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -116,6 +117,11 @@ QColor ReadableOn(const QColor& text, const QColor& background) {
     return color;
 }
 
+QColor SelectedTabFace() {
+    // In whole 8-bit channels, as a style sheet gives it and the screen shows it.
+    return QColor(ReadableOn(colors::kGradientActiveCaption, colors::kGradientActiveCaption).rgb());
+}
+
 void Anchor(QWidget& child, Stretch stretch) {
     if (QWidget* parent = child.parentWidget()) Anchors::Of(*parent).Add(child, stretch);
 }
@@ -137,7 +143,10 @@ QLabel* MakeLabel(QWidget* parent, const char* name, int x, int y, const QString
 }
 
 QPushButton* MakeButton(QWidget* parent, const char* name, int x, int y, int w, int h, const QString& text) {
-    return Place(new QPushButton(text, parent), name, x, y, w, h);
+    auto* button = Place(new QPushButton(text, parent), name, x, y, w, h);
+    // Return and Enter press a focused button, in the main window as in dialogs.
+    button->setAutoDefault(true);
+    return button;
 }
 
 QGroupBox* MakeGroupBox(QWidget* parent, const char* name, int x, int y, int w, int h, const QString& title,
@@ -167,6 +176,15 @@ QFrame* MakeBevel(QWidget* parent, const char* name, int x, int y, int w, int h)
     auto* bevel = Place(new QFrame(parent), name, x, y, w, h);
     bevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
     return bevel;
+}
+
+void ChainTabOrder(const std::vector<QWidget*>& order) {
+    for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+void MakeResultBox(QPlainTextEdit& box) {
+    box.setReadOnly(true);
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 }
 
 void SetCaption(QLabel& label, const QString& text) {

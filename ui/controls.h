@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -59,6 +61,10 @@ QColor ReadableOn(const QColor& text, const QColor& background);
 // little darker than the window's face for the shading of the style.
 inline const QColor kButtonFaceShade{224, 224, 224};
 
+// The face of the open page's tab: the captions' hue, dark enough for the
+// caption colour kGradientActiveCaption to read on it.
+QColor SelectedTabFace();
+
 // Keeps children in place as their parent grows beyond the size their
 // places were made for: the parent's size when the first child is anchored,
 // or the size SetAnchorBase gives.  Each edge moves by a share of the
@@ -82,6 +88,13 @@ QGroupBox* MakeGroupBox(QWidget* parent, const char* name, int x, int y, int w, 
 QLineEdit* MakeEdit(QWidget* parent, const char* name, int x, int y, int w, int h);
 QPlainTextEdit* MakeMemo(QWidget* parent, const char* name, int x, int y, int w, int h);
 QFrame* MakeBevel(QWidget* parent, const char* name, int x, int y, int w, int h);
+
+// Makes Tab go from each widget of `order` to the next.
+void ChainTabOrder(const std::vector<QWidget*>& order);
+
+// Makes a multi-line box a result: it can be selected (by mouse and by
+// keyboard) and copied, but not typed, pasted or dropped into.
+void MakeResultBox(QPlainTextEdit& box);
 
 // Sets a label's text and fits the label to it.
 void SetCaption(QLabel& label, const QString& text);

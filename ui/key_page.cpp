@@ -159,14 +159,14 @@ KeyPage::KeyPage(PageServices& services) : services_(services) {
                           static_cast<QWidget*>(Edit3)})
         Anchor(*wide, {0, 0, 1, 0});
 
-    // Keyboard order: the button, then the keys, the primes, the counts, the time.
-    QWidget::setTabOrder(Button1, Edit1);
-    QWidget::setTabOrder(Edit1, Edit3);
-    QWidget::setTabOrder(Edit3, Edit2);
-    QWidget::setTabOrder(Edit2, Edit4);
-    QWidget::setTabOrder(Edit4, Edit5);
-    QWidget::setTabOrder(Edit5, ComboBox2);
-    QWidget::setTabOrder(ComboBox2, ComboBox1);
+    // The numbers are results: they can be selected and copied, not changed.
+    for (QLineEdit* result : {Edit4, Edit5, Edit2, Edit3, Edit1}) result->setReadOnly(true);
+}
+
+std::vector<QWidget*> KeyPage::TabOrder() const {
+    // Reading order: the counts, the button they feed, "Use this key", then
+    // the primes and the key numbers from the top.
+    return {ComboBox1, ComboBox2, Button1, UseKeyButton, Edit4, Edit5, Edit2, Edit3, Edit1};
 }
 
 void KeyPage::Button1Click() {

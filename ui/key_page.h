@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <vector>
 
 #include "keys/key_pair.h"
 
@@ -36,6 +37,9 @@ public:
     // The key last made, if any, and the save flow again for its key file.
     const std::optional<KeyPair>& Key() const { return key_; }
     void SaveKeyFile();
+
+    // The page's controls in keyboard order, as the window chains them.
+    std::vector<QWidget*> TabOrder() const;
 
     QGroupBox* GroupBox3;  // the digit counts
     QLabel *Label5, *Label7;

@@ -8,6 +8,9 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
 
 #include <memory>
 
@@ -50,7 +53,67 @@ NumberBox::NumberBox(QWidget* parent) : QPlainTextEdit(parent) {
     setWordWrapMode(QTextOption::WrapAnywhere);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    connect(document(), &QTextDocument::contentsChange, this,
+            [this](int position, int removed, int added) { Follow(position, removed, added); });
 }
+
+namespace {
+
+// The characters toPlainText() turns into others, turned the same way.
+void AsPlainText(QString& text) {
+    for (QChar& c : text) {
+        switch (c.unicode()) {
+            case 0xfdd0:
+            case 0xfdd1:
+            case QChar::ParagraphSeparator:
+            case QChar::LineSeparator:
+                c = u'\n';
+                break;
+            case QChar::Nbsp:
+                c = u' ';
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+}  // namespace
+
+void NumberBox::Follow(int position, int removed, int added) {
+    if (isReadOnly()) return;  // a result box: never an operand, so its text is not kept twice
+    const qsizetype count = document()->characterCount();
+    if (position < 0 || removed < 0 || added < 0 || position + qsizetype(removed) > text_.size() ||
+        text_.size() - removed + added != count) {
+        // Emptying the document (clear, setPlainText) is told with lengths
+        // that do not add up: the text is read anew, which costs little
+        // right after emptying.
+        text_ = toPlainText() + u'\n';
+        return;
+    }
+    QString inserted;
+    if (!inserting_.isNull() && inserting_.size() == added) {
+        inserted = inserting_;
+    } else if (added > 0) {
+        // The document's last character, the end of its last block, cannot
+        // be selected: it is always a line break.
+        const qsizetype end = std::min<qsizetype>(position + added, count - 1);
+        QTextCursor cursor(document());
+        cursor.setPosition(position);
+        cursor.setPosition(int(end), QTextCursor::KeepAnchor);
+        inserted = cursor.selectedText();
+        AsPlainText(inserted);
+        if (position + added == count) inserted += u'\n';
+    }
+    text_.replace(position, removed, inserted);
+}
+
+QString NumberBox::Text() const {
+    if (!TextFollowed()) text_ = toPlainText() + u'\n';
+    return text_;
+}
+
+bool NumberBox::TextFollowed() const { return text_.size() == document()->characterCount(); }
 
 QString NumberBox::Number() const {
     QString number;
@@ -64,10 +127,15 @@ QString NumberBox::Number() const {
 void NumberBox::CopyNumber() const { QGuiApplication::clipboard()->setText(Number()); }
 
 void NumberBox::insertFromMimeData(const QMimeData* source) {
-    if (source == nullptr || !source->hasText()) return;
+    if (source == nullptr || !source->hasText() || isReadOnly()) return;
     QString text = source->text();
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    textCursor().insertText(InPieces(text));
+    const QString pieces = InPieces(text);
+    inserting_ = pieces;
+    AsPlainText(inserting_);         // as the box gives its text back:
+    inserting_.replace(u'\r', u'\n');  // a lone CR ends a line too
+    textCursor().insertText(pieces);
+    inserting_ = QString();
     ensureCursorVisible();
 }
 

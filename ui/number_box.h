@@ -24,10 +24,27 @@ public:
     // Puts Number() on the clipboard.
     void CopyNumber() const;
 
+    // The box's text as toPlainText() gives it, followed by one '\n' (the
+    // end of its last line).  The box keeps this text up to date as it
+    // changes, so taking it is a shared copy, whatever the length: a
+    // calculation hands millions of digits to its work without copying them
+    // on the window's thread.
+    QString Text() const;
+    // Whether the text kept fits the box, so that Text() need not read it
+    // anew (a safeguard: every change is followed as it is made).
+    bool TextFollowed() const;
+
 protected:
     void insertFromMimeData(const QMimeData* source) override;
     QMimeData* createMimeDataFromSelection() const override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    // Applies a change of the document to text_.
+    void Follow(int position, int removed, int added);
+
+    mutable QString text_{QStringLiteral("\n")};  // the document's characters, a line break for each block's end
+    QString inserting_;  // what insertFromMimeData is inserting, or null
 };
 
 // `text` with every line longer than kPieceLength cut into lines of

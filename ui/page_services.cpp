@@ -71,6 +71,11 @@ PageServices::PageServices(Platform& platform, QWidget& window) : platform_(plat
     open_dialog_.filter = QCoreApplication::translate(
         "FileDialogs",
         "テキストファイル（*.txt）|*.txt|データファイル（*.dat）|*.dat|All files (*)|*|すべてのファイル（*.*）|*.*");
+    // The files opened are of any kind (cipher text has no fixed extension):
+    // the Open dialogs start on every file, not on "*.txt".
+    open_dialog_.filter_index = int(open_dialog_.Descriptions().size()) - 1;
+    key_dialog_.filter = open_dialog_.filter;
+    key_dialog_.filter_index = open_dialog_.filter_index;
     save_dialog_.filter = QCoreApplication::translate(
         "FileDialogs",
         "テキストファイル（*.txt）|*.txt|データファイル（*.dat）|*.dat|すべてのファイル(*.*)|*.*");
@@ -93,6 +98,15 @@ void PageServices::Guard(const std::function<void()>& handler) const {
 }
 
 QString PageServices::RunOpenDialog() { return platform_.RunOpenDialog(&window_, open_dialog_); }
+
+QString PageServices::RunKeyFileDialog() {
+    // Until a key file is chosen, the folder of the last file opened, but
+    // never that file: it is a plain or cipher file, not a key.
+    const bool no_key_yet = key_dialog_.file_name.isEmpty() || key_dialog_.file_name.endsWith(u'/');
+    if (no_key_yet && !open_dialog_.file_name.isEmpty())
+        key_dialog_.file_name = QFileInfo(open_dialog_.file_name).absolutePath() + u'/';
+    return platform_.RunOpenDialog(&window_, key_dialog_);
+}
 
 bool PageServices::RunLongWork(const QString& what, WorkUnit unit, LongWork::Body body, OnCancel on_cancel) {
     if (long_work_.Run(platform_, &window_, what, unit, std::move(body), on_cancel)) return true;

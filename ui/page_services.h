@@ -54,10 +54,15 @@ public:
     // user cancelled.  Every page shares its last choice.
     QString RunOpenDialog();
 
+    // The Open dialog of "Read key file…": the same file types, but a
+    // choice of its own, so that it never proposes a plain or cipher file.
+    QString RunKeyFileDialog();
+
     // What the Open and Save dialogs keep between uses: their file types,
     // and the file and type last chosen.
     const FileDialog& OpenDialog1() const { return open_dialog_; }
     const FileDialog& SaveDialog1() const { return save_dialog_; }
+    const FileDialog& KeyFileDialog() const { return key_dialog_; }
 
     // Runs `body` off the user-interface thread under a progress dialog
     // showing `what`.  True when it ran to its end (an error escaping it is
@@ -83,6 +88,7 @@ private:
     Platform& platform_;
     QWidget& window_;
     FileDialog open_dialog_;
+    FileDialog key_dialog_;
     FileDialog save_dialog_;
     QHash<QString, QString> saved_by_;  // the path each save last wrote, by its announcement
     LongWorkRunner long_work_;

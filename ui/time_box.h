@@ -2,6 +2,8 @@
 // elapsed seconds and the label "seconds" after it, inside a group box.
 #pragma once
 
+#include <QString>
+
 #include <chrono>
 
 class QLabel;
@@ -17,9 +19,14 @@ struct TimeBox {
 
 TimeBox MakeTimeBox(QWidget* group, const char* box_name, const char* unit_name);
 
-// Writes `elapsed` in seconds, to the millisecond, into `box`.  The times
-// come from a steady clock, so a clock set back never gives a negative
-// duration.
+// `elapsed` in seconds, to the microsecond, written out without an exponent
+// and without trailing zeros ("0", "0.000347", "1.25", "125"): work of a
+// small file takes well under a millisecond, which is still shown, not 0.
+// The times come from a steady clock, so a clock set back never gives a
+// negative duration.
+QString SecondsText(std::chrono::steady_clock::duration elapsed);
+
+// Writes SecondsText(elapsed) into `box`.
 void ShowSeconds(QLineEdit& box, std::chrono::steady_clock::duration elapsed);
 
 }  // namespace veltrim

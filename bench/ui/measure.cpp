@@ -2,8 +2,9 @@
 // cipher text shown, from the click on "Decryption" of that cipher text to
 // the bytes shown, and the program's peak memory; then the calculator's
 // product and division of numbers of a million digits, click to shown, and
-// a paste of a 10^7-digit number into an operand box, and the time from
-// Cancel to an idle window during a long product.  The window runs as the
+// a paste of a 10^7-digit number into an operand box, and, for a long
+// product, the time from the click to its progress dialog and from Cancel to
+// an idle window.  The window runs as the
 // user sees it (its progress dialog included) on the offscreen platform; the
 // message boxes and file dialogs answer by themselves.
 //
@@ -119,12 +120,13 @@ void MeasureCancel(CalcPage& page, std::mt19937& random) {
     for (QChar& c : b) c = QChar(char16_t(u'1' + random() % 9));
     page.Memo7->setPlainText(a);
     page.Memo8->setPlainText(b);
-    std::optional<Clock::time_point> cancelled;
+    std::optional<Clock::time_point> cancelled, dialog_shown;
     QTimer poll;
     poll.setInterval(20);
     const Clock::time_point start = Clock::now();
     QObject::connect(&poll, &QTimer::timeout, [&] {
         auto* dialog = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+        if (dialog != nullptr && !dialog_shown) dialog_shown = Clock::now();
         if (dialog == nullptr || cancelled || Clock::now() - start < std::chrono::seconds(1)) return;
         cancelled = Clock::now();
         dialog->cancel();
@@ -137,6 +139,13 @@ void MeasureCancel(CalcPage& page, std::mt19937& random) {
         std::printf("calculator: the product of 20,000,000 digits ended before it could be cancelled (%.2f s)\n",
                     std::chrono::duration<double>(idle - start).count());
         return;
+    }
+    // The window waits up to 0.4 s for work that may end at once before it
+    // shows the dialog; anything beyond that is the window held up by the click.
+    if (dialog_shown) {
+        std::printf("calculator: %.3f s from the click on the product's = to its progress dialog "
+                    "(0.4 s of it the wait for quick work), operands of 20,000,000 digits\n",
+                    std::chrono::duration<double>(*dialog_shown - start).count());
     }
     std::printf("calculator: %.3f s from Cancel to the window idle, a second into a product of 20,000,000 digits\n",
                 std::chrono::duration<double>(idle - *cancelled).count());

@@ -1,10 +1,14 @@
-// Tools -> Break a public key: the menu opens the dialog; the dialog finds
-// p, q and d from e and n, refuses keys that have none, and hands the key
-// found to the decryption page.
+// Tools -> Break a public key: the menu opens the dialog; the dialog starts
+// with the encryption page's public key, finds p, q and d from e and n and
+// shows them whole, refuses keys that have none (showing the primes when
+// there are two), and hands the key found to the decryption page.
 #include <QAction>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 
 #include <string>
@@ -38,9 +42,9 @@ TEST_F(BreakKey, FindsTheKeyAndPutsItOnTheDecryptionPage) {
     dialog.PublicKey2->setText(QStringLiteral(" 667 "));
     dialog.Break->click();
     EXPECT_TRUE(platform.TakeEvents().empty());
-    EXPECT_EQ(dialog.Prime1->text(), QStringLiteral("23"));
-    EXPECT_EQ(dialog.Prime2->text(), QStringLiteral("29"));
-    EXPECT_EQ(dialog.PrivateKey->text(), QStringLiteral("237"));
+    EXPECT_EQ(dialog.Prime1->toPlainText(), QStringLiteral("23"));
+    EXPECT_EQ(dialog.Prime2->toPlainText(), QStringLiteral("29"));
+    EXPECT_EQ(dialog.PrivateKey->toPlainText(), QStringLiteral("237"));
     EXPECT_EQ(dialog.PrivateKeyBits->text(), QStringLiteral("8bits"));
     EXPECT_EQ(dialog.Seconds->text(), QStringLiteral("0"));
     ASSERT_EQ(platform.progress_runs.size(), 1u);
@@ -53,27 +57,90 @@ TEST_F(BreakKey, FindsTheKeyAndPutsItOnTheDecryptionPage) {
     EXPECT_EQ(form.TPageControl->currentWidget(), form.TabSheet3);
 }
 
-TEST_F(BreakKey, KeysWithoutAPrivateKeyGetAMessageAndChangeNothing) {
+TEST_F(BreakKey, KeysWithoutAPrivateKeyGetAMessageAndNoKey) {
     struct Row {
         const char* e;
         const char* n;
         std::string message;
+        const char *p, *q;  // shown although there is no private key
     };
     const Row rows[] = {
-        {"13", "12x", "message: 公開鍵1と公開鍵2には、半角の数字（0～9）だけを入力してください。"},
-        {"", "667", "message: 公開鍵1と公開鍵2には、半角の数字（0～9）だけを入力してください。"},
-        {"13", "10201", "message: 公開鍵2は二つの異なる素数の積ではありません。"},  // 101 * 101
-        {"13", "13231", "message: 公開鍵1と(p-1)(q-1)に公約数があるので、秘密鍵はありません。"},  // 131 * 101
+        {"13", "12x", "message: 公開鍵1と公開鍵2には、半角の数字（0～9）だけを入力してください。", "", ""},
+        {"", "667", "message: 公開鍵1と公開鍵2には、半角の数字（0～9）だけを入力してください。", "", ""},
+        {"13", "10201", "message: 公開鍵2は二つの異なる素数の積ではありません。", "", ""},  // 101 * 101
+        {"13", "13231", "message: 公開鍵1と(p-1)(q-1)に公約数があるので、秘密鍵はありません。", "101", "131"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.e) + ", " + row.n);
         BreakKeyDialog dialog(services, form);
+        // A key found before is not left beside a key that has none.
+        dialog.PublicKey1->setText(QStringLiteral("13"));
+        dialog.PublicKey2->setText(QStringLiteral("667"));
+        dialog.Break->click();
+        ASSERT_TRUE(dialog.UseForDecryption->isEnabled());
         dialog.PublicKey1->setText(QString::fromUtf8(row.e));
         dialog.PublicKey2->setText(QString::fromUtf8(row.n));
         dialog.Break->click();
         EXPECT_EQ(platform.TakeEvents(), std::vector<std::string>{row.message});
-        EXPECT_TRUE(dialog.PrivateKey->text().isEmpty());
+        EXPECT_EQ(dialog.Prime1->toPlainText(), QString::fromUtf8(row.p));
+        EXPECT_EQ(dialog.Prime2->toPlainText(), QString::fromUtf8(row.q));
+        EXPECT_TRUE(dialog.PrivateKey->toPlainText().isEmpty());
+        EXPECT_TRUE(dialog.PrivateKeyBits->text().isEmpty());
         EXPECT_FALSE(dialog.UseForDecryption->isEnabled());
+    }
+}
+
+// The key the decryption page gets is the one broken, even when the public
+// key boxes were changed after the break.
+TEST_F(BreakKey, UsesTheModulusThatWasBroken) {
+    BreakKeyDialog dialog(services, form);
+    dialog.PublicKey1->setText(QStringLiteral("13"));
+    dialog.PublicKey2->setText(QStringLiteral("0667"));
+    dialog.Break->click();
+    dialog.PublicKey2->setText(QStringLiteral("999"));
+    dialog.UseForDecryption->click();
+    EXPECT_EQ(form.TabSheet3->Edit6->text(), QStringLiteral("237"));
+    EXPECT_EQ(form.TabSheet3->Edit7->text(), QStringLiteral("667"));
+}
+
+TEST_F(BreakKey, StartsWithTheEncryptionPagesPublicKey) {
+    form.TabSheet2->Edit8->setText(QStringLiteral("13"));
+    form.TabSheet2->Edit9->setText(QStringLiteral(" 23518356803179193409589798062607 "));
+    BreakKeyDialog dialog(services, form);
+    EXPECT_EQ(dialog.PublicKey1->text(), QStringLiteral("13"));
+    EXPECT_EQ(dialog.PublicKey2->text(), QStringLiteral("23518356803179193409589798062607"));
+    EXPECT_EQ(dialog.PublicKey2->cursorPosition(), 0);  // shown from its start
+}
+
+// Every caption stands clear of its box, and numbers of the largest size
+// the dialog takes (here a 100-digit modulus and its 99-digit private key)
+// are shown whole, with no part scrolled out of sight.
+TEST_F(BreakKey, ShowsCaptionsAndLongNumbersWhole) {
+    const QString q = QStringLiteral("1") + QString(93, u'0') + QStringLiteral("127");
+    const QString n = QStringLiteral("1009") + QString(90, u'0') + QStringLiteral("128143");
+    const QString d = QStringLiteral(
+        "387692307692307692307692307692307692307692307692307692307692307692307692307692307692307692307741157");
+    BreakKeyDialog dialog(services, form);
+    dialog.PublicKey1->setText(QStringLiteral("13"));
+    dialog.PublicKey2->setText(n);
+    dialog.show();
+    dialog.Break->click();
+    EXPECT_TRUE(platform.TakeEvents().empty());
+    EXPECT_EQ(dialog.Prime1->toPlainText(), QStringLiteral("1009"));
+    EXPECT_EQ(dialog.Prime2->toPlainText(), q);
+    EXPECT_EQ(dialog.PrivateKey->toPlainText(), d);
+    QCoreApplication::processEvents();
+    for (QPlainTextEdit* box : {dialog.Prime1, dialog.Prime2, dialog.PrivateKey}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        EXPECT_TRUE(box->isReadOnly());
+        EXPECT_EQ(box->verticalScrollBar()->maximum(), 0);
+        EXPECT_LE(box->geometry().right(), dialog.width());
+    }
+    for (const QLabel* caption : dialog.findChildren<QLabel*>()) {
+        if (!caption->objectName().startsWith(QStringLiteral("BreakLabel")) || caption->x() > dialog.PublicKey1->x())
+            continue;
+        SCOPED_TRACE(caption->text().toStdString());
+        EXPECT_LT(caption->x() + caption->fontMetrics().horizontalAdvance(caption->text()), dialog.PublicKey1->x());
     }
 }
 
@@ -85,7 +152,7 @@ TEST_F(BreakKey, CancelledFactoringShowsNothing) {
     platform.cancel_at = 0;
     dialog.Break->click();
     EXPECT_EQ(platform.TakeEvents(), std::vector<std::string>{"message: " + WorkCancelledMessage().toStdString()});
-    EXPECT_TRUE(dialog.Prime1->text().isEmpty());
+    EXPECT_TRUE(dialog.Prime1->toPlainText().isEmpty());
 }
 
 }  // namespace

@@ -12,6 +12,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "arith/stop.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/Unit1.h"
 #include "ui/calc_page.h"
@@ -217,6 +222,76 @@ TEST_F(CalcPageTest, CopyTheNumberWithoutLineBreaks) {
     box.setTextCursor(part);
     box.copy();
     EXPECT_EQ(QGuiApplication::clipboard()->text().size(), 5);
+}
+
+// The operand of a box's text, as the long work reads it: lines joined up
+// to the first empty line, other characters kept (in UTF-8) for the check
+// that refuses them.
+TEST(OperandOf, JoinsTheLinesUpToTheFirstEmptyOne) {
+    const struct {
+        const char *text, *operand;
+    } rows[] = {{"", ""},           {"12\n34", "1234"}, {"12\n\n34", "12"}, {"\n12", ""},
+                {"12\n", "12"},      {" 1\n-2", " 1-2"}, {"１２\n3", "１２3"}, {"1\n２\n\n3", "1２"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(OperandOf(QString::fromUtf8(row.text)), std::string(row.operand));
+    }
+    // A long text is read in slices, and a cancel between them stops it.
+    const QString long_text(3 << 20, u'7');
+    int asked = 0;
+    EXPECT_EQ(OperandOf(long_text, [&asked] { return ++asked < 0; }), std::string(3 << 20, '7'));
+    EXPECT_EQ(asked, 3);
+    EXPECT_THROW(OperandOf(long_text, [] { return true; }), arith::Stopped);
+}
+
+// The text a number box keeps ready for a calculation follows every kind of
+// edit, character for character, without being read anew.
+TEST_F(CalcPageTest, NumberBoxKeepsItsTextAsItChanges) {
+    auto& box = *static_cast<NumberBox*>(page.Memo1);
+    const auto paste = [&box](const QString& text) {
+        QGuiApplication::clipboard()->setText(text);
+        box.paste();
+    };
+    const QString long_line(7000, u'4');
+    const std::vector<std::pair<const char*, std::function<void()>>> edits{
+        {"type", [&] { QTest::keyClicks(&box, QStringLiteral("12")); }},
+        {"Return and type", [&] {
+             QTest::keyClick(&box, Qt::Key_Return);
+             QTest::keyClicks(&box, QStringLiteral("34"));
+         }},
+        {"paste a long line", [&] { paste(long_line); }},
+        {"paste CR LF, a lone CR and a no-break space", [&] { paste(QStringLiteral("5\r\n6\r7\u00a08")); }},
+        {"go to the start and type", [&] {
+             box.moveCursor(QTextCursor::Start);
+             QTest::keyClicks(&box, QStringLiteral("9"));
+         }},
+        {"select a part across lines and delete it", [&] {
+             QTextCursor cursor = box.textCursor();
+             cursor.setPosition(2);
+             cursor.setPosition(3010, QTextCursor::KeepAnchor);
+             box.setTextCursor(cursor);
+             QTest::keyClick(&box, Qt::Key_Delete);
+         }},
+        {"undo", [&] { box.undo(); }},
+        {"redo", [&] { box.redo(); }},
+        {"Backspace at the end", [&] {
+             box.moveCursor(QTextCursor::End);
+             QTest::keyClick(&box, Qt::Key_Backspace);
+         }},
+        {"select all and type", [&] {
+             box.selectAll();
+             QTest::keyClicks(&box, QStringLiteral("7"));
+         }},
+        {"setPlainText", [&] { box.setPlainText(QStringLiteral("1\n\n2")); }},
+        {"clear", [&] { box.clear(); }},
+        {"undo the clear", [&] { box.undo(); }},
+    };
+    for (const auto& [name, edit] : edits) {
+        SCOPED_TRACE(name);
+        edit();
+        EXPECT_TRUE(box.TextFollowed());
+        EXPECT_EQ(box.Text(), box.toPlainText() + u'\n');
+    }
 }
 
 // Tab leaves every box of the page instead of typing a tab into a number.

@@ -153,7 +153,8 @@ const QStringList kMenusJa{QStringLiteral("&File"), QStringLiteral("  Save key f
                            QStringLiteral("  &End"), QStringLiteral("&Tools"),
                            QStringLiteral("  &Break a public key…"), QStringLiteral("&View"),
                            QStringLiteral("  &Language / 言語"), QStringLiteral("&Help"),
-                           QStringLiteral("  &How to use"), QStringLiteral("  &About Veltrim")};
+                           QStringLiteral("  &How to use"), QStringLiteral("  &More features…"),
+                           QStringLiteral("  &About Veltrim")};
 QStringList MenusEn() {
     QStringList menus = kMenusJa;
     menus[4] = QStringLiteral("  &Quit");

@@ -19,6 +19,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "cipher/messages.h"
 #include "keys/key_file.h"
 #include "tests/ui/window_fixture.h"
@@ -344,6 +346,24 @@ TEST_F(PagesTest, ReadKeyFile) {
     platform.open_answers = {QString()};
     enc.ReadKeyButton->click();
     EXPECT_THAT(platform.TakeEvents(), ElementsAre("open"));
+}
+
+// The Open dialogs start on every file, and "Read key file…" keeps a
+// choice of its own: it never proposes the plain or cipher file just opened,
+// only its folder, until a key file has been read.
+TEST_F(PagesTest, OpenDialogsStartOnAllFilesAndKeyFilesHaveTheirOwnChoice) {
+    const QString cipher = Write("letter.ct", "574138");
+    const QString key = Write("key.txt", QByteArray::fromStdString(KeyFileBytes("732", "31", "766")));
+    ChooseForDecryption(cipher);
+    platform.open_answers = {key};
+    dec.ReadKeyButton->click();
+    platform.open_answers = {QString()};
+    enc.ReadKeyButton->click();
+    const int all_files = 3;  // "すべてのファイル（*.*）"
+    EXPECT_THAT(platform.open_proposals,
+                ElementsAre(std::pair{QString(), all_files}, std::pair{QFileInfo(cipher).absolutePath() + u'/', all_files},
+                            std::pair{QFileInfo(key).absoluteFilePath(), all_files}));
+    EXPECT_EQ(dec.Edit6->text(), QStringLiteral("237"));
 }
 
 // "Use this key" puts the key just made into both cipher pages, and the two

@@ -136,7 +136,8 @@ TEST(Frame, DialogFileTypes) {
                             QStringLiteral("すべてのファイル(*.*)")));
     EXPECT_THAT(services.SaveDialog1().Patterns(),
                 ElementsAre(QStringLiteral("*.txt"), QStringLiteral("*.dat"), QStringLiteral("*.*")));
-    EXPECT_EQ(services.OpenDialog1().filter_index, 0);
+    EXPECT_EQ(services.OpenDialog1().filter_index, 3);  // every file: a cipher text may have any name
+    EXPECT_EQ(services.SaveDialog1().filter_index, 0);
     EXPECT_TRUE(services.SaveDialog1().file_name.isEmpty());
 }
 
@@ -299,16 +300,25 @@ TEST(ShowInPieces, CutsIntoLinesOf3000AndKeepsLaterFormerLines) {
     }
 }
 
-TEST(ShowSeconds, WholeSecondsAndMilliseconds) {
+// Seconds to the microsecond, never in exponent form: work under a
+// millisecond shows its time, not 0.
+TEST(ShowSeconds, ToTheMicrosecond) {
+    using std::chrono::microseconds;
+    using std::chrono::nanoseconds;
     QLineEdit box;
     const struct {
-        std::chrono::milliseconds elapsed;
+        std::chrono::steady_clock::duration elapsed;
         const char* shown;
-    } rows[] = {{std::chrono::milliseconds(0), "0"},
+    } rows[] = {{nanoseconds(0), "0"},
+                {nanoseconds(999), "0"},
+                {microseconds(10), "0.00001"},
+                {nanoseconds(347'219), "0.000347"},
                 {std::chrono::milliseconds(4), "0.004"},
                 {std::chrono::milliseconds(1250), "1.25"},
-                {std::chrono::milliseconds(125000), "125"}};
+                {std::chrono::seconds(125), "125"},
+                {std::chrono::seconds(3723) + microseconds(4), "3723.000004"}};
     for (const auto& row : rows) {
+        SCOPED_TRACE(row.shown);
         ShowSeconds(box, row.elapsed);
         EXPECT_EQ(box.text(), QString::fromLatin1(row.shown));
     }

@@ -470,6 +470,77 @@ Candidates that were not prime: %2</translation>
     </message>
 </context>
 <context>
+    <name>MoreHelpWindow</name>
+    <message>
+        <source>◆鍵ファイルの保存と読み込み◆</source>
+        <translation>◆ Saving and reading key files ◆</translation>
+    </message>
+    <message>
+        <source>１．鍵作成ボタンで鍵を作ると、続けて鍵ファイルを保存します。秘密鍵が入っているので、作った本人だけが読めるファイルになります。</source>
+        <translation>1. After “Create key” has made a key, the key file is saved. It holds the private key, so only you can read it.</translation>
+    </message>
+    <message>
+        <source>２．暗号化と復号化のページの「Read key file…」で、保存した鍵ファイルから鍵を入力できます。暗号化には公開鍵1と公開鍵2、復号化には秘密鍵と公開鍵2が入ります。</source>
+        <translation>2. “Read key file…” on the Encrypt and Decrypt pages fills the key boxes from a saved key file: public key 1 and public key 2 for encryption, the private key and public key 2 for decryption.</translation>
+    </message>
+    <message>
+        <source>３．鍵作成のページの「Use this key」は、作ったばかりの鍵を暗号化と復号化のページに入力します。</source>
+        <translation>3. “Use this key” on the Create key page puts the key just made on the Encrypt and Decrypt pages.</translation>
+    </message>
+    <message>
+        <source>◆もう一度保存する◆</source>
+        <translation>◆ Saving again ◆</translation>
+    </message>
+    <message>
+        <source>保存をキャンセルしても、保存に失敗しても、結果は消えません。「File」メニューの「Save key file…」「Save cipher text…」「Save decrypted file…」で、そのページが最後に作ったものをもう一度保存できます。</source>
+        <translation>A cancelled or failed save loses nothing: “Save key file…”, “Save cipher text…” and “Save decrypted file…” in the File menu save what the page made last once more.</translation>
+    </message>
+    <message>
+        <source>◆ドラッグ＆ドロップ◆</source>
+        <translation>◆ Drag and drop ◆</translation>
+    </message>
+    <message>
+        <source>暗号化と復号化のページにファイルをドロップすると、ボタンで開いたときと同じようにそのファイルが選ばれます。</source>
+        <translation>A file dropped on the Encrypt or Decrypt page is chosen as if it had been opened with the page&apos;s button.</translation>
+    </message>
+    <message>
+        <source>◆多倍長計算のページ◆</source>
+        <translation>◆ The Calculator page ◆</translation>
+    </message>
+    <message>
+        <source>・数は半角の数字（0～9）だけで入力します。何行に分けても1つの数になり、空の行で数は終わります。</source>
+        <translation>• Numbers take the half-width digits 0 to 9 only. A number may span several lines; a blank line ends it.</translation>
+    </message>
+    <message>
+        <source>・引き算で上の数のほうが小さいと、答えにマイナスが付きます。0や空の欄で割ることはできません。</source>
+        <translation>• A difference whose first number is the smaller gets a minus sign. Division by 0, or by an empty box, is refused.</translation>
+    </message>
+    <message>
+        <source>・何百万桁の数でも計算できます。時間のかかる計算は進み具合を表示し、キャンセルで止められます。答えは3000桁ごとに改行して表示されます。</source>
+        <translation>• Numbers of millions of digits work too. A long calculation shows its progress and can be stopped with Cancel. Answers are shown in lines of 3000 digits.</translation>
+    </message>
+    <message>
+        <source>・答えの欄は書き換えられません。右クリックの「Copy number」で、改行を除いた数字だけをコピーできます。</source>
+        <translation>• Answers cannot be changed. “Copy number” in the right-click menu copies the digits without the line breaks.</translation>
+    </message>
+    <message>
+        <source>◆公開鍵を破る◆</source>
+        <translation>◆ Breaking a public key ◆</translation>
+    </message>
+    <message>
+        <source>「Tools」メニューの「Break a public key…」は、公開鍵1と公開鍵2だけから素数1・素数2と秘密鍵を見つけます（公開鍵2は100桁まで）。「Use on the Decryption page」で、見つけた秘密鍵を復号化のページに入力します。</source>
+        <translation>“Break a public key…” in the Tools menu finds prime number 1, prime number 2 and the private key from public key 1 and public key 2 alone, for a public key 2 of up to 100 digits. “Use on the Decrypt page” puts the private key found on the Decrypt page.</translation>
+    </message>
+    <message>
+        <source>小さな鍵がどれほど簡単に破れるかを見るためのものです。このソフトは勉強用で、秘密を守るためのものではありません。</source>
+        <translation>It shows how easily a small key is broken: this software is for learning, not for keeping secrets.</translation>
+    </message>
+    <message>
+        <source>その他の機能</source>
+        <translation>More features</translation>
+    </message>
+</context>
+<context>
     <name>NumberBox</name>
     <message>
         <source>Copy number</source>
@@ -577,6 +648,10 @@ has been saved.</translation>
     <message>
         <source>この鍵を暗号化と復号化のページに入力しました。</source>
         <translation>This key is now on the Encrypt and Decrypt pages.</translation>
+    </message>
+    <message>
+        <source>&amp;More features…</source>
+        <translation>&amp;More features…</translation>
     </message>
 </context>
 <context>
