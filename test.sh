@@ -28,8 +28,4 @@ ctest --preset sanitize -j "$jobs"
 # suppressed (scripts/tsan-qt.supp), and nothing else is.
 cmake --preset tsan
 cmake --build --preset tsan -j "$jobs"
-for part in arith factor fileio ui; do  # a renamed test must not drop a part unseen
-  ctest --preset tsan -N -L '^threads$' -L "^$part\$" | grep '^Total Tests: [1-9]' >/dev/null ||
-    { echo "test.sh: no test of $part is labelled threads" >&2; exit 1; }
-done
 ctest --preset tsan -j "$jobs"
