@@ -7,10 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh package
 
-launcher=()
-if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" >/dev/null
-cmake --build build/release --target veltrim veltrim-cli veltrim_packaging_files -j "$(nproc)"
+cmake --preset release >/dev/null
+cmake --build --preset release --target veltrim veltrim-cli veltrim_packaging_files -j "$(nproc)"
 rm -f build/package/veltrim_*.deb
 cpack --config build/release/CPackConfig.cmake -B build/package
 ls -1 build/package/veltrim_*.deb

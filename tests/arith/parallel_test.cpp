@@ -1,16 +1,21 @@
 // ParallelFor on a thread set, on threads started per pass, and nested:
 // every piece of the range is done exactly once, cut on the grain, whatever
-// the thread count against the pieces.
+// the thread count against the pieces.  And the calculator's operations on
+// numbers large enough that each of their stages shares its work out.
+// ThreadSanitizer runs these (label `threads`).
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <mutex>
+#include <random>
 #include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "arith/calculator.h"
 #include "arith/parallel.h"
 
 namespace veltrim::arith {
@@ -107,6 +112,29 @@ TEST(Parallel, SetUnusedOrWithoutHelpers) {
     const auto task = [](const void* context) { ++**static_cast<int* const*>(context); };
     ASSERT_TRUE(set.Run(0, task, &counter));
     EXPECT_EQ(calls, 1);  // the caller alone
+}
+
+// A product and a division read from text in parts, the product's transform
+// in passes on the set with its first two primes apart, the division by
+// Newton's reciprocal with its passes over whole divisors in parts, and the
+// product written in parts: on two threads as on one.
+TEST(Parallel, CalculationsPastEveryCutoffMatchOneThread) {
+    std::mt19937_64 engine(7);
+    const auto digits = [&engine](std::size_t n) {
+        std::string s(n, '0');
+        for (char& c : s) c = static_cast<char>('0' + engine() % 10);
+        s[0] = '9';
+        return s;
+    };
+    const std::string a = digits(1'300'000), b = digits(300'000);  // 144445 and 33334 limbs
+    for (const CalcOperation op : {CalcOperation::kProduct, CalcOperation::kDivision}) {
+        SCOPED_TRACE(op == CalcOperation::kProduct ? "product" : "division");
+        const CalcOutcome alone = Calculate(op, a, b, 1);
+        const CalcOutcome shared = Calculate(op, a, b, 2);
+        ASSERT_EQ(shared.error, CalcError::kNone);
+        EXPECT_EQ(shared.result, alone.result);
+        EXPECT_EQ(shared.remainder, alone.remainder);
+    }
 }
 
 }  // namespace
