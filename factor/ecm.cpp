@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
-#include <thread>
+#include <mutex>
 #include <vector>
 
 #include "factor/montgomery.h"
+#include "factor/threads.h"
 
 namespace veltrim::factor {
 namespace {
@@ -147,41 +148,40 @@ Wide EcmFactor(const Wide& n, std::uint64_t b1, int curves, int threads, Progres
     const std::vector<std::uint32_t> primes = PrimesUpTo(b1 * kStage2Factor + kD);
     threads = std::clamp(threads, 1, std::max(1, curves));
     return WithMontgomery(n, [&](const auto& m) {
-        // Curve c runs on thread c mod `threads`, each thread's in order.  A
-        // factor found makes the later curves needless, not the earlier
-        // ones: they still run, and the factor is that of the first curve
-        // that finds one, as if one thread had run them all.
+        // The curves are taken in order from a shared count.  A factor
+        // found makes the later curves needless, not the earlier ones: they
+        // still run, and the factor is that of the first curve that finds
+        // one, as if one thread had run them all (and whatever the number
+        // of threads that could be started).
+        std::atomic<int> next_curve{0};
         std::atomic<int> first_found{curves};
         std::atomic<int> finished{0};
         std::atomic<bool> stop{false};
-        std::vector<Wide> found(static_cast<std::size_t>(threads));
+        std::mutex found_mutex;
+        Wide found;
         const auto work = [&](int thread) {
-            for (int c = thread; c < curves && c < first_found.load() && !stop.load(); c += threads) {
+            while (!stop.load()) {
                 if (thread == 0 && !KeepGoing(progress, static_cast<std::uint64_t>(finished.load()),
                                               static_cast<std::uint64_t>(curves))) {
+                    *stopped = true;
                     stop.store(true);
                     return;
                 }
+                const int c = next_curve.fetch_add(1);
+                if (c >= curves || c >= first_found.load()) return;
                 const Wide g = RunCurve(m, 6 + static_cast<std::uint64_t>(c), b1, primes);
                 finished.fetch_add(1);
                 if (!g.IsZero()) {
-                    found[static_cast<std::size_t>(thread)] = g;
-                    int first = first_found.load();
-                    while (c < first && !first_found.compare_exchange_weak(first, c)) {
+                    const std::lock_guard<std::mutex> lock(found_mutex);
+                    if (c < first_found.load()) {
+                        first_found.store(c);
+                        found = g;
                     }
-                    return;
                 }
             }
         };
-        std::vector<std::thread> helpers;
-        for (int t = 1; t < threads; ++t) helpers.emplace_back(work, t);
-        work(0);
-        for (std::thread& helper : helpers) helper.join();
-        if (stop.load()) {
-            *stopped = true;
-            return Wide();
-        }
-        return first_found.load() < curves ? found[static_cast<std::size_t>(first_found.load() % threads)] : Wide();
+        RunOnThreads(threads, stop, work);
+        return *stopped ? Wide() : found;
     });
 }
 

@@ -52,6 +52,7 @@ enum class FactorStatus {
     kCancelled,   // the progress answered false
     kNotNumber,   // empty, or a character other than a digit, or high zeros
     kTooLarge,    // more than kMaxFactorDigits digits
+    kNotFactored, // a composite part that no method split (the sieve failed every attempt)
 };
 
 struct Factorization {

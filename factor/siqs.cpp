@@ -9,7 +9,6 @@
 #include <mutex>
 #include <set>
 #include <span>
-#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -20,6 +19,7 @@
 #include "factor/rho.h"
 #include "factor/root_setup.h"
 #include "factor/sieve_scan.h"
+#include "factor/threads.h"
 
 namespace veltrim::factor {
 namespace {
@@ -41,9 +41,9 @@ constexpr u32 kLargeFrom = kBlockBytes / 4;
 // it, and the medium primes' past a block (a power of 2).
 constexpr u32 kSpill = 64;
 
-// The longest sieve interval: positions must stay below 2^20 for the
+// The longest sieve interval: positions must stay below the bound of the
 // float test of the roots in the trial division.
-constexpr int kMaxInterval = 1 << 20;
+constexpr int kMaxInterval = kRootTestBound;
 
 // Primes below this are not sieved: they hit almost every position, cost
 // the most and tell the least.  The threshold allows for their missing logs.
@@ -166,6 +166,14 @@ Parameters ChooseParameters(int bits) {
     }
     return kTable[std::size(kTable) - 1];
 }
+
+constexpr bool IntervalsFitTheRootTest() {
+    for (const Parameters& row : kTable) {
+        if (row.blocks < 1 || row.blocks * kBlockBytes > kMaxInterval) return false;
+    }
+    return true;
+}
+static_assert(IntervalsFitTheRootTest());
 
 // a * b mod m for a, b < m < 2^32: the product fits one word.
 u64 MulMod(u64 a, u64 b, u64 m) {
@@ -391,9 +399,14 @@ struct Batch {
 struct FactorBase {
     std::vector<u32> primes;  // [0] = 0 stands for -1, [1] = 2
     std::vector<u32> roots;   // a square root of k n modulo each prime (0 where it divides k)
-    // Each prime as a float and FloatInverse(p) (both 0 for -1), padded with
-    // ones to a multiple of kRootTestLanes entries, for FindPrimesAtRoots.
+    // Each prime up to kRootTestBound as a float and FloatInverse(p) (both 0
+    // for -1), for FindPrimesAtRoots, up to root_test_end, the first prime
+    // above that bound (or the size of the base); ones past it and as
+    // padding to a multiple of kRootTestLanes entries of the whole base.
+    // Only an interval of one block tests the large primes by their roots,
+    // and its bases stay far below the bound.
     std::vector<float> float_primes, float_inverses;
+    u32 root_test_end = 0;
     std::vector<u64> word_reciprocals;  // floor(2^64 / p), for WordModulus
     // Of each odd prime, p^-1 mod 2^128 and floor((2^128 - 1) / p), for the
     // trial division of values below 2^128 (0 for -1 and 2; empty when k n
@@ -564,6 +577,9 @@ public:
         }
         // A single block holds at most kBlockBytes / kLargeFrom hits of a root.
         assert(blocks_ > 1 || f == large_begin_ || hits_[0] < hits_from_.size());
+        // The root test reads every prime of a one-block interval, and the
+        // medium ones of a longer one.
+        assert(RootTestEnd() <= base.root_test_end);
         if (blocks_ > 1) {
             slots_.assign(hits_.size() + 1, 0);
             for (std::size_t i = 0; i < hits_.size(); ++i) slots_[i + 1] = slots_[i] + 2 * hits_[i];
@@ -599,12 +615,14 @@ public:
         for (u32 k = 2; k < large_begin_; ++k) medium_hits_[k] = (kBlockBytes + base.primes[k] - 1) / base.primes[k];
     }
 
-    // Sieves all polynomials of the A numbered `index`; relations go to
-    // `collector`.  Returns false when A was a repeat.
-    bool RunA(std::uint64_t index, Collector& collector, u32 hand_in_every) {
-        if (!ChooseA(index, collector)) return false;
-        const u32 polys = 1u << (s_ - 1);
-        for (u32 i = 0; i < polys; ++i) {
+    // Sieves the polynomials of the A numbered `index`, all of them or the
+    // first `limit`; relations go to `collector`.  Returns the number
+    // sieved, 0 when A was a repeat.
+    u32 RunA(std::uint64_t index, Collector& collector, u32 hand_in_every, u32 limit = ~u32{0}) {
+        if (!ChooseA(index, collector)) return 0;
+        const u32 polys = std::min(u32{1} << (s_ - 1), limit);
+        u32 i = 0;
+        for (; i < polys; ++i) {
             if (i > 0) NextB(i);
             SetC();
             SievePolynomial();
@@ -612,7 +630,7 @@ public:
             if ((i + 1) % hand_in_every == 0) collector.Add(found_);
         }
         collector.Add(found_);
-        return true;
+        return i;
     }
 
 private:
@@ -654,6 +672,7 @@ private:
                     break;
                 }
             }
+            if (best == 0) continue;  // no usable prime left for the last
             q_.push_back(best);
             std::sort(q_.begin(), q_.end());
             a_ = Wide(1);
@@ -1135,7 +1154,7 @@ private:
         // Those that do not divide but whose roots were left from an
         // earlier A (the primes of A and of k) cost a division, no more.
         at_roots_.clear();
-        const u32 end = blocks_ == 1 ? static_cast<u32>(base_.primes.size()) : large_begin_;
+        const u32 end = RootTestEnd();
         u32 from = 2;
         if (blocks_ == 1) {
             // Positions below 2^15: the primes below it in 16-bit lanes.
@@ -1152,6 +1171,10 @@ private:
             if (at == position) DivideOut(v, k);
         }
     }
+
+    // The end of the primes whose divisors the root test finds: with more
+    // than one block, the large ones are found in the list of hits.
+    u32 RootTestEnd() const { return blocks_ == 1 ? static_cast<u32>(base_.primes.size()) : large_begin_; }
 
     const Wide kn_;
     const FactorBase& base_;
@@ -1240,7 +1263,8 @@ FactorBase BuildFactorBase(const Wide& kn, u32 k, u32 size) {
     const std::size_t padded = (base.primes.size() + kRootTestLanes - 1) / kRootTestLanes * kRootTestLanes;
     base.float_primes.assign(padded, 1.0f);
     base.float_inverses.assign(padded, 1.0f);
-    for (std::size_t i = 1; i < base.primes.size(); ++i) {
+    base.root_test_end = first_from(kRootTestBound + 1);
+    for (std::size_t i = 1; i < base.root_test_end; ++i) {
         base.float_primes[i] = static_cast<float>(base.primes[i]);
         base.float_inverses[i] = FloatInverse(base.primes[i]);
     }
@@ -1370,28 +1394,43 @@ Wide SiqsFactor(const Wide& n, int threads, Progress* progress, bool* stopped, i
     u32 q_low = q_center > kQWindow / 2 + 2 ? q_center - kQWindow / 2 : 2;
     u32 q_high = std::min(f, q_low + kQWindow);
     q_low = q_high > kQWindow + 2 ? q_high - kQWindow : 2;
+    // A draws s - 1 distinct usable primes from the window and the last
+    // from the base: with fewer the draw could never end.  A window of
+    // small base primes (few are usable below kSieveFrom) is widened until
+    // it holds one more; a base that cannot make A at all gives no factor.
+    const auto usable_in_window = [&base, &q_low, &q_high] {
+        return static_cast<int>(std::count(base.sieved.begin() + q_low, base.sieved.begin() + q_high, true));
+    };
+    while (usable_in_window() <= s && (q_low > 2 || q_high < f)) {
+        if (q_low > 2) --q_low;
+        if (q_high < f) ++q_high;
+    }
+    if (usable_in_window() < s) return Wide();
 
     const u32 extra = std::clamp(f / kBasePerExtra, kMinExtraRelations, kExtraRelations);
     Collector collector(f + extra);
     std::atomic<std::uint64_t> next_index{static_cast<std::uint64_t>(attempt) << 40};
     std::atomic<bool> stop{false};
     const u32 hand_in_every = threads > 1 ? kPolynomialsPerHandIn : 1;
-    auto work = [&](bool reporting) {
+    if (shape.polynomials > 0) {
+        Sieve sieve(kn, base, params, s, target_log2, q_low, q_high, large_bound, double_large, threshold);
+        for (u32 left = shape.polynomials; left > 0;) left -= sieve.RunA(next_index.fetch_add(1), collector, 1, left);
+        return Wide();
+    }
+    // Only the calling thread asks the progress.
+    const auto work = [&](int thread) {
         Sieve sieve(kn, base, params, s, target_log2, q_low, q_high, large_bound, double_large, threshold);
         int repeats = 0;  // As in a row that were all taken: the window is exhausted
         while (!collector.done().load() && !stop.load() && repeats < 1000) {
-            repeats = sieve.RunA(next_index.fetch_add(1), collector, hand_in_every) ? 0 : repeats + 1;
-            if (reporting && !KeepGoing(progress, collector.count(), f + extra)) stop.store(true);
+            repeats = sieve.RunA(next_index.fetch_add(1), collector, hand_in_every) > 0 ? 0 : repeats + 1;
+            if (thread == 0 && !KeepGoing(progress, collector.count(), f + extra)) {
+                *stopped = true;
+                stop.store(true);
+            }
         }
     };
-    std::vector<std::thread> helpers;
-    for (int i = 1; i < threads; ++i) helpers.emplace_back(work, false);
-    work(true);
-    for (std::thread& t : helpers) t.join();
-    if (stop.load()) {
-        *stopped = true;
-        return Wide();
-    }
+    RunOnThreads(threads, stop, work);
+    if (*stopped) return Wide();
     if (!collector.done().load()) return Wide();
     return SquareRoots(n, base, collector.TakeRelations());
 }

@@ -36,6 +36,8 @@
 // under a lock.  Only the calling thread asks `progress`.
 #pragma once
 
+#include <cstdint>
+
 #include "arith/progress.h"
 #include "factor/wide.h"
 
@@ -54,6 +56,9 @@ struct SiqsShape {
     // Every value g(x) formed and divided in a Wide, as for numbers of about
     // 60 digits and up, instead of in 128 bits.
     bool wide_values = false;
+    // When above 0, only the set-up and this many polynomials are sieved,
+    // and the result is zero: the set-up of large numbers, tested quickly.
+    std::uint32_t polynomials = 0;
 };
 Wide SiqsFactor(const Wide& n, int threads, Progress* progress, bool* stopped, int attempt = 0,
                 SiqsShape shape = {});
