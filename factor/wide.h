@@ -80,6 +80,13 @@ inline std::pair<u128, u128> MulWide(u128 a, u128 b) {
     return {high, low};
 }
 
+// A whole number with a sign (zero may carry either).
+struct Signed {
+    Wide magnitude;
+    bool negative = false;
+};
+Signed AddSigned(const Signed& a, const Signed& b);
+
 u64 GcdWord(u64 a, u64 b);
 u128 GcdU128(u128 a, u128 b);
 

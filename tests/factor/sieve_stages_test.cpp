@@ -1,0 +1,91 @@
+// The stages of the quadratic sieve, each driven on its own: the factor
+// base of every size the parameter table knows, and the polynomials of an
+// A with their roots.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "factor/factor_base.h"
+#include "factor/polynomials.h"
+#include "factor/sieve_scan.h"
+#include "factor/wide.h"
+
+namespace veltrim::factor {
+namespace {
+
+// A random odd number of exactly `bits` bits.
+Wide OddNumberOfBits(std::mt19937_64& random, int bits) {
+    Wide n;
+    const int words = (bits + 63) / 64;
+    for (int i = 0; i < words; ++i) n.w[i] = random();
+    n = ShiftRight(n, 64 * words - bits);
+    n.w[(bits - 1) / 64] |= u64{1} << ((bits - 1) % 64);
+    n.w[0] |= 1;
+    return n;
+}
+
+// At every row of the table, and up to the largest k n of 100 digits, the
+// interval and the base primes that the float root test reads stay within
+// its bound: all primes of a one-block interval, the medium ones of a
+// longer one.
+TEST(FactorBaseTest, EverySizeKeepsTheRootTestWithinItsBound) {
+    std::mt19937_64 random(26);
+    std::vector<int> sizes = ParameterRowBits();
+    for (int bits : {219, 280, 300, 332}) sizes.push_back(bits);
+    const std::vector<std::uint32_t> small_primes = OddPrimesBelow(2000);
+    for (int bits : sizes) {
+        SCOPED_TRACE(std::to_string(bits) + " bits");
+        const Wide n = OddNumberOfBits(random, bits);
+        const std::uint32_t k = ChooseMultiplier(n, small_primes);
+        const Wide kn = MultiplySmall(n, k);
+        const Parameters params = ChooseParameters(kn.Bits());
+        EXPECT_LE(params.blocks * kBlockBytes, kMaxInterval);
+        const FactorBase base = BuildFactorBase(kn, k, params.base_size);
+        ASSERT_EQ(base.primes.size(), params.base_size);
+        const std::size_t tested = params.blocks == 1 ? base.primes.size() : base.large_begin;
+        EXPECT_LE(tested, base.root_test_end);
+        EXPECT_LE(base.primes[tested - 1], kRootTestBound);
+    }
+}
+
+// Every polynomial of an A, reached by the Gray-code steps, has its roots
+// where they should be: y = A x + B with x = root - M has y^2 = k n modulo
+// the prime, for every prime with roots.
+TEST(PolynomialsTest, TheRootsOfEveryPolynomialAreRoots) {
+    const Wide n = FromDigits(ReverseText("21523593782818002377742837206195681502203"));
+    const std::uint32_t k = ChooseMultiplier(n, OddPrimesBelow(2000));
+    const Wide kn = MultiplySmall(n, k);
+    const Parameters params = ChooseParameters(kn.Bits());
+    FactorBase base = BuildFactorBase(kn, k, params.base_size);
+    SetLogs(base, 1.0);
+    const int m = params.blocks * kBlockBytes / 2;
+    const AChoice choice = ChooseAWindow(base, kn.Bits(), m);
+    ASSERT_GE(choice.s, 2);
+    Polynomials poly(kn, base, choice, m);
+    ASSERT_TRUE(poly.ChooseA(7, [](const Wide&) { return true; }));
+    ASSERT_EQ(poly.q().size(), static_cast<std::size_t>(choice.s));
+    for (std::uint32_t i = 0; i < poly.PolynomialsPerA(); ++i) {
+        if (i > 0) poly.NextB(i);
+        poly.SetC();
+        for (std::size_t j = 2; j < base.primes.size(); ++j) {
+            if (poly.skip()[j]) continue;
+            const u64 p = base.primes[j];
+            const u64 a = Remainder(poly.a(), p);
+            u64 b = Remainder(poly.b().magnitude, p);
+            if (poly.b().negative) b = (p - b) % p;
+            const u64 kn_mod = Remainder(kn, p);
+            for (const std::uint32_t root : {poly.roots1()[j], poly.roots2()[j]}) {
+                ASSERT_LT(root, p);
+                const u64 x = (root + p - static_cast<u64>(m) % p) % p;
+                const u64 y = (a * x + b) % p;
+                ASSERT_EQ(y * y % p, kn_mod) << "polynomial " << i << ", p = " << p;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace veltrim::factor
