@@ -13,37 +13,14 @@ namespace {
 
 using u32 = std::uint32_t;
 
-// Tuned by timing semiprimes of 30 to 80 digits (the key moduli of 17 to
-// 34 digits among them); the rows above follow the usual growth.  A larger
-// factor base finds more relations per polynomial but needs more of them
-// and a larger matrix; a longer interval makes the values larger, a shorter
-// one spends more on changing polynomials.  With block Lanczos the linear
-// algebra stays a few per cent of the time, so from 50 digits the bases are
-// the sieve's own best, counted in instructions over fixed numbers (about
-// 1,800 primes at 50 digits, 6,000 at 60), and so is the large-prime bound
-// (150 to 300 times the largest base prime there: the partials it adds
-// close cycles faster than their cofactors cost).  Up to about 65 digits
-// (218 bits of k n) the interval is one block: sieved without a list of
-// the large primes' hits, their divisors found by their roots instead, it
-// beats two or four blocks with the larger base they would want (at 60
-// digits, 6,300 primes in one block took 8% less processor time than 8,300
-// in two blocks and 17% less than in four; at 64 and 65 digits, 8,000 and
-// 8,500 in one block 15 to 23% less than the 9,600 and 11,000 in four
-// blocks of the rows around).  From 220 bits, where two large primes are
-// kept, the interval of four blocks is the faster by a quarter (66 digits:
-// 9,500 and 10,500 primes in one block took 27 to 33% more than 12,400 in
-// four).  The slack grows from 4
-// bits for the key moduli, where a candidate costs about as much as sieving
-// a few hundred positions, to 11.5 from 50 digits.
-//
-// The rows up to 115 bits (the key moduli, of up to 34 digits) were set by
-// counting the instructions of whole factorisations of key moduli, since
-// timings of a millisecond are too noisy to choose by, and checked against
-// the medians of many timed runs: bases of 60 to 300 primes (the row at
-// 115 bits took 300 once the linear algebra had become cheap: 7% fewer
-// instructions at 33 and 34 digits than 250, and fewer than 350), and large
-// primes below 40 to 50 times the largest base prime, which keeps fewer of
-// the partials that make most of the memory a short run touches.
+// The rows, by the bits of k n: a larger factor base finds more relations
+// per polynomial but needs more of them and a larger matrix; a longer
+// interval makes the values larger, a shorter one spends more on changing
+// polynomials.  Up to about 65 digits (218 bits) the interval is one
+// block, whose large primes are found by their roots; from 220 bits, where
+// two large primes are kept, several blocks with a list of the large
+// primes' hits.  The measurements that chose each row are in
+// bench/factor/NOTES.md.
 constexpr Parameters kTable[] = {
     {64, 60, 1, 50, 4},        {82, 80, 1, 50, 4},        {94, 190, 1, 50, 4},       {115, 300, 1, 40, 4},
     {128, 440, 1, 80, 4},      {150, 900, 1, 80, 6},

@@ -93,11 +93,6 @@ constexpr std::array<std::uint16_t, kTrialPrimeCount> TrialPrimes() {
 constexpr std::array<std::uint16_t, kTrialPrimeCount> kTrialPrimes = TrialPrimes();
 static_assert(kTrialPrimes.back() == 9973);
 
-bool IsCanonical(const DigitString& n) {
-    if (n.empty() || !HoldsOnlyDigits(n)) return false;
-    return n.size() == 1 || n.back() != '0';
-}
-
 bool IsPrimeExponent(int k) {
     for (int d = 2; d * d <= k; ++d) {
         if (k % d == 0) return false;
@@ -154,6 +149,10 @@ std::pair<Wide, FactorMethod> Split(const Wide& n, const FactorOptions& options,
 }
 
 }  // namespace
+
+bool IsCanonical(const DigitString& n) {
+    return !n.empty() && HoldsOnlyDigits(n) && (n.size() == 1 || n.back() != '0');
+}
 
 std::optional<DigitString> ReadTypedNumber(std::string_view text) {
     const auto is_space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; };

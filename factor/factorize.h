@@ -74,6 +74,10 @@ struct FactorOptions {
 // nullopt (for an empty text too).
 std::optional<DigitString> ReadTypedNumber(std::string_view text);
 
+// Whether `n` is a canonical stored digit string: digits only, at least
+// one, and no high zero unless it is "0".
+bool IsCanonical(const DigitString& n);
+
 // Factors `n`, a canonical stored digit string.
 Factorization Factorize(const DigitString& n, const FactorOptions& options = {});
 

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "factor/root_setup.h"
+#include "factor/word_table.h"
 
 namespace veltrim::factor {
 namespace {
@@ -81,19 +82,12 @@ Polynomials::Polynomials(const Wide& kn, const FactorBase& base, const AChoice& 
 // A = q_1 ... q_s from primes of the factor base in [q_low, q_high),
 // the last picked to bring the product closest to the target.
 bool Polynomials::ChooseA(std::uint64_t index, const std::function<bool(const Wide&)>& claim) {
-    std::uint64_t state = index * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull;
-    auto next = [&state] {
-        state += 0x9E3779B97F4A7C15ull;
-        std::uint64_t z = state;
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    };
+    SplitMix64 random(index * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull);
     for (int draw = 0; draw < kDrawsPerA; ++draw) {
         q_.clear();
         double log2_a = 0;
         while (static_cast<int>(q_.size()) < s_ - 1) {
-            const u32 i = q_low_ + static_cast<u32>(next() % (q_high_ - q_low_));
+            const u32 i = q_low_ + static_cast<u32>(random.Next() % (q_high_ - q_low_));
             if (!base_.sieved[i] || std::find(q_.begin(), q_.end(), i) != q_.end()) continue;
             q_.push_back(i);
             log2_a += std::log2(static_cast<double>(base_.primes[i]));

@@ -21,7 +21,7 @@ RelationList Collector::TakeRelations() {
     std::lock_guard<std::mutex> lock(mutex_);
     RelationList taken = std::move(relations_);
     graph_ = LargePrimeGraph();
-    seen_ys_ = HashSet(0);
+    seen_ys_ = WordTable();
     used_a_ = {};
     return taken;
 }
@@ -29,7 +29,8 @@ RelationList Collector::TakeRelations() {
 bool Collector::IsNew(const Wide& y) {
     std::uint64_t hash = 0x9E3779B97F4A7C15ull;
     for (u64 word : y.w) hash = (hash ^ word) * 0xBF58476D1CE4E5B9ull + (hash >> 29);
-    return seen_ys_.Insert(hash);
+    if (hash == 0) hash = 1;  // 0 marks a free slot
+    return seen_ys_.FindOrInsert(hash, 0).second;
 }
 
 }  // namespace veltrim::factor

@@ -4,9 +4,7 @@
 // primes (relations.h), and the count that tells the threads to stop.
 #pragma once
 
-#include <algorithm>
 #include <atomic>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -15,6 +13,7 @@
 #include <vector>
 
 #include "factor/relations.h"
+#include "factor/word_table.h"
 #include "factor/wide.h"
 
 namespace veltrim::factor {
@@ -40,48 +39,6 @@ struct Batch {
     std::span<const std::uint32_t> FactorsOf(const Found& found) const {
         return std::span<const std::uint32_t>(factors).subspan(found.begin, found.end - found.begin);
     }
-};
-
-// A set of 64-bit hashes in one array: open addressing with linear
-// probing, at most half full, the table doubled when it would be more; 0
-// marks a free slot, so a hash of 0 is kept as 1.  One word per hash and no
-// allocation per insertion, where a node set takes some 40 bytes and a
-// call to the allocator for each.
-class HashSet {
-public:
-    explicit HashSet(std::size_t expected) : slots_(std::bit_ceil(std::max<std::size_t>(16, 2 * expected)), 0) {}
-
-    // True when `hash` was not in the set (it is now).
-    bool Insert(u64 hash) {
-        if (hash == 0) hash = 1;
-        if (2 * (size_ + 1) > slots_.size()) Grow();
-        const std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = Home(hash);; i = (i + 1) & mask) {
-            if (slots_[i] == hash) return false;
-            if (slots_[i] == 0) {
-                slots_[i] = hash;
-                ++size_;
-                return true;
-            }
-        }
-    }
-
-private:
-    // The top bits of a multiplicative hash pick the first slot.
-    std::size_t Home(u64 hash) const {
-        return static_cast<std::size_t>((hash * 0x9E3779B97F4A7C15ull) >> (64 - std::countr_zero(slots_.size())));
-    }
-    void Grow() {
-        std::vector<u64> old(2 * slots_.size(), 0);
-        old.swap(slots_);
-        size_ = 0;
-        for (u64 hash : old) {
-            if (hash != 0) Insert(hash);
-        }
-    }
-
-    std::vector<u64> slots_;
-    std::size_t size_ = 0;
 };
 
 // What the threads share.
@@ -129,7 +86,7 @@ private:
     std::mutex mutex_;
     std::uint32_t needed_;
     RelationList relations_;
-    HashSet seen_ys_;
+    WordTable seen_ys_;  // the hashes of the ys seen (no values)
     LargePrimeGraph graph_;
     std::set<Wide> used_a_;
     std::atomic<bool> done_{false};

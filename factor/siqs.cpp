@@ -27,25 +27,34 @@ using u32 = std::uint32_t;
 // current and little is sieved past the last relation needed.  A thread
 // that sieves alone hands them in after every polynomial: it takes no lock
 // from anyone, and a key modulus then stops as soon as it has enough
-// relations, not up to an A's last polynomial later (2 to 6% of its
-// instructions).
+// relations, not up to an A's last polynomial later.
 constexpr u32 kPolynomialsPerHandIn = 64;
 
 // Extra relations beyond the factor base: each brings one more dependency,
 // and each dependency splits n with probability at least 1/2.  A small
 // base takes one per kBasePerExtra primes, at least kMinExtraRelations
 // (still a chance below 10^-4 that every dependency fails): there the
-// linear algebra grows with every relation as much as the sieve saves (at
-// 32 digits, 16 extra relations instead of 25 take 4% fewer instructions).
+// linear algebra grows with every relation as much as the sieve saves.
 constexpr u32 kExtraRelations = 48;
 constexpr u32 kMinExtraRelations = 16;
 constexpr u32 kBasePerExtra = 15;
 
-// Bases of up to this many primes are reduced by dense elimination, not
-// block Lanczos: as fast at this size, and it needs a few pages where
-// Lanczos's tables need some hundred kilobytes, every page of which a
-// short run pays for on first touch.
-constexpr std::size_t kDenseBaseSize = 350;
+// Dependencies asked of the linear algebra: each splits n with
+// probability at least 1/2, and one run of block Lanczos gives up to 64.
+constexpr int kDependencies = 64;
+
+// The threshold in scaled logs is at most kMaxThreshold, so that the sum of
+// the logs at any position stays below 256, and at least kMinThresholdBits
+// bits, so that the smallest numbers do not take every position.
+constexpr double kMaxThreshold = 100;
+constexpr double kMinThresholdBits = 8;
+
+// The multiplier is chosen by the odd primes below this bound.
+constexpr u32 kMultiplierPrimesBound = 2000;
+
+// A thread that draws this many As in a row that were all taken before
+// has exhausted the window of A's primes, and stops.
+constexpr int kTakenAsBeforeGivingUp = 1000;
 
 // The sieving of one thread: its polynomials, their sieve and the trial
 // division of the candidates.
@@ -102,8 +111,7 @@ Wide SquareRoots(const Wide& n, const FactorBase& base, const RelationList& rela
         }
         ends[i] = static_cast<u32>(odd.size());
     }
-    const Gf2Method method = base.primes.size() <= kDenseBaseSize ? Gf2Method::kDense : Gf2Method::kAuto;
-    const auto dependencies = FindDependencies(odd, ends, static_cast<u32>(base.primes.size()), 64, method);
+    const auto dependencies = FindDependencies(odd, ends, static_cast<u32>(base.primes.size()), kDependencies);
     std::vector<u32> exponent;
     return WithMontgomery(n, [&](const auto& m) {
         for (const auto& subset : dependencies) {
@@ -140,7 +148,7 @@ Wide SquareRoots(const Wide& n, const FactorBase& base, const RelationList& rela
 
 Wide SiqsFactor(const Wide& n, int threads, Progress* progress, bool* stopped, int attempt, SiqsShape shape) {
     *stopped = false;
-    const std::vector<u32> small_primes = OddPrimesBelow(2000);
+    const std::vector<u32> small_primes = OddPrimesBelow(kMultiplierPrimesBound);
     const u32 k = ChooseMultiplier(n, small_primes);
     const Wide kn = MultiplySmall(n, k);
     Parameters params = ChooseParameters(kn.Bits());
@@ -160,8 +168,8 @@ Wide SiqsFactor(const Wide& n, int threads, Progress* progress, bool* stopped, i
     const bool double_large = kn.Bits() >= kDoubleLargeFromBits;
     const double large_log2 =
         std::log2(static_cast<double>(large_bound)) * (double_large ? kDoubleLargeLogs : 1.0);
-    const double threshold_log2 = std::max(8.0, g_log2 - large_log2 - params.slack);
-    const double log_scale = std::min(1.0, 100.0 / threshold_log2);
+    const double threshold_log2 = std::max(kMinThresholdBits, g_log2 - large_log2 - params.slack);
+    const double log_scale = std::min(1.0, kMaxThreshold / threshold_log2);
     const auto threshold = static_cast<std::uint8_t>(std::lround(log_scale * threshold_log2));
     SetLogs(base, log_scale);
     const u32 f = static_cast<u32>(base.primes.size());
@@ -182,8 +190,8 @@ Wide SiqsFactor(const Wide& n, int threads, Progress* progress, bool* stopped, i
     // Only the calling thread asks the progress.
     const auto work = [&](int thread) {
         SieveThread sieve(kn, base, choice, params.blocks, large_bound, double_large, threshold);
-        int repeats = 0;  // As in a row that were all taken: the window is exhausted
-        while (!collector.done().load() && !stop.load() && repeats < 1000) {
+        int repeats = 0;  // As in a row that were all taken
+        while (!collector.done().load() && !stop.load() && repeats < kTakenAsBeforeGivingUp) {
             repeats = sieve.RunA(next_index.fetch_add(1), collector, hand_in_every) > 0 ? 0 : repeats + 1;
             if (thread == 0 && !KeepGoing(progress, collector.count(), f + extra)) {
                 *stopped = true;
