@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "factor/montgomery.h"
+#include "factor/small_primes.h"
 #include "factor/threads.h"
 
 namespace veltrim::factor {
@@ -13,17 +14,6 @@ namespace {
 
 constexpr std::uint64_t kStage2Factor = 100;  // B2 = 100 B1
 constexpr std::uint64_t kD = 210;             // 2 * 3 * 5 * 7
-
-std::vector<std::uint32_t> PrimesUpTo(std::uint64_t bound) {
-    std::vector<bool> composite(bound + 1, false);
-    std::vector<std::uint32_t> primes;
-    for (std::uint64_t i = 2; i <= bound; ++i) {
-        if (composite[i]) continue;
-        primes.push_back(static_cast<std::uint32_t>(i));
-        for (std::uint64_t j = i * i; j <= bound; j += i) composite[j] = true;
-    }
-    return primes;
-}
 
 template <class M>
 struct Curve {
@@ -145,7 +135,7 @@ Wide RunCurve(const M& m, std::uint64_t sigma, std::uint64_t b1, const std::vect
 
 Wide EcmFactor(const Wide& n, std::uint64_t b1, int curves, int threads, Progress* progress, bool* stopped) {
     *stopped = false;
-    const std::vector<std::uint32_t> primes = PrimesUpTo(b1 * kStage2Factor + kD);
+    const std::vector<std::uint32_t> primes = PrimesBelow(static_cast<std::uint32_t>(b1 * kStage2Factor + kD + 1));
     threads = std::clamp(threads, 1, std::max(1, curves));
     return WithMontgomery(n, [&](const auto& m) {
         // The curves are taken in order from a shared count.  A factor

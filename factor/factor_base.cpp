@@ -7,6 +7,7 @@
 
 #include "factor/prime_test.h"
 #include "factor/root_setup.h"
+#include "factor/small_primes.h"
 
 namespace veltrim::factor {
 namespace {
@@ -95,23 +96,11 @@ u64 SqrtModPrime(u64 a, const WordModulus& mod) {
     return r;
 }
 
-// The odd primes below kTablePrimesBound, computed by the compiler: those
-// of the multiplier and of the factor bases of up to about 280 primes
-// (about half the primes have k n as a square).
+// The primes below kTablePrimesBound, computed by the compiler: those of
+// the multiplier and of the factor bases of up to about 280 primes (about
+// half the primes have k n as a square).
 constexpr u32 kTablePrimesBound = 4096;
-constexpr std::size_t kTablePrimeCount = 563;
-constexpr std::array<u32, kTablePrimeCount> TablePrimes() {
-    std::array<bool, kTablePrimesBound> composite{};
-    std::array<u32, kTablePrimeCount> primes{};
-    std::size_t count = 0;
-    for (u32 i = 3; i < kTablePrimesBound; i += 2) {
-        if (composite[i]) continue;
-        primes[count++] = i;
-        for (u32 j = i * i; j < kTablePrimesBound; j += 2 * i) composite[j] = true;
-    }
-    return primes;
-}
-constexpr std::array<u32, kTablePrimeCount> kTablePrimes = TablePrimes();
+constexpr std::array<u32, 564> kTablePrimes = PrimeTable<u32, kTablePrimesBound, 564>();
 static_assert(kTablePrimes.back() == 4093);
 
 // The odd primes of the multipliers, and which residues are nonzero squares
@@ -157,16 +146,9 @@ std::vector<int> ParameterRowBits() {
 
 std::vector<u32> OddPrimesBelow(u32 bound) {
     if (bound <= kTablePrimesBound) {
-        return {kTablePrimes.begin(), std::lower_bound(kTablePrimes.begin(), kTablePrimes.end(), bound)};
+        return {kTablePrimes.begin() + 1, std::lower_bound(kTablePrimes.begin() + 1, kTablePrimes.end(), bound)};
     }
-    std::vector<bool> composite(bound, false);
-    std::vector<u32> primes;
-    for (u32 i = 3; i < bound; i += 2) {
-        if (composite[i]) continue;
-        primes.push_back(i);
-        for (u64 j = static_cast<u64>(i) * i; j < bound; j += 2 * i) composite[j] = true;
-    }
-    return primes;
+    return PrimesBelow(bound, 3);
 }
 
 // The Knuth-Schroeppel multiplier: the odd squarefree k below 75 that

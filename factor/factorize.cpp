@@ -9,6 +9,7 @@
 #include "factor/prime_test.h"
 #include "factor/rho.h"
 #include "factor/siqs.h"
+#include "factor/small_primes.h"
 #include "factor/wide.h"
 
 namespace veltrim::factor {
@@ -79,18 +80,8 @@ struct Pending {
 
 // The primes below kTrialBound, computed by the compiler.
 constexpr int kTrialPrimeCount = 1229;
-constexpr std::array<std::uint16_t, kTrialPrimeCount> TrialPrimes() {
-    std::array<bool, kTrialBound> composite{};
-    std::array<std::uint16_t, kTrialPrimeCount> primes{};
-    int count = 0;
-    for (u64 i = 2; i < kTrialBound; ++i) {
-        if (composite[i]) continue;
-        primes[count++] = static_cast<std::uint16_t>(i);
-        for (u64 j = i * i; j < kTrialBound; j += i) composite[j] = true;
-    }
-    return primes;
-}
-constexpr std::array<std::uint16_t, kTrialPrimeCount> kTrialPrimes = TrialPrimes();
+constexpr std::array<std::uint16_t, kTrialPrimeCount> kTrialPrimes =
+    PrimeTable<std::uint16_t, kTrialBound, kTrialPrimeCount>();
 static_assert(kTrialPrimes.back() == 9973);
 
 bool IsPrimeExponent(int k) {
