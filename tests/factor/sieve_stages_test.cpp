@@ -3,6 +3,7 @@
 // A with their roots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -29,9 +30,10 @@ Wide OddNumberOfBits(std::mt19937_64& random, int bits) {
 
 // At every row of the table, and up to the largest k n of 100 digits, the
 // interval and the base primes that the float root test reads stay within
-// its bound: all primes of a one-block interval, the medium ones of a
-// longer one.
-TEST(FactorBaseTest, EverySizeKeepsTheRootTestWithinItsBound) {
+// its bound (all primes of a one-block interval, the medium ones of a
+// longer one), and A's window holds the usable primes its draws need, so
+// that every A drawn is s distinct usable primes.
+TEST(FactorBaseTest, EverySizeKeepsTheRootTestAndTheDrawOfAWithinBounds) {
     std::mt19937_64 random(26);
     std::vector<int> sizes = ParameterRowBits();
     for (int bits : {219, 280, 300, 332}) sizes.push_back(bits);
@@ -48,6 +50,21 @@ TEST(FactorBaseTest, EverySizeKeepsTheRootTestWithinItsBound) {
         const std::size_t tested = params.blocks == 1 ? base.primes.size() : base.large_begin;
         EXPECT_LE(tested, base.root_test_end);
         EXPECT_LE(base.primes[tested - 1], kRootTestBound);
+
+        const int m = params.blocks * kBlockBytes / 2;
+        const AChoice choice = ChooseAWindow(base, kn.Bits(), m);
+        ASSERT_GE(choice.s, 1);
+        int usable = 0;
+        for (std::uint32_t i = choice.low; i < choice.high; ++i) usable += base.sieved[i] ? 1 : 0;
+        EXPECT_GT(usable, choice.s);
+        Polynomials poly(kn, base, choice, m);
+        for (std::uint64_t index : {0, 1, 2}) {
+            ASSERT_TRUE(poly.ChooseA(index, [](const Wide&) { return true; }));
+            std::vector<std::uint32_t> q = poly.q();
+            ASSERT_EQ(q.size(), static_cast<std::size_t>(choice.s));
+            EXPECT_TRUE(std::adjacent_find(q.begin(), q.end()) == q.end());
+            for (std::uint32_t i : q) EXPECT_TRUE(base.sieved[i]) << "base index " << i;
+        }
     }
 }
 
