@@ -54,7 +54,7 @@ constexpr u32 kMultiplierPrimesBound = 2000;
 
 // A thread that draws this many As in a row that were all taken before
 // has exhausted the window of A's primes, and stops.
-constexpr int kTakenAsBeforeGivingUp = 1000;
+constexpr u32 kTakenAsBeforeGivingUp = 1000;
 
 // The sieving of one thread: its polynomials, their sieve and the trial
 // division of the candidates.
@@ -184,13 +184,17 @@ Wide SiqsFactor(const Wide& n, int threads, Progress* progress, bool* stopped, i
     const u32 hand_in_every = threads > 1 ? kPolynomialsPerHandIn : 1;
     if (shape.polynomials > 0) {
         SieveThread sieve(kn, base, choice, params.blocks, large_bound, double_large, threshold);
-        for (u32 left = shape.polynomials; left > 0;) left -= sieve.RunA(next_index.fetch_add(1), collector, 1, left);
+        for (u32 left = shape.polynomials, repeats = 0; left > 0 && repeats < kTakenAsBeforeGivingUp;) {
+            const u32 sieved = sieve.RunA(next_index.fetch_add(1), collector, 1, left);
+            left -= sieved;
+            repeats = sieved > 0 ? 0 : repeats + 1;
+        }
         return Wide();
     }
     // Only the calling thread asks the progress.
     const auto work = [&](int thread) {
         SieveThread sieve(kn, base, choice, params.blocks, large_bound, double_large, threshold);
-        int repeats = 0;  // As in a row that were all taken
+        u32 repeats = 0;  // As in a row that were all taken
         while (!collector.done().load() && !stop.load() && repeats < kTakenAsBeforeGivingUp) {
             repeats = sieve.RunA(next_index.fetch_add(1), collector, hand_in_every) > 0 ? 0 : repeats + 1;
             if (thread == 0 && !KeepGoing(progress, collector.count(), f + extra)) {
