@@ -12,6 +12,7 @@
 #include "factor/factor_base.h"
 #include "factor/polynomials.h"
 #include "factor/sieve_scan.h"
+#include "factor/trial_division.h"
 #include "factor/wide.h"
 
 namespace veltrim::factor {
@@ -100,6 +101,43 @@ TEST(PolynomialsTest, TheRootsOfEveryPolynomialAreRoots) {
                 const u64 y = (a * x + b) % p;
                 ASSERT_EQ(y * y % p, kn_mod) << "polynomial " << i << ", p = " << p;
             }
+        }
+    }
+}
+
+// What a cofactor left by the base gives: one large prime below the bound,
+// two whose product it is (when two are allowed), or nothing.
+TEST(TrialDivisionTest, SplitsCofactorsIntoLargePrimes) {
+    const Wide n = FromDigits(ReverseText("21523593782818002377742837206195681502203"));
+    const std::uint32_t k = ChooseMultiplier(n, OddPrimesBelow(2000));
+    const Wide kn = MultiplySmall(n, k);
+    const FactorBase base = BuildFactorBase(kn, k, ChooseParameters(kn.Bits()).base_size);
+    constexpr u64 kBound = 1000000;  // two large primes up to about kBound^1.8
+    const TrialDivider single(base, 1, kBound, false), twice(base, 1, kBound, true);
+    struct Row {
+        Wide cofactor;
+        bool double_large;
+        bool splits;
+        u64 large1, large2;
+    };
+    const Row rows[] = {
+        {Wide(999983), false, true, 999983, 1},                   // a prime below the bound
+        {Wide(1000003), true, false, 0, 0},                       // a prime above it
+        {Wide(100003ull * 100019), true, true, 100019, 100003},  // two primes below it
+        {Wide(100003ull * 100019), false, false, 0, 0},          // two, where one is allowed
+        {Wide(100003ull * 100003), true, true, 100003, 100003},  // a square
+        {Wide(1009ull * 1000003), true, false, 0, 0},            // one of the two above the bound
+        {Wide(999983ull * 999979), true, false, 0, 0},           // too large to try
+        {ShiftLeft(Wide(999983), 64), true, false, 0, 0},        // two words
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(ReverseText(ToDigits(row.cofactor)));
+        u64 large1 = 1, large2 = 1;
+        const bool splits = (row.double_large ? twice : single).SplitCofactor(row.cofactor, &large1, &large2);
+        EXPECT_EQ(splits, row.splits);
+        if (row.splits) {
+            EXPECT_EQ(large1, row.large1);
+            EXPECT_EQ(large2, row.large2);
         }
     }
 }
