@@ -15,8 +15,6 @@
 
 namespace veltrim::factor {
 
-__extension__ typedef __int128 i128;
-
 // Where A's primes come from: s of them, s - 1 drawn from the base primes
 // [low, high) (at least s of them usable) and the last chosen to bring the
 // product nearest 2^target_log2.

@@ -16,6 +16,7 @@
 namespace veltrim::factor {
 
 __extension__ typedef unsigned __int128 u128;
+__extension__ typedef __int128 i128;
 using u64 = std::uint64_t;
 
 inline constexpr int kWideWords = 8;
