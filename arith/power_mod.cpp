@@ -6,71 +6,10 @@
 
 #include "arith/arith_internal.h"
 #include "arith/binary_words.h"
+#include "arith/montgomery_kernel.h"
 
 namespace veltrim::arith {
 namespace {
-
-// -m^-1 mod 2^64 for odd m (Newton's iteration doubles the correct bits).
-u64 NegInverse(u64 m) {
-    u64 inv = m;
-    for (int i = 0; i < 6; ++i) inv *= 2 - m * inv;
-    return 0 - inv;
-}
-
-// r = (top, t) - m when that is not negative, else r = t: the one
-// subtraction that takes a value below 2m under m (n words; r may be t).
-[[gnu::always_inline]] inline void SubtractModulusOnce(u64* r, const u64* t, u64 top, const u64* m, std::size_t n) {
-    u64 borrow = 0;
-    for (std::size_t j = 0; j < n; ++j) {
-        const u128 d = static_cast<u128>(t[j]) - m[j] - borrow;
-        r[j] = static_cast<u64>(d);
-        borrow = static_cast<u64>(d >> 64) & 1;
-    }
-    if (top == 0 && borrow != 0) {  // (top, t) < m after all: add m back
-        u64 carry = 0;
-        for (std::size_t j = 0; j < n; ++j) {
-            const u128 s = static_cast<u128>(r[j]) + m[j] + carry;
-            r[j] = static_cast<u64>(s);
-            carry = static_cast<u64>(s >> 64);
-        }
-    }
-}
-
-// r = a * b * 2^(-64 n) mod m, Montgomery multiplication by coarsely
-// integrated operand scanning (CIOS).  a, b < m; r may alias a or b.
-// kWords is n when fixed at compile time (the loops then unroll), 0 for any
-// n given at run time; t is scratch of n + 2 words.
-template <std::size_t kWords>
-[[gnu::always_inline]] inline void MontMul(u64* r, const u64* a, const u64* b, const u64* m, std::size_t n_runtime, u64 m_inv,
-                    u64* scratch) {
-    const std::size_t n = kWords != 0 ? kWords : n_runtime;
-    u64 fixed[kWords + 2];  // a fixed size keeps t on the stack, mostly in registers
-    u64* t = kWords != 0 ? fixed : scratch;
-    for (std::size_t i = 0; i < n + 2; ++i) t[i] = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        u64 carry = 0;
-        for (std::size_t j = 0; j < n; ++j) {  // t += a * b[i]
-            const u128 s = static_cast<u128>(a[j]) * b[i] + t[j] + carry;
-            t[j] = static_cast<u64>(s);
-            carry = static_cast<u64>(s >> 64);
-        }
-        u128 s = static_cast<u128>(t[n]) + carry;
-        t[n] = static_cast<u64>(s);
-        t[n + 1] = static_cast<u64>(s >> 64);
-        const u64 q = t[0] * m_inv;  // t + q m is divisible by 2^64
-        s = static_cast<u128>(q) * m[0] + t[0];
-        carry = static_cast<u64>(s >> 64);
-        for (std::size_t j = 1; j < n; ++j) {  // t = (t + q m) / 2^64
-            s = static_cast<u128>(q) * m[j] + t[j] + carry;
-            t[j - 1] = static_cast<u64>(s);
-            carry = static_cast<u64>(s >> 64);
-        }
-        s = static_cast<u128>(t[n]) + carry;
-        t[n - 1] = static_cast<u64>(s);
-        t[n] = t[n + 1] + static_cast<u64>(s >> 64);
-    }
-    SubtractModulusOnce(r, t, t[n], m, n);  // t < 2m
-}
 
 // A three-word accumulator for product scanning: (high, middle, low).
 struct Accumulator {

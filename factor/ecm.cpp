@@ -2,27 +2,18 @@
 
 #include <algorithm>
 #include <atomic>
-#include <thread>
+#include <mutex>
 #include <vector>
 
 #include "factor/montgomery.h"
+#include "factor/small_primes.h"
+#include "factor/threads.h"
 
 namespace veltrim::factor {
 namespace {
 
 constexpr std::uint64_t kStage2Factor = 100;  // B2 = 100 B1
 constexpr std::uint64_t kD = 210;             // 2 * 3 * 5 * 7
-
-std::vector<std::uint32_t> PrimesUpTo(std::uint64_t bound) {
-    std::vector<bool> composite(bound + 1, false);
-    std::vector<std::uint32_t> primes;
-    for (std::uint64_t i = 2; i <= bound; ++i) {
-        if (composite[i]) continue;
-        primes.push_back(static_cast<std::uint32_t>(i));
-        for (std::uint64_t j = i * i; j <= bound; j += i) composite[j] = true;
-    }
-    return primes;
-}
 
 template <class M>
 struct Curve {
@@ -144,44 +135,43 @@ Wide RunCurve(const M& m, std::uint64_t sigma, std::uint64_t b1, const std::vect
 
 Wide EcmFactor(const Wide& n, std::uint64_t b1, int curves, int threads, Progress* progress, bool* stopped) {
     *stopped = false;
-    const std::vector<std::uint32_t> primes = PrimesUpTo(b1 * kStage2Factor + kD);
+    const std::vector<std::uint32_t> primes = PrimesBelow(static_cast<std::uint32_t>(b1 * kStage2Factor + kD + 1));
     threads = std::clamp(threads, 1, std::max(1, curves));
     return WithMontgomery(n, [&](const auto& m) {
-        // Curve c runs on thread c mod `threads`, each thread's in order.  A
-        // factor found makes the later curves needless, not the earlier
-        // ones: they still run, and the factor is that of the first curve
-        // that finds one, as if one thread had run them all.
+        // The curves are taken in order from a shared count.  A factor
+        // found makes the later curves needless, not the earlier ones: they
+        // still run, and the factor is that of the first curve that finds
+        // one, as if one thread had run them all (and whatever the number
+        // of threads that could be started).
+        std::atomic<int> next_curve{0};
         std::atomic<int> first_found{curves};
         std::atomic<int> finished{0};
         std::atomic<bool> stop{false};
-        std::vector<Wide> found(static_cast<std::size_t>(threads));
+        std::mutex found_mutex;
+        Wide found;
         const auto work = [&](int thread) {
-            for (int c = thread; c < curves && c < first_found.load() && !stop.load(); c += threads) {
+            while (!stop.load()) {
                 if (thread == 0 && !KeepGoing(progress, static_cast<std::uint64_t>(finished.load()),
                                               static_cast<std::uint64_t>(curves))) {
+                    *stopped = true;
                     stop.store(true);
                     return;
                 }
+                const int c = next_curve.fetch_add(1);
+                if (c >= curves || c >= first_found.load()) return;
                 const Wide g = RunCurve(m, 6 + static_cast<std::uint64_t>(c), b1, primes);
                 finished.fetch_add(1);
                 if (!g.IsZero()) {
-                    found[static_cast<std::size_t>(thread)] = g;
-                    int first = first_found.load();
-                    while (c < first && !first_found.compare_exchange_weak(first, c)) {
+                    const std::lock_guard<std::mutex> lock(found_mutex);
+                    if (c < first_found.load()) {
+                        first_found.store(c);
+                        found = g;
                     }
-                    return;
                 }
             }
         };
-        std::vector<std::thread> helpers;
-        for (int t = 1; t < threads; ++t) helpers.emplace_back(work, t);
-        work(0);
-        for (std::thread& helper : helpers) helper.join();
-        if (stop.load()) {
-            *stopped = true;
-            return Wide();
-        }
-        return first_found.load() < curves ? found[static_cast<std::size_t>(first_found.load() % threads)] : Wide();
+        RunOnThreads(threads, stop, work);
+        return *stopped ? Wide() : found;
     });
 }
 

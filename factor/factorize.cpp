@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cassert>
 #include <thread>
 #include <utility>
 
@@ -10,6 +9,7 @@
 #include "factor/prime_test.h"
 #include "factor/rho.h"
 #include "factor/siqs.h"
+#include "factor/small_primes.h"
 #include "factor/wide.h"
 
 namespace veltrim::factor {
@@ -62,6 +62,12 @@ constexpr int kOneThreadBits = 115;
 // Sieves of one number, each from other polynomials, before rho is tried.
 constexpr int kSieveAttempts = 3;
 
+// The last resort's steps, a second or so: a walk that finds a factor of up
+// to about nine digits.  A number whose sieves all failed and that keeps
+// no such factor is given up, with a status that says so, rather than
+// walked for ever.
+constexpr std::uint64_t kLastRhoSteps = std::uint64_t{1} << 24;
+
 struct Found {
     Wide prime;
     FactorMethod method;
@@ -74,24 +80,9 @@ struct Pending {
 
 // The primes below kTrialBound, computed by the compiler.
 constexpr int kTrialPrimeCount = 1229;
-constexpr std::array<std::uint16_t, kTrialPrimeCount> TrialPrimes() {
-    std::array<bool, kTrialBound> composite{};
-    std::array<std::uint16_t, kTrialPrimeCount> primes{};
-    int count = 0;
-    for (u64 i = 2; i < kTrialBound; ++i) {
-        if (composite[i]) continue;
-        primes[count++] = static_cast<std::uint16_t>(i);
-        for (u64 j = i * i; j < kTrialBound; j += i) composite[j] = true;
-    }
-    return primes;
-}
-constexpr std::array<std::uint16_t, kTrialPrimeCount> kTrialPrimes = TrialPrimes();
+constexpr std::array<std::uint16_t, kTrialPrimeCount> kTrialPrimes =
+    PrimeTable<std::uint16_t, kTrialBound, kTrialPrimeCount>();
 static_assert(kTrialPrimes.back() == 9973);
-
-bool IsCanonical(const DigitString& n) {
-    if (n.empty() || !HoldsOnlyDigits(n)) return false;
-    return n.size() == 1 || n.back() != '0';
-}
 
 bool IsPrimeExponent(int k) {
     for (int d = 2; d * d <= k; ++d) {
@@ -117,7 +108,8 @@ std::pair<Wide, int> PerfectPower(const Wide& n) {
 }
 
 // One nontrivial factor of the odd composite n (no prime power) and the
-// method that found it; zero when the progress asked to stop.
+// method that found it; zero when the progress asked to stop (*stopped
+// set) or when every method failed.
 std::pair<Wide, FactorMethod> Split(const Wide& n, const FactorOptions& options, bool* stopped) {
     if (n.Bits() <= kRhoOnlyBits) {
         return {RhoFactor(n, ~std::uint64_t{0}, 0, options.progress, stopped), FactorMethod::kRho};
@@ -138,16 +130,20 @@ std::pair<Wide, FactorMethod> Split(const Wide& n, const FactorOptions& options,
     // Each dependency splits n with probability at least 1/2, so a sieve
     // whose every dependency split trivially has met something systematic
     // in its relations: sieving again from other polynomials gathers other
-    // ones.  Rho, which never fails but cannot finish on a large n, is only
-    // the last resort.
+    // ones.  Rho, which cannot finish on a large n, is only the last
+    // resort, and a short one.
     for (int attempt = 0; attempt < kSieveAttempts; ++attempt) {
         d = SiqsFactor(n, threads, options.progress, stopped, attempt);
         if (*stopped || !d.IsZero()) return {d, FactorMethod::kQuadraticSieve};
     }
-    return {RhoFactor(n, ~std::uint64_t{0}, 1000, options.progress, stopped), FactorMethod::kRho};
+    return {RhoFactor(n, kLastRhoSteps, 1000, options.progress, stopped), FactorMethod::kRho};
 }
 
 }  // namespace
+
+bool IsCanonical(const DigitString& n) {
+    return !n.empty() && HoldsOnlyDigits(n) && (n.size() == 1 || n.back() != '0');
+}
 
 std::optional<DigitString> ReadTypedNumber(std::string_view text) {
     const auto is_space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; };
@@ -215,9 +211,14 @@ Factorization Factorize(const DigitString& n, const FactorOptions& options) {
             result.status = FactorStatus::kCancelled;
             return result;
         }
-        assert(!d.IsZero());
+        const auto [quotient, remainder] = d.IsZero() ? std::pair{Wide(), Wide(1)} : DivRem(m, d);
+        if (!remainder.IsZero() || d == Wide(1) || d == m) {
+            result.status = FactorStatus::kNotFactored;
+            result.factors.clear();
+            return result;
+        }
         pending.push_back({d, method});
-        pending.push_back({DivRem(m, d).first, method});
+        pending.push_back({quotient, method});
     }
 
     std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.prime < b.prime; });
@@ -256,6 +257,8 @@ std::string Describe(FactorStatus status) {
         case FactorStatus::kNotNumber: return "not a whole number";
         case FactorStatus::kTooLarge:
             return "numbers of more than " + std::to_string(kMaxFactorDigits) + " digits are not factored";
+        case FactorStatus::kNotFactored:
+            return "no factor found: the quadratic sieve failed on every attempt";
     }
     return "unknown factoring status";
 }

@@ -52,6 +52,7 @@ enum class FactorStatus {
     kCancelled,   // the progress answered false
     kNotNumber,   // empty, or a character other than a digit, or high zeros
     kTooLarge,    // more than kMaxFactorDigits digits
+    kNotFactored, // a composite part that no method split (the sieve failed every attempt)
 };
 
 struct Factorization {
@@ -72,6 +73,10 @@ struct FactorOptions {
 // allowed, nothing else but the digits.  The canonical stored form, or
 // nullopt (for an empty text too).
 std::optional<DigitString> ReadTypedNumber(std::string_view text);
+
+// Whether `n` is a canonical stored digit string: digits only, at least
+// one, and no high zero unless it is "0".
+bool IsCanonical(const DigitString& n);
 
 // Factors `n`, a canonical stored digit string.
 Factorization Factorize(const DigitString& n, const FactorOptions& options = {});

@@ -9,6 +9,8 @@
 #include <span>
 #include <utility>
 
+#include "factor/word_table.h"
+
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #endif
@@ -39,6 +41,12 @@ constexpr std::size_t kDenseCutoff = 250;
 // it removes a tenth of them).
 constexpr std::size_t kUnfilteredRelations = 400;
 
+// Bases of up to this many primes are reduced by dense elimination, not
+// block Lanczos, whatever the size of the filtered matrix: as fast at this
+// size, and it needs a few pages where Lanczos's tables need some hundred
+// kilobytes, every page of which a short run pays for on first touch.
+constexpr std::size_t kDenseBaseSize = 350;
+
 // The heaviest prime rows of the matrix kept as one bit mask per column
 // (-1, the small primes and the factors of the sieve's A values: over half
 // the entries of its matrices); the products take them by byte tables, 8
@@ -54,20 +62,8 @@ constexpr int kAttempts = 4;
 // asked for) is kept; a normal run returns close to 64.
 constexpr std::size_t kEnoughDependencies = 32;
 
-// splitmix64: a small generator with a fixed seed, for the random start.
-class Random {
-  public:
-    explicit Random(u64 seed) : state_(seed) {}
-    u64 Next() {
-        u64 z = (state_ += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-
-  private:
-    u64 state_;
-};
+// A fixed seed for the random start, so that the result is repeatable.
+using Random = SplitMix64;
 
 // ---------------------------------------------------------------------------
 // Filtering
@@ -760,6 +756,12 @@ Dependencies Lanczos(const SparseMatrix& b, std::size_t max_dependencies,
     return NullCombinations(b, {x.data(), v.data()}, max_dependencies);
 }
 
+// The method kAuto stands for over a base of `primes` primes: dense
+// elimination for small bases, otherwise by the filtered matrix's size.
+Gf2Method ForBase(std::uint32_t primes, Gf2Method method) {
+    return method == Gf2Method::kAuto && primes <= kDenseBaseSize ? Gf2Method::kDense : method;
+}
+
 // Few relations go to dense elimination as they are, without filtering.
 bool GoesUnfiltered(std::size_t relations, Gf2Method method) {
     return method != Gf2Method::kLanczos && relations <= kUnfilteredRelations;
@@ -778,6 +780,7 @@ std::vector<HolderSearch> HolderSearchVersions() {
 std::vector<std::vector<std::uint32_t>> FindDependencies(std::span<const std::uint32_t> relation_primes,
                                                          std::span<const std::uint32_t> ends, std::uint32_t primes,
                                                          int max_dependencies, Gf2Method method) {
+    method = ForBase(primes, method);
     const FlatRelations flat{relation_primes, ends};
     if (max_dependencies > 0 && !ends.empty() && GoesUnfiltered(ends.size(), method)) {
         return DenseDependencies(flat, primes, static_cast<std::size_t>(max_dependencies));
@@ -791,6 +794,7 @@ std::vector<std::vector<std::uint32_t>> FindDependencies(const std::vector<std::
                                                          std::uint32_t primes, int max_dependencies,
                                                          Gf2Method method) {
     if (max_dependencies <= 0 || relations.empty()) return {};
+    method = ForBase(primes, method);
     const auto wanted = static_cast<std::size_t>(max_dependencies);
     if (GoesUnfiltered(relations.size(), method)) return DenseDependencies(relations, primes, wanted);
     // Filtering and merging, until no two groups are joined any more (a

@@ -5,41 +5,17 @@
 
 namespace veltrim::factor {
 
-LargePrimeGraph::LargePrimeGraph() : slot_prime_(256, 0), slot_vertex_(256, 0) { Vertex(1); }
-
-// The top bits of a multiplicative hash pick the first slot.
-std::size_t LargePrimeGraph::Home(u64 large) const {
-    return static_cast<std::size_t>((large * 0x9E3779B97F4A7C15ull) >> (64 - std::countr_zero(slot_prime_.size())));
-}
-
-// Doubles the table and puts every vertex back in it.
-void LargePrimeGraph::Grow() {
-    const std::size_t slots = 2 * slot_prime_.size();
-    slot_prime_.assign(slots, 0);
-    slot_vertex_.assign(slots, 0);
-    for (std::uint32_t v = 0; v < prime_.size(); ++v) {
-        std::size_t i = Home(prime_[v]);
-        while (slot_prime_[i] != 0) i = (i + 1) & (slots - 1);
-        slot_prime_[i] = prime_[v];
-        slot_vertex_[i] = v;
-    }
-}
+LargePrimeGraph::LargePrimeGraph() { Vertex(1); }
 
 std::uint32_t LargePrimeGraph::Vertex(u64 large) {
-    const std::size_t mask = slot_prime_.size() - 1;
-    std::size_t i = Home(large);
-    for (; slot_prime_[i] != 0; i = (i + 1) & mask) {
-        if (slot_prime_[i] == large) return slot_vertex_[i];
+    const auto [v, added] = vertices_.FindOrInsert(large, static_cast<std::uint32_t>(prime_.size()));
+    if (added) {
+        prime_.push_back(large);
+        parent_.push_back(kNone);
+        edge_.push_back(kNone);
+        size_.push_back(1);
+        mark_.push_back(0);
     }
-    const auto v = static_cast<std::uint32_t>(prime_.size());
-    slot_prime_[i] = large;
-    slot_vertex_[i] = v;
-    prime_.push_back(large);
-    parent_.push_back(kNone);
-    edge_.push_back(kNone);
-    size_.push_back(1);
-    mark_.push_back(0);
-    if (2 * prime_.size() > slot_prime_.size()) Grow();
     return v;
 }
 

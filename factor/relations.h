@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "factor/wide.h"
+#include "factor/word_table.h"
 
 namespace veltrim::factor {
 
@@ -84,15 +85,9 @@ private:
     std::uint32_t Vertex(u64 large);
     std::uint32_t Root(std::uint32_t v) const;
     void Reroot(std::uint32_t v);
-    std::size_t Home(u64 large) const;
-    void Grow();
 
-    // Large prime -> vertex (1 is vertex 0), by open addressing with linear
-    // probing, at most half full: a slot holds a vertex's prime (0 when
-    // free) and the vertex.  No allocation per vertex, where a node map
-    // takes one for each of the many primes seen once.
-    std::vector<u64> slot_prime_;
-    std::vector<std::uint32_t> slot_vertex_;
+    // Large prime -> vertex (1 is vertex 0).
+    WordTable vertices_{128};
     std::vector<u64> prime_;                        // of each vertex
     std::vector<std::uint32_t> parent_;             // kNone at a root
     std::vector<std::uint32_t> edge_;               // the partial joining a vertex to its parent

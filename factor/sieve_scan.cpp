@@ -173,7 +173,7 @@ void FindPrimesAtRootsPlain(u32 position, const float* primes, const u32* roots1
 }
 
 float FloatInverse(u32 p) {
-    assert(p >= 2 && p <= (u32{1} << 20));
+    assert(p >= 2 && p <= kRootTestBound);
     // (1 + 2^-21) / p rounded to a float is above 1/p by a factor of at
     // least 1 + 2^-22, and its product with x, rounded too, still above
     // x / p: the truncation is never below floor(x / p).  The product is

@@ -45,6 +45,10 @@ std::vector<MarkedPositionScan> MarkedPositionScanVersions();
 // The root test below takes up to this many primes at a time.
 constexpr std::uint32_t kRootTestLanes = 16;
 
+// The root test's positions are below this bound and its primes at most
+// it: the float arithmetic is exact only so far.
+constexpr std::uint32_t kRootTestBound = 1u << 20;
+
 // Appends to `found`, ascending, the k in [from, to) for which `position`
 // mod p_k is roots1[k] or roots2[k]: the base primes that divide the value
 // of the sieve at `position` (< 2^20).  `primes` holds each p_k (< 2^20)

@@ -5,11 +5,12 @@
 // 1. Choose a multiplier k (Knuth-Schroeppel) so that k n has many small
 //    primes as quadratic residues; the factor base is -1, 2, and the odd
 //    primes p with (k n / p) = 1, up to a size taken from a table by the
-//    number's bits.
+//    number's bits (factor_base.h).
 // 2. Polynomials g(x) = ((A x + B)^2 - k n) / A, with A the product of s
 //    factor-base primes near (2 k n)^(1/2) / M and B^2 = k n mod A.  Each A
 //    gives 2^(s-1) values of B, visited in Gray-code order, so that each
-//    switch moves every root by one addition (the self-initialisation).
+//    switch moves every root by one addition (the self-initialisation;
+//    polynomials.h, the roots of a new A in root_setup.h).
 // 3. Sieve x in [-M, M) block by block (each block the size of the L1 data
 //    cache), adding the rounded log2 p at both roots of every prime from 32
 //    up; the small primes are left out of the sieve (the small-prime
@@ -17,7 +18,8 @@
 //    hit a block often are walked across the whole interval once per
 //    polynomial, before the blocks, adding their logs to it straight away;
 //    where it has more than one block (from about 66 digits), the
-//    positions of their hits go to a list, by prime.
+//    positions of their hits go to a list, by prime (block_sieve.h, its
+//    scans in sieve_scan.h).
 // 4. Compute the candidates' values g(x) = (A x + 2 B) x + C, C = (B^2 -
 //    k n) / A, and divide them by the factor base: the small primes by a
 //    remainder, the medium ones only where the candidate sits on one of
@@ -26,15 +28,20 @@
 //    cofactor of 1 is a relation, one below the large-prime bound a partial
 //    one (the large-prime variation), and for numbers of about 66 digits
 //    and up one that splits into two primes below the bound a partial with
-//    two large primes (the double large-prime variation).  Partials combine
-//    into relations along the cycles of their large primes (relations.h).
+//    two large primes (the double large-prime variation; trial_division.h).
+//    The threads hand their relations in to one collector
+//    (relation_collector.h), where partials combine into relations along
+//    the cycles of their large primes (relations.h).
 // 5. Once the relations outnumber the factor base, find dependencies over
 //    GF(2) (gf2.h) and try each: X = product of (A x + B), Y = the square
-//    root of the product of the values, gcd(X - Y, n).
+//    root of the product of the values, gcd(X - Y, n) (siqs.cpp, which
+//    drives the stages).
 //
 // Threads: every thread sieves its own A values; relations are gathered
 // under a lock.  Only the calling thread asks `progress`.
 #pragma once
+
+#include <cstdint>
 
 #include "arith/progress.h"
 #include "factor/wide.h"
@@ -54,6 +61,9 @@ struct SiqsShape {
     // Every value g(x) formed and divided in a Wide, as for numbers of about
     // 60 digits and up, instead of in 128 bits.
     bool wide_values = false;
+    // When above 0, only the set-up and this many polynomials are sieved,
+    // and the result is zero: the set-up of large numbers, tested quickly.
+    std::uint32_t polynomials = 0;
 };
 Wide SiqsFactor(const Wide& n, int threads, Progress* progress, bool* stopped, int attempt = 0,
                 SiqsShape shape = {});

@@ -281,4 +281,10 @@ u128 GcdU128(u128 a, u128 b) {
     return a;
 }
 
+Signed AddSigned(const Signed& a, const Signed& b) {
+    if (a.negative == b.negative) return {Add(a.magnitude, b.magnitude), a.negative};
+    if (Compare(a.magnitude, b.magnitude) >= 0) return {Subtract(a.magnitude, b.magnitude), a.negative};
+    return {Subtract(b.magnitude, a.magnitude), b.negative};
+}
+
 }  // namespace veltrim::factor

@@ -16,6 +16,7 @@
 namespace veltrim::factor {
 
 __extension__ typedef unsigned __int128 u128;
+__extension__ typedef __int128 i128;
 using u64 = std::uint64_t;
 
 inline constexpr int kWideWords = 8;
@@ -79,6 +80,13 @@ inline std::pair<u128, u128> MulWide(u128 a, u128 b) {
     const u128 high = p11 + (p01 >> 64) + (p10 >> 64) + (middle >> 64);
     return {high, low};
 }
+
+// A whole number with a sign (zero may carry either).
+struct Signed {
+    Wide magnitude;
+    bool negative = false;
+};
+Signed AddSigned(const Signed& a, const Signed& b);
 
 u64 GcdWord(u64 a, u64 b);
 u128 GcdU128(u128 a, u128 b);

@@ -40,6 +40,8 @@ QString RefusalMessage(factor::RecoveryStatus status) {
             return BreakKeyDialog::tr("公開鍵2は二つの異なる素数の積ではありません。");
         case factor::RecoveryStatus::kNotInvertible:
             return BreakKeyDialog::tr("公開鍵1と(p-1)(q-1)に公約数があるので、秘密鍵はありません。");
+        case factor::RecoveryStatus::kNotFactored:
+            return BreakKeyDialog::tr("公開鍵2を素因数分解できませんでした（二次ふるいがすべての試みで失敗しました）。");
         default:
             return QCoreApplication::translate("Errors", "予期しないエラーが起きました。");
     }

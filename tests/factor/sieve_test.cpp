@@ -77,6 +77,37 @@ TEST(SiqsTest, SplitsTheWaysOfLargeNumbers) {
     }
 }
 
+// The set-up and first polynomials of every size the parameter table
+// knows, from its first row to the 100-digit limit: at each row, between
+// rows where the interval changes and past the last one (random odd numbers
+// of that many bits; the set-up needs no particular factors), and a hard
+// 87-digit semiprime.  The build with asserts on checks every precondition
+// of the set-up, the sieve and the trial division on the way.
+TEST(SiqsTest, SetsUpEverySizeOfTheTable) {
+    std::mt19937_64 random(26);
+    const auto odd_number_of_bits = [&random](int bits) {
+        Wide n;
+        for (int i = 0; i < (bits + 63) / 64; ++i) n.w[i] = random();
+        n = ShiftRight(n, 64 * ((bits + 63) / 64) - bits);
+        n.w[(bits - 1) / 64] |= u64{1} << ((bits - 1) % 64);
+        n.w[0] |= 1;
+        return n;
+    };
+    std::vector<std::pair<std::string, Wide>> numbers;
+    for (int bits : {64, 82, 94, 115, 128, 150, 170, 190, 205, 216, 218, 222, 235, 250, 270, 280, 290, 310, 332}) {
+        numbers.emplace_back(std::to_string(bits) + " bits", odd_number_of_bits(bits));
+    }
+    numbers.emplace_back("87 digits",
+                         Parse("116187067330270833599879629036135516967779945859955993296169656100038148558457288606758391"));
+    for (const auto& [name, n] : numbers) {
+        SCOPED_TRACE(name);
+        bool stopped = true;
+        const Wide d = SiqsFactor(n, 1, nullptr, &stopped, 0, {.polynomials = 2});
+        EXPECT_FALSE(stopped);
+        EXPECT_TRUE(d.IsZero());
+    }
+}
+
 TEST(SiqsTest, FactorizeUsesTheSieveForLargeFactors) {
     // Two 21-digit primes: rho's short walk misses them, the sieve splits
     // the product; both are above 2^64, so strong probable primes.

@@ -1,12 +1,16 @@
-// Factorisations on several threads: the sieve's helper threads on a number
-// above the size that one thread sieves alone, and the elliptic curves
-// shared among threads before the sieve of a larger number.  ThreadSanitizer
-// runs these (label `threads`).
+// The factoring's threads: the sieve's helper threads on a number above the
+// size that one thread sieves alone, the elliptic curves shared among
+// threads before the sieve of a larger number, and an exception in any
+// thread, which ends the method on its calling thread after every thread has
+// returned.  ThreadSanitizer runs these (label `threads`).
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <stdexcept>
 #include <string>
 
 #include "factor/factorize.h"
+#include "factor/threads.h"
 
 namespace veltrim::factor {
 namespace {
@@ -33,6 +37,24 @@ TEST(FactorThreadsTest, SeveralThreadsGiveTheFactorsAndTheMethodOfOne) {
         EXPECT_EQ(ReverseText(f.factors[0].prime), row.smaller);
         EXPECT_EQ(f.factors[0].method, row.method);
         EXPECT_EQ(ReverseText(f.factors[1].prime), row.larger);
+    }
+}
+
+TEST(RunOnThreadsTest, AnExceptionInAnyThreadReachesTheCaller) {
+    for (int thrower : {0, 1, 2}) {
+        SCOPED_TRACE(thrower);
+        std::atomic<bool> stop{false};
+        std::atomic<int> returned{0};
+        // The others run until they see the stop the throw sets.
+        const auto work = [&](int thread) {
+            if (thread == thrower) throw std::runtime_error("out of room");
+            while (!stop.load()) {
+            }
+            returned.fetch_add(1);
+        };
+        EXPECT_THROW(RunOnThreads(3, stop, work), std::runtime_error);
+        EXPECT_TRUE(stop.load());
+        EXPECT_EQ(returned.load(), 2);
     }
 }
 

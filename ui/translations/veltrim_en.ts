@@ -78,6 +78,10 @@
         <source>%1bits</source>
         <translation>%1 bits</translation>
     </message>
+    <message>
+        <source>公開鍵2を素因数分解できませんでした（二次ふるいがすべての試みで失敗しました）。</source>
+        <translation>Public key 2 could not be factored: the quadratic sieve failed on every attempt.</translation>
+    </message>
 </context>
 <context>
     <name>CalcPage</name>
