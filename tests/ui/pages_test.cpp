@@ -19,6 +19,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <thread>
 #include <utility>
 
 #include "cipher/messages.h"
@@ -545,6 +547,30 @@ TEST_F(PagesTest, ALargeFileIsShownInPartWithANote) {
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0], CutNote(kShowLimit, big.size()));
     EXPECT_EQ(lines[1].size(), kShowLimit);
+}
+
+// A FIFO tells no size: it is read to its end, both to be shown when chosen
+// and for the work, each time from a writer of its own.
+TEST_F(PagesTest, AFifoIsReadToItsEnd) {
+    const QString fifo = Path("fifo");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const auto writer = [&fifo](QByteArray bytes) {
+        return std::thread([path = fifo, bytes = std::move(bytes)] {
+            QFile file(path);
+            if (file.open(QIODevice::WriteOnly)) file.write(bytes);
+        });
+    };
+    const QByteArray shown(100 * 1024, 'a');  // more than one piece of the reading
+    std::thread first = writer(shown);
+    ChooseForEncryption(fifo);
+    first.join();
+    EXPECT_EQ(enc.ChosenPath(), fifo);
+    EXPECT_EQ(enc.RichEdit1->toPlainText().toLatin1(), shown);
+
+    std::thread second = writer("Hi");
+    Encrypt(kE, kN, QString());
+    second.join();
+    EXPECT_EQ(enc.RichEdit2->toPlainText(), QStringLiteral("574138"));
 }
 
 }  // namespace
