@@ -397,7 +397,9 @@ EncryptPage::EncryptPage(PageServices& services) : services_(services) {
     Label37 = c.result_caption;
     RichEdit2 = c.result;
     ReadKeyButton = MakeReadKeyButton(GroupBox7);
-    connect(ReadKeyButton, &QPushButton::clicked, this, [this] { services_.Guard([this] { ReadKeyFileClick(); }); });
+    services_.BindClick(*Button2, [this] { Button2Click(); });
+    services_.BindClick(*Button3, [this] { Button3Click(); });
+    services_.BindClick(*ReadKeyButton, [this] { ReadKeyFileClick(); });
     setAcceptDrops(true);
     RichEdit1->setAcceptDrops(false);  // a file dropped on the view is chosen by the page
     RichEdit2->setAcceptDrops(false);
@@ -431,7 +433,9 @@ DecryptPage::DecryptPage(PageServices& services) : services_(services) {
     Label38 = c.result_caption;
     RichEdit4 = c.result;
     ReadKeyButton = MakeReadKeyButton(GroupBox8);
-    connect(ReadKeyButton, &QPushButton::clicked, this, [this] { services_.Guard([this] { ReadKeyFileClick(); }); });
+    services_.BindClick(*Button4, [this] { Button4Click(); });
+    services_.BindClick(*Button5, [this] { Button5Click(); });
+    services_.BindClick(*ReadKeyButton, [this] { ReadKeyFileClick(); });
     setAcceptDrops(true);
     RichEdit3->setAcceptDrops(false);
     RichEdit4->setAcceptDrops(false);
@@ -471,6 +475,8 @@ void EncryptPage::UseKey(const KeyPair& key) {
     Edit8->setText(Written(key.e));
     Edit9->setText(Written(key.n));
 }
+
+std::pair<QString, QString> EncryptPage::TypedPublicKey() const { return {Edit8->text(), Edit9->text()}; }
 
 void EncryptPage::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
@@ -518,9 +524,11 @@ void DecryptPage::ReadKeyFileClick() {
     }
 }
 
-void DecryptPage::UseKey(const KeyPair& key) {
-    Edit6->setText(Written(key.d));
-    Edit7->setText(Written(key.n));
+void DecryptPage::UseKey(const KeyPair& key) { UseKey(Written(key.d), Written(key.n)); }
+
+void DecryptPage::UseKey(const QString& private_key, const QString& modulus) {
+    Edit6->setText(private_key);
+    Edit7->setText(modulus);
 }
 
 void DecryptPage::resizeEvent(QResizeEvent* event) {

@@ -27,10 +27,12 @@
 #include "keys/key_file.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/Unit1.h"
+#include "ui/calc_page.h"
 #include "ui/cipher_pages.h"
 #include "ui/controls.h"
 #include "ui/display_text.h"
 #include "ui/key_page.h"
+#include "ui/page_services.h"
 
 namespace veltrim {
 namespace {
@@ -390,6 +392,39 @@ TEST_F(PagesTest, UseThisKey) {
     platform.save_answers = {Path("hi.back")};
     dec.Button5->click();
     EXPECT_EQ(Read(Path("hi.back")), QByteArray("Hi"));
+}
+
+// A page needs only the services the window gives it: it binds its own
+// buttons, each click runs its handler once behind the guard (an error goes
+// to the error box), and the window hears of every click through its
+// after-handler.  "Use this key" hands the key made to the key user.
+TEST(PagesOnTheirOwn, BindTheirOwnButtons) {
+    ScriptedPlatform platform;
+    QWidget window;
+    PageServices services(platform, window);
+    int handled = 0;
+    services.SetAfterHandler([&handled] { ++handled; });
+    KeyPage keys(services);
+    CalcPage calc(services);
+    std::vector<QString> used;  // the modulus of each key handed on
+    keys.SetKeyUser([&used](const KeyPair& key) { used.push_back(QString::fromStdString(ReverseText(key.n))); });
+
+    keys.UseKeyButton->click();  // disabled: no key yet
+    keys.ComboBox1->setCurrentIndex(-1);
+    keys.Button1->click();
+    EXPECT_THAT(platform.TakeEvents(), ElementsAre(Error(QStringLiteral("'' は整数ではありません"))));
+    calc.Memo1->setPlainText(QStringLiteral("2"));
+    calc.Memo2->setPlainText(QStringLiteral("3"));
+    calc.Button6->click();
+    EXPECT_EQ(calc.Memo3->toPlainText(), QStringLiteral("5"));
+    EXPECT_EQ(handled, 2);
+
+    keys.ComboBox1->setCurrentIndex(0);
+    platform.save_answers = {QString()};
+    keys.Button1->click();
+    keys.UseKeyButton->click();
+    EXPECT_THAT(used, ElementsAre(keys.Edit3->text()));
+    EXPECT_EQ(handled, 4);
 }
 
 // A file dropped on a cipher page, also on its boxes, is chosen as the Open
