@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "cli/quote.h"
+#include "fileio/input_file.h"
 
 namespace veltrim::cli {
 namespace {
@@ -130,21 +131,17 @@ std::optional<std::string> ReadWholeFile(const std::string& name, std::uint64_t 
         error = "cannot read standard input here: give a file name";
         return std::nullopt;
     }
-    StringInput no_input;  // never read: the name is a file's
-    std::optional<Source> source = Source::Open(name, no_input, error);
-    if (!source) return std::nullopt;
-    std::string content;
-    std::string piece(1 << 16, '\0');
-    while (true) {
-        const std::optional<std::size_t> got = source->Read(piece, error);
-        if (!got) return std::nullopt;
-        if (*got == 0) return content;
-        if (content.size() + *got > limit) {
+    fileio::WholeFile whole = fileio::ReadWholeFile(name, limit);
+    switch (whole.status) {
+        case fileio::ReadStatus::kDone: return std::move(whole.bytes);
+        case fileio::ReadStatus::kTooLarge:
             error = Quoted(name, false) + " is too large (more than " + std::to_string(limit) + " bytes)";
             return std::nullopt;
-        }
-        content.append(piece, 0, *got);
+        case fileio::ReadStatus::kFailed:
+        case fileio::ReadStatus::kStopped: break;  // no stop is asked for
     }
+    error = Reason("read", name, false, whole.error_number);
+    return std::nullopt;
 }
 
 // ----------------------------------------------------------- Destination

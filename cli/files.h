@@ -54,8 +54,9 @@ private:
     const std::atomic<bool>* stop_ = nullptr;
 };
 
-// The whole content of a file, for inputs that are read at once (a key file,
-// a calculator operand).  A file larger than `limit` bytes is refused.
+// The whole content of a file, for inputs that are read at once (a key
+// file), read by fileio::ReadWholeFile.  A file larger than `limit` bytes is
+// refused.
 std::optional<std::string> ReadWholeFile(const std::string& name, std::uint64_t limit, std::string& error);
 
 // Bytes written to a named file by the rules of fileio::OutputFile (through

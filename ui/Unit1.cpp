@@ -6,7 +6,6 @@
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSettings>
@@ -42,9 +41,10 @@ TForm1::TForm1(Platform& platform) : platform_(platform), services_(platform, *t
     setFont(WindowFont(12));
     SetColor(*this, QPalette::Window, colors::kBtnFace);
     SetColor(*this, QPalette::WindowText, colors::kWindowText);
+    // Any handler may have made or replaced a result the File menu saves.
+    services_.SetAfterHandler([this] { UpdateSaveActions(); });
     CreateMenu();
     CreatePages();
-    BindButtons();
     UpdateSaveActions();
 
     // The client area is the central widget; the menu bar sits above it.
@@ -152,6 +152,7 @@ void TForm1::CreatePages() {
     TabSheet2 = new EncryptPage(services_);
     TabSheet3 = new DecryptPage(services_);
     TabSheet4 = new CalcPage(services_);
+    TabSheet1->SetKeyUser([this](const KeyPair& key) { UseKey(key); });
     TPageControl->addTab(TabSheet1, tr("Key creation"));
     TPageControl->addTab(TabSheet2, tr("Encryption"));
     TPageControl->addTab(TabSheet3, tr("Decryption"));
@@ -184,22 +185,6 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-void TForm1::BindButtons() {
-    const auto bind = [this](QPushButton* button, void (TForm1::*handler)()) {
-        connect(button, &QPushButton::clicked, this, [this, handler] { Guard(handler); });
-    };
-    bind(TabSheet1->Button1, &TForm1::Button1Click);
-    bind(TabSheet2->Button2, &TForm1::Button2Click);
-    bind(TabSheet2->Button3, &TForm1::Button3Click);
-    bind(TabSheet3->Button4, &TForm1::Button4Click);
-    bind(TabSheet3->Button5, &TForm1::Button5Click);
-    bind(TabSheet4->Button6, &TForm1::Button6Click);
-    bind(TabSheet4->Button7, &TForm1::Button7Click);
-    bind(TabSheet4->Button8, &TForm1::Button8Click);
-    bind(TabSheet4->Button9, &TForm1::Button9Click);
-    bind(TabSheet1->UseKeyButton, &TForm1::UseKeyClick);
-}
-
 void TForm1::UpdateSaveActions() {
     if (SaveKey1 == nullptr || TabSheet1 == nullptr) return;
     SaveKey1->setEnabled(TabSheet1->Key().has_value());
@@ -209,7 +194,6 @@ void TForm1::UpdateSaveActions() {
 
 void TForm1::Guard(void (TForm1::*handler)()) {
     services_.Guard([this, handler] { (this->*handler)(); });
-    UpdateSaveActions();
 }
 
 void TForm1::N1Click() {
@@ -226,10 +210,9 @@ void TForm1::MoreHelp1Click() {
     platform_.ShowModal(window);
 }
 
-void TForm1::UseKeyClick() {
-    if (!TabSheet1->Key()) return;
-    TabSheet2->UseKey(*TabSheet1->Key());
-    TabSheet3->UseKey(*TabSheet1->Key());
+void TForm1::UseKey(const KeyPair& key) {
+    TabSheet2->UseKey(key);
+    TabSheet3->UseKey(key);
     platform_.ShowMessage(this, tr("この鍵を暗号化と復号化のページに入力しました。"));
 }
 
@@ -252,15 +235,5 @@ void TForm1::ChooseLanguage(const QString& language) {
                                     ? QStringLiteral("Veltrim will show its texts in English from its next start.")
                                     : QStringLiteral("次に起動したときから、日本語で表示します。"));
 }
-
-void TForm1::Button1Click() { TabSheet1->Button1Click(); }
-void TForm1::Button2Click() { TabSheet2->Button2Click(); }
-void TForm1::Button3Click() { TabSheet2->Button3Click(); }
-void TForm1::Button4Click() { TabSheet3->Button4Click(); }
-void TForm1::Button5Click() { TabSheet3->Button5Click(); }
-void TForm1::Button6Click() { TabSheet4->Button6Click(); }
-void TForm1::Button7Click() { TabSheet4->Button7Click(); }
-void TForm1::Button8Click() { TabSheet4->Button8Click(); }
-void TForm1::Button9Click() { TabSheet4->Button9Click(); }
 
 }  // namespace veltrim

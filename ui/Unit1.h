@@ -1,13 +1,13 @@
 // The main window: its frame (menu and the four pages), the services it
 // gives the pages (with the Open and Save dialogs), and the binding of every
-// button and menu item to its click handler.
+// menu item to its click handler.
 //
 // Each page is a class of its own that owns its controls, the state it
-// keeps between clicks and its click handlers; it reaches the window only
-// through the PageServices the window gives it (the platform, long work,
-// the save flow).  The window's ButtonNClick handlers forward to the pages.
-// Every handler runs behind a guard that shows an escaping error in the
-// error box, so no exception ever reaches Qt's event loop.
+// keeps between clicks and its click handlers, and binds its own buttons;
+// it reaches the window only through the PageServices the window gives it
+// (the platform, long work, the save flow).  Every handler runs behind the
+// services' guard, which shows an escaping error in the error box, so no
+// exception ever reaches Qt's event loop.
 #pragma once
 
 #include <QCoreApplication>
@@ -29,6 +29,7 @@ class DecryptPage;
 class EncryptPage;
 class KeyPage;
 class TForm2;
+struct KeyPair;
 
 class TForm1 : public QMainWindow {
     Q_DECLARE_TR_FUNCTIONS(TForm1)
@@ -60,7 +61,6 @@ public:
     void N1Click();
     void Tutorial1Click();
     void MoreHelp1Click();
-    void UseKeyClick();  // the key just made into the encryption and decryption pages
     void SaveKey1Click();
     void SaveCipher1Click();
     void SaveDecrypted1Click();
@@ -68,16 +68,8 @@ public:
     void About1Click();
     // View -> Language: keeps the choice for the next start.
     void ChooseLanguage(const QString& language);
-    // The pages' handlers, forwarded to the page that owns the button.
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
-    void Button4Click();
-    void Button5Click();
-    void Button6Click();
-    void Button7Click();
-    void Button8Click();
-    void Button9Click();
+    // "Use this key": the key just made into the encryption and decryption pages.
+    void UseKey(const KeyPair& key);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -85,7 +77,6 @@ protected:
 private:
     // Runs a handler; an error escaping it is shown in the error box.
     void Guard(void (TForm1::*handler)());
-    void BindButtons();
     void CreateMenu();
     void CreatePages();
     void UpdateSaveActions();

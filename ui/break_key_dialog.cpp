@@ -10,8 +10,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <exception>
-#include <new>
 #include <optional>
 #include <utility>
 
@@ -118,24 +116,15 @@ BreakKeyDialog::BreakKeyDialog(PageServices& services, TForm1& form)
     setFixedSize(kWidth, y + 25 + 20);
 
     // The partner's public key, as the encryption page holds it, shown from its start.
-    for (auto [box, from] : {std::pair{PublicKey1, form.TabSheet2->Edit8}, std::pair{PublicKey2, form.TabSheet2->Edit9}}) {
-        box->setText(from->text().trimmed());
+    const auto [e, n] = form.TabSheet2->TypedPublicKey();
+    for (auto [box, text] : {std::pair{PublicKey1, e}, std::pair{PublicKey2, n}}) {
+        box->setText(text.trimmed());
         box->setCursorPosition(0);
     }
 
-    auto guarded = [this](void (BreakKeyDialog::*handler)()) {
-        return [this, handler] {
-            try {
-                (this->*handler)();
-            } catch (const std::bad_alloc&) {
-                services_.platform().ShowError(this, QCoreApplication::translate("Errors", "メモリが足りません。"));
-            } catch (const std::exception& error) {
-                services_.platform().ShowError(this, QString::fromLocal8Bit(error.what()));
-            }
-        };
-    };
-    connect(Break, &QPushButton::clicked, this, guarded(&BreakKeyDialog::BreakClick));
-    connect(UseForDecryption, &QPushButton::clicked, this, guarded(&BreakKeyDialog::UseForDecryptionClick));
+    // Bound as the pages bind theirs; an error is shown over the dialog.
+    services_.BindClick(*Break, [this] { BreakClick(); }, this);
+    services_.BindClick(*UseForDecryption, [this] { UseForDecryptionClick(); }, this);
 }
 
 void BreakKeyDialog::BreakClick() {
@@ -184,8 +173,7 @@ void BreakKeyDialog::ShowFound(const QString& p, const QString& q, const QString
 
 void BreakKeyDialog::UseForDecryptionClick() {
     // The modulus that was broken, not what the box holds by now.
-    form_.TabSheet3->Edit6->setText(PrivateKey->toPlainText());
-    form_.TabSheet3->Edit7->setText(broken_n_);
+    form_.TabSheet3->UseKey(PrivateKey->toPlainText(), broken_n_);
     form_.TPageControl->setCurrentWidget(form_.TabSheet3);
     accept();
 }

@@ -221,6 +221,11 @@ CalcPage::CalcPage(PageServices& services) : services_(services) {
     StretchGroup(*GroupBox10, 1);
     StretchGroup(*GroupBox11, 2);
     StretchGroup(*GroupBox12, 3);
+
+    services_.BindClick(*Button6, [this] { Button6Click(); });
+    services_.BindClick(*Button7, [this] { Button7Click(); });
+    services_.BindClick(*Button8, [this] { Button8Click(); });
+    services_.BindClick(*Button9, [this] { Button9Click(); });
 }
 
 std::string OperandOf(const QString& text, const std::function<bool()>& stopped) {

@@ -1,7 +1,7 @@
 // The calculator page: four groups (sum, difference, product, quotient and
 // remainder), each with two operand boxes, a "＝" button, result boxes and
 // the labels that count each number's figures; and the four buttons' click
-// handlers.
+// handlers, which the page binds itself.
 #pragma once
 
 #include <QCoreApplication>

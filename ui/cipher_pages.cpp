@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QMimeData>
 #include <QUrl>
 #include <QFrame>
@@ -17,15 +16,19 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cipher/cipher.h"
 #include "cipher/cipher_key.h"
 #include "cipher/cipher_shape.h"
 #include "cipher/messages.h"
+#include "fileio/input_file.h"
 #include "keys/key_file.h"
 #include "keys/key_pair.h"
 #include "ui/controls.h"
@@ -122,32 +125,17 @@ CipherPageControls MakeCipherPage(QWidget* page, const CipherPageIds& ids) {
 // What the clicks share: reading the chosen file, running the cipher as long
 // work, showing bytes, and the course of a click.
 
-// Files are read in slices of this many bytes, asking `progress` between.
-constexpr qint64 kReadSlice = 16 * 1024 * 1024;
-
 // The whole file, or nullopt when it cannot be read.  A cancel between
-// slices stops the reading (what is returned then is unused);
-// the reading counts as none of the file's bytes done yet.
-std::optional<QByteArray> ReadWholeFile(const QString& path, Progress& progress) {
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return std::nullopt;
-    if (file.isSequential()) {
-        QByteArray bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError) return std::nullopt;
-        return bytes;
-    }
-    QByteArray bytes;
-    bytes.reserve(file.size());
-    while (progress.Report(0, std::uint64_t(file.size()))) {
-        const QByteArray slice = file.read(kReadSlice);
-        if (file.error() != QFileDevice::NoError) return std::nullopt;
-        if (slice.isEmpty()) break;
-        bytes += slice;
-    }
-    return bytes;
+// slices stops the reading (nullopt then too, unused: the work ends as
+// cancelled); the reading counts as none of the file's bytes done yet.
+std::optional<std::string> ReadWholeFile(const QString& path, Progress& progress) {
+    if (path.isEmpty()) return std::nullopt;
+    fileio::WholeFile whole =
+        fileio::ReadWholeFile(path.toStdString(), std::numeric_limits<std::uint64_t>::max(),
+                              [&progress](std::uint64_t, std::uint64_t size) { return !progress.Report(0, size); });
+    if (whole.status != fileio::ReadStatus::kDone) return std::nullopt;
+    return std::move(whole.bytes);
 }
-
-std::string_view View(const QByteArray& bytes) { return {bytes.constData(), static_cast<std::size_t>(bytes.size())}; }
 
 // A cipher result as bytes, without a copy: valid while `bytes` lives unchanged.
 QByteArray Bytes(const std::string& bytes) { return QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size())); }
@@ -155,7 +143,7 @@ QByteArray Bytes(const std::string& bytes) { return QByteArray::fromRawData(byte
 // What one run of the cipher gives: the input (nullopt when the file cannot
 // be read), the result, and the time the cipher took on the steady clock.
 struct CipherRun {
-    std::optional<QByteArray> input;
+    std::optional<std::string> input;
     CipherResult result;
     std::chrono::steady_clock::duration elapsed{};
 };
@@ -172,7 +160,7 @@ std::optional<CipherRun> RunCipher(PageServices& services, const QString& what, 
         run.input = ReadWholeFile(path, progress);
         if (!run.input) return;
         const auto start = platform.SteadyNow();
-        run.result = cipher(View(*run.input), key, &progress);
+        run.result = cipher(*run.input, key, &progress);
         run.elapsed = platform.SteadyNow() - start;
     });
     if (!done) return std::nullopt;
@@ -187,13 +175,27 @@ struct FileHead {
     qsizetype size = 0;
 };
 
+// A FIFO's or a device's bytes are read in pieces of this many.
+constexpr qsizetype kReadPiece = 64 * 1024;
+
 std::optional<FileHead> ReadHead(const QString& path) {
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return std::nullopt;
+    if (path.isEmpty()) return std::nullopt;
+    int error_number = 0;
+    std::optional<fileio::InputFile> file = fileio::InputFile::Open(path.toStdString(), error_number);
+    if (!file) return std::nullopt;
+    // A FIFO or a device tells no size: all of it is read to know it.
+    const qsizetype piece = file->regular() ? kShowLimit + 1 : kReadPiece;
     FileHead head;
-    head.bytes = file.isSequential() ? file.readAll() : file.read(kShowLimit + 1);
-    if (file.error() != QFileDevice::NoError) return std::nullopt;
-    head.size = file.isSequential() ? head.bytes.size() : std::max<qsizetype>(file.size(), head.bytes.size());
+    while (true) {
+        const qsizetype read = head.bytes.size();
+        head.bytes.resize(read + piece);
+        const std::optional<std::size_t> got =
+            file->Read(std::span<char>(head.bytes.data() + read, std::size_t(piece)), error_number);
+        if (!got) return std::nullopt;
+        head.bytes.resize(read + qsizetype(*got));
+        if (file->regular() || qsizetype(*got) < piece) break;
+    }
+    head.size = std::max<qsizetype>(qsizetype(file->size()), head.bytes.size());
     return head;
 }
 
@@ -250,15 +252,15 @@ QString DraggedFile(const QMimeData* data) {
 std::optional<KeyFileContents> PickKeyFile(PageServices& services) {
     const QString path = services.RunKeyFileDialog();
     if (path.isEmpty()) return std::nullopt;
-    constexpr qint64 kLargestKeyFile = 64 * 1024;  // three lines of at most a few hundred digits
-    QFile file(path);
+    constexpr std::uint64_t kLargestKeyFile = 64 * 1024;  // three lines of at most a few hundred digits
+    const fileio::WholeFile file = fileio::ReadWholeFile(path.toStdString(), kLargestKeyFile);
     KeyFileContents key;
-    if (!file.open(QIODevice::ReadOnly)) {
-        key.error = "cannot be read";
-    } else if (file.size() > kLargestKeyFile) {
+    if (file.status == fileio::ReadStatus::kTooLarge) {
         key.error = "too large";
+    } else if (file.status != fileio::ReadStatus::kDone) {
+        key.error = "cannot be read";
     } else {
-        key = ParseKeyFile(View(file.readAll()));
+        key = ParseKeyFile(file.bytes);
     }
     if (!key.error.empty()) {
         services.ShowMessage(CipherPages::tr("次のファイルは鍵ファイルとして読めませんでした。\n%1\n"
@@ -331,7 +333,7 @@ void RunCipherClick(PageServices& services, const CipherClick& click, std::strin
         services.ShowMessage(click.no_file);
         return;
     }
-    if (!run->result.ok()) throw HandlerError(FailureText(run->result.error, View(*run->input), *key));
+    if (!run->result.ok()) throw HandlerError(FailureText(run->result.error, *run->input, *key));
     run->input.reset();
 
     ShowSeconds(click.seconds, run->elapsed);
@@ -395,7 +397,9 @@ EncryptPage::EncryptPage(PageServices& services) : services_(services) {
     Label37 = c.result_caption;
     RichEdit2 = c.result;
     ReadKeyButton = MakeReadKeyButton(GroupBox7);
-    connect(ReadKeyButton, &QPushButton::clicked, this, [this] { services_.Guard([this] { ReadKeyFileClick(); }); });
+    services_.BindClick(*Button2, [this] { Button2Click(); });
+    services_.BindClick(*Button3, [this] { Button3Click(); });
+    services_.BindClick(*ReadKeyButton, [this] { ReadKeyFileClick(); });
     setAcceptDrops(true);
     RichEdit1->setAcceptDrops(false);  // a file dropped on the view is chosen by the page
     RichEdit2->setAcceptDrops(false);
@@ -429,7 +433,9 @@ DecryptPage::DecryptPage(PageServices& services) : services_(services) {
     Label38 = c.result_caption;
     RichEdit4 = c.result;
     ReadKeyButton = MakeReadKeyButton(GroupBox8);
-    connect(ReadKeyButton, &QPushButton::clicked, this, [this] { services_.Guard([this] { ReadKeyFileClick(); }); });
+    services_.BindClick(*Button4, [this] { Button4Click(); });
+    services_.BindClick(*Button5, [this] { Button5Click(); });
+    services_.BindClick(*ReadKeyButton, [this] { ReadKeyFileClick(); });
     setAcceptDrops(true);
     RichEdit3->setAcceptDrops(false);
     RichEdit4->setAcceptDrops(false);
@@ -469,6 +475,8 @@ void EncryptPage::UseKey(const KeyPair& key) {
     Edit8->setText(Written(key.e));
     Edit9->setText(Written(key.n));
 }
+
+std::pair<QString, QString> EncryptPage::TypedPublicKey() const { return {Edit8->text(), Edit9->text()}; }
 
 void EncryptPage::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
@@ -516,9 +524,11 @@ void DecryptPage::ReadKeyFileClick() {
     }
 }
 
-void DecryptPage::UseKey(const KeyPair& key) {
-    Edit6->setText(Written(key.d));
-    Edit7->setText(Written(key.n));
+void DecryptPage::UseKey(const KeyPair& key) { UseKey(Written(key.d), Written(key.n)); }
+
+void DecryptPage::UseKey(const QString& private_key, const QString& modulus) {
+    Edit6->setText(private_key);
+    Edit7->setText(modulus);
 }
 
 void DecryptPage::resizeEvent(QResizeEvent* event) {

@@ -6,12 +6,14 @@
 // the cipher run off the user-interface thread, under a progress dialog; a
 // cancel leaves the page as it was.  A file dropped on a page is chosen as
 // the Open dialog chooses it; the key boxes can be filled from a key file.
+// Each page binds its own buttons.
 #pragma once
 
 #include <QString>
 #include <QWidget>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class QFrame;
@@ -46,6 +48,8 @@ public:
     void ReadKeyFileClick();
     // Fills the public key boxes with `key`.
     void UseKey(const KeyPair& key);
+    // The public key as typed: the exponent and the modulus.
+    std::pair<QString, QString> TypedPublicKey() const;
     // Whether a cipher text has been made, and the save flow again for it.
     bool HasResult() const { return has_result_; }
     void SaveResult();
@@ -100,6 +104,8 @@ public:
     void ChooseFile(const QString& path);
     void ReadKeyFileClick();
     void UseKey(const KeyPair& key);
+    // Fills the private key boxes with a key found elsewhere (the Break dialog).
+    void UseKey(const QString& private_key, const QString& modulus);
     bool HasResult() const { return has_result_; }
     void SaveResult();
     std::vector<QWidget*> TabOrder() const;

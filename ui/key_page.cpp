@@ -161,6 +161,9 @@ KeyPage::KeyPage(PageServices& services) : services_(services) {
 
     // The numbers are results: they can be selected and copied, not changed.
     for (QLineEdit* result : {Edit4, Edit5, Edit2, Edit3, Edit1}) result->setReadOnly(true);
+
+    services_.BindClick(*Button1, [this] { Button1Click(); });
+    services_.BindClick(*UseKeyButton, [this] { UseKeyClick(); });
 }
 
 std::vector<QWidget*> KeyPage::TabOrder() const {
@@ -203,6 +206,10 @@ void KeyPage::Button1Click() {
     key_ = key;
     UseKeyButton->setEnabled(true);
     SaveKeyFile();
+}
+
+void KeyPage::UseKeyClick() {
+    if (key_ && key_user_) key_user_(*key_);
 }
 
 void KeyPage::SaveKeyFile() {

@@ -1,14 +1,16 @@
 // The key creation page: two digit-count lists, the "Key creation" button,
 // the two primes, the three key numbers with their bit counts, and the time;
-// and the button's click handler, which makes a key pair, shows it and
-// saves the key file.
+// and the click handlers of its buttons, which it binds itself: one makes a
+// key pair, shows it and saves the key file, the other hands the key on.
 #pragma once
 
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "keys/key_pair.h"
@@ -33,6 +35,12 @@ public:
     // Makes a key pair of the selected digit counts, shows it with the
     // seconds of the attempt that made it, and saves the key file.
     void Button1Click();
+    // "Use this key": hands the key last made to the key user.
+    void UseKeyClick();
+
+    // Who takes the key "Use this key" hands on: the window, which puts it
+    // on the encryption and decryption pages.
+    void SetKeyUser(std::function<void(const KeyPair&)> user) { key_user_ = std::move(user); }
 
     // The key last made, if any, and the save flow again for its key file.
     const std::optional<KeyPair>& Key() const { return key_; }
@@ -62,6 +70,7 @@ public:
 private:
     PageServices& services_;
     std::optional<KeyPair> key_;
+    std::function<void(const KeyPair&)> key_user_;
 };
 
 }  // namespace veltrim

@@ -1,5 +1,6 @@
 #include "ui/page_services.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QFileInfo>
 
@@ -83,18 +84,25 @@ PageServices::PageServices(Platform& platform, QWidget& window) : platform_(plat
 
 void PageServices::ShowMessage(const QString& text) const { platform_.ShowMessage(&window_, text); }
 
-void PageServices::Guard(const std::function<void()>& handler) const {
+void PageServices::Guard(const std::function<void()>& handler, QWidget* over) const {
+    QWidget* parent = over != nullptr ? over : &window_;
     try {
         handler();
     } catch (const HandlerError& error) {
-        platform_.ShowError(&window_, error.Message());
+        platform_.ShowError(parent, error.Message());
     } catch (const std::bad_alloc&) {
-        platform_.ShowError(&window_, QCoreApplication::translate("Errors", "メモリが足りません。"));
+        platform_.ShowError(parent, QCoreApplication::translate("Errors", "メモリが足りません。"));
     } catch (const std::exception& error) {
-        platform_.ShowError(&window_, QString::fromLocal8Bit(error.what()));
+        platform_.ShowError(parent, QString::fromLocal8Bit(error.what()));
     } catch (...) {
-        platform_.ShowError(&window_, QCoreApplication::translate("Errors", "予期しないエラーが起きました。"));
+        platform_.ShowError(parent, QCoreApplication::translate("Errors", "予期しないエラーが起きました。"));
     }
+    if (after_handler_) after_handler_();
+}
+
+void PageServices::BindClick(QAbstractButton& button, std::function<void()> handler, QWidget* over) const {
+    QObject::connect(&button, &QAbstractButton::clicked, &button,
+                     [this, handler = std::move(handler), over] { Guard(handler, over); });
 }
 
 QString PageServices::RunOpenDialog() { return platform_.RunOpenDialog(&window_, open_dialog_); }

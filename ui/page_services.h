@@ -9,11 +9,13 @@
 #include <QString>
 
 #include <functional>
+#include <utility>
 
 #include "fileio/output_file.h"
 #include "ui/long_work.h"
 #include "ui/platform.h"
 
+class QAbstractButton;
 class QWidget;
 
 namespace veltrim {
@@ -46,9 +48,19 @@ public:
     // A message box over the window.
     void ShowMessage(const QString& text) const;
 
-    // Runs a handler; an error escaping it is shown in the error box, so no
-    // exception ever reaches the toolkit's event loop.
-    void Guard(const std::function<void()>& handler) const;
+    // Runs a handler; an error escaping it is shown in the error box (over
+    // `over`, or else over the window), so no exception ever reaches the
+    // toolkit's event loop.  Then, however the handler ended, runs what the
+    // window asked for with SetAfterHandler.
+    void Guard(const std::function<void()>& handler, QWidget* over = nullptr) const;
+
+    // How every page and dialog binds its buttons: a click runs `handler`
+    // through Guard.
+    void BindClick(QAbstractButton& button, std::function<void()> handler, QWidget* over = nullptr) const;
+
+    // What the window does after every guarded handler (its File menu's
+    // save items brought up to date with what the pages hold).
+    void SetAfterHandler(std::function<void()> after) { after_handler_ = std::move(after); }
 
     // The window's Open dialog: the chosen path, or the empty text when the
     // user cancelled.  Every page shares its last choice.
@@ -91,6 +103,7 @@ private:
     FileDialog key_dialog_;
     FileDialog save_dialog_;
     QHash<QString, QString> saved_by_;  // the path each save last wrote, by its announcement
+    std::function<void()> after_handler_;
     LongWorkRunner long_work_;
 };
 

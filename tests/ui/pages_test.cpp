@@ -19,16 +19,20 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <thread>
 #include <utility>
 
 #include "cipher/messages.h"
 #include "keys/key_file.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/Unit1.h"
+#include "ui/calc_page.h"
 #include "ui/cipher_pages.h"
 #include "ui/controls.h"
 #include "ui/display_text.h"
 #include "ui/key_page.h"
+#include "ui/page_services.h"
 
 namespace veltrim {
 namespace {
@@ -390,6 +394,39 @@ TEST_F(PagesTest, UseThisKey) {
     EXPECT_EQ(Read(Path("hi.back")), QByteArray("Hi"));
 }
 
+// A page needs only the services the window gives it: it binds its own
+// buttons, each click runs its handler once behind the guard (an error goes
+// to the error box), and the window hears of every click through its
+// after-handler.  "Use this key" hands the key made to the key user.
+TEST(PagesOnTheirOwn, BindTheirOwnButtons) {
+    ScriptedPlatform platform;
+    QWidget window;
+    PageServices services(platform, window);
+    int handled = 0;
+    services.SetAfterHandler([&handled] { ++handled; });
+    KeyPage keys(services);
+    CalcPage calc(services);
+    std::vector<QString> used;  // the modulus of each key handed on
+    keys.SetKeyUser([&used](const KeyPair& key) { used.push_back(QString::fromStdString(ReverseText(key.n))); });
+
+    keys.UseKeyButton->click();  // disabled: no key yet
+    keys.ComboBox1->setCurrentIndex(-1);
+    keys.Button1->click();
+    EXPECT_THAT(platform.TakeEvents(), ElementsAre(Error(QStringLiteral("'' は整数ではありません"))));
+    calc.Memo1->setPlainText(QStringLiteral("2"));
+    calc.Memo2->setPlainText(QStringLiteral("3"));
+    calc.Button6->click();
+    EXPECT_EQ(calc.Memo3->toPlainText(), QStringLiteral("5"));
+    EXPECT_EQ(handled, 2);
+
+    keys.ComboBox1->setCurrentIndex(0);
+    platform.save_answers = {QString()};
+    keys.Button1->click();
+    keys.UseKeyButton->click();
+    EXPECT_THAT(used, ElementsAre(keys.Edit3->text()));
+    EXPECT_EQ(handled, 4);
+}
+
 // A file dropped on a cipher page, also on its boxes, is chosen as the Open
 // dialog chooses it; a drag of no local file is not taken.
 TEST_F(PagesTest, DropAFileToChooseIt) {
@@ -545,6 +582,30 @@ TEST_F(PagesTest, ALargeFileIsShownInPartWithANote) {
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0], CutNote(kShowLimit, big.size()));
     EXPECT_EQ(lines[1].size(), kShowLimit);
+}
+
+// A FIFO tells no size: it is read to its end, both to be shown when chosen
+// and for the work, each time from a writer of its own.
+TEST_F(PagesTest, AFifoIsReadToItsEnd) {
+    const QString fifo = Path("fifo");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const auto writer = [&fifo](QByteArray bytes) {
+        return std::thread([path = fifo, bytes = std::move(bytes)] {
+            QFile file(path);
+            if (file.open(QIODevice::WriteOnly)) file.write(bytes);
+        });
+    };
+    const QByteArray shown(100 * 1024, 'a');  // more than one piece of the reading
+    std::thread first = writer(shown);
+    ChooseForEncryption(fifo);
+    first.join();
+    EXPECT_EQ(enc.ChosenPath(), fifo);
+    EXPECT_EQ(enc.RichEdit1->toPlainText().toLatin1(), shown);
+
+    std::thread second = writer("Hi");
+    Encrypt(kE, kN, QString());
+    second.join();
+    EXPECT_EQ(enc.RichEdit2->toPlainText(), QStringLiteral("574138"));
 }
 
 }  // namespace
