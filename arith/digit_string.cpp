@@ -101,6 +101,12 @@ DigitString EmptyBasePower(std::string_view bits, const Natural& modulus) {
 
 OutOfRangeError::OutOfRangeError() : std::out_of_range("範囲チェックエラー") {}
 
+DigitString WithoutHighZeros(DigitString n) {
+    while (n.size() > 1 && n.back() == '0') n.pop_back();
+    if (n.empty()) n.push_back('0');  // push_back, not = "0": GCC 12 warns falsely (-Wrestrict)
+    return n;
+}
+
 std::string ReverseText(std::string_view s) {
     const std::size_t n = s.size();
     std::string reversed(n, '\0');

@@ -24,6 +24,10 @@ public:
     OutOfRangeError();
 };
 
+// n with the zeros at its high end removed: the canonical form of its value
+// ("0" for a text of zeros only, or the empty text).
+DigitString WithoutHighZeros(DigitString n);
+
 // The characters of s in reverse order (written form <-> stored form).
 std::string ReverseText(std::string_view s);
 

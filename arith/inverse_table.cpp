@@ -5,13 +5,6 @@
 namespace veltrim {
 namespace {
 
-// The digit operations may leave zeros at the high end.
-DigitString Canonical(DigitString n) {
-    while (n.size() > 1 && n.back() == '0') n.pop_back();
-    if (n.empty()) n.push_back('0');  // push_back, not = "0": GCC 12 warns falsely (-Wrestrict)
-    return n;
-}
-
 bool IsZero(const DigitString& n) { return n == "0"; }
 
 SignedDigits Negated(SignedDigits x) {
@@ -20,19 +13,19 @@ SignedDigits Negated(SignedDigits x) {
 }
 
 SignedDigits Sum(const SignedDigits& x, const SignedDigits& y) {
-    if (x.negative == y.negative) return {Canonical(AddDigits(x.magnitude, y.magnitude)), x.negative};
+    if (x.negative == y.negative) return {WithoutHighZeros(AddDigits(x.magnitude, y.magnitude)), x.negative};
     // Opposite signs: the larger magnitude keeps its sign.
     const bool x_smaller = IsLess(x.magnitude, y.magnitude) == 1;
     const SignedDigits& big = x_smaller ? y : x;
     const SignedDigits& small = x_smaller ? x : y;
-    SignedDigits result{Canonical(SubtractDigits(big.magnitude, small.magnitude)), big.negative};
+    SignedDigits result{WithoutHighZeros(SubtractDigits(big.magnitude, small.magnitude)), big.negative};
     if (IsZero(result.magnitude)) result.negative = false;
     return result;
 }
 
 // x - q * y.
 SignedDigits MinusMultiple(const SignedDigits& x, const DigitString& q, const SignedDigits& y) {
-    const SignedDigits product{Canonical(MultiplyDigits(y.magnitude, q)), y.negative};
+    const SignedDigits product{WithoutHighZeros(MultiplyDigits(y.magnitude, q)), y.negative};
     return Sum(x, Negated(IsZero(product.magnitude) ? SignedDigits{} : product));
 }
 
@@ -52,17 +45,17 @@ InverseTable MakeInverseTable(const DigitString& a, const DigitString& m) {
     table.a = a;
     table.m = m;
     table.rows.push_back(GivenRow(m, true));
-    const DigitString first = Canonical(DivideWithRemainder(a, m).remainder);
+    const DigitString first = WithoutHighZeros(DivideWithRemainder(a, m).remainder);
     if (!IsZero(first)) table.rows.push_back(GivenRow(first, false));
     while (table.rows.size() >= 2) {
         const std::size_t i = table.rows.size();
         const InverseTableRow& two_back = table.rows[i - 2];
         const InverseTableRow& one_back = table.rows[i - 1];
         const QuotientRemainder qr = DivideWithRemainder(two_back.remainder, one_back.remainder);
-        const DigitString remainder = Canonical(qr.remainder);
+        const DigitString remainder = WithoutHighZeros(qr.remainder);
         if (IsZero(remainder)) break;  // one_back's remainder is the gcd
         InverseTableRow row;
-        row.quotient = Canonical(qr.quotient);
+        row.quotient = WithoutHighZeros(qr.quotient);
         row.remainder = remainder;
         row.s = MinusMultiple(two_back.s, row.quotient, one_back.s);
         row.t = MinusMultiple(two_back.t, row.quotient, one_back.t);
@@ -74,12 +67,12 @@ InverseTable MakeInverseTable(const DigitString& a, const DigitString& m) {
     table.gcd = last.remainder;
     table.invertible = table.gcd == "1";
     if (table.invertible) {
-        const DigitString t = Canonical(DivideWithRemainder(last.t.magnitude, m).remainder);
-        table.inverse = last.t.negative && !IsZero(t) ? Canonical(SubtractDigits(m, t)) : t;
-        table.product = Canonical(MultiplyDigits(a, table.inverse));
+        const DigitString t = WithoutHighZeros(DivideWithRemainder(last.t.magnitude, m).remainder);
+        table.inverse = last.t.negative && !IsZero(t) ? WithoutHighZeros(SubtractDigits(m, t)) : t;
+        table.product = WithoutHighZeros(MultiplyDigits(a, table.inverse));
         const QuotientRemainder qr = DivideWithRemainder(table.product, m);
-        table.product_multiple = Canonical(qr.quotient);
-        table.product_mod_m = Canonical(qr.remainder);
+        table.product_multiple = WithoutHighZeros(qr.quotient);
+        table.product_mod_m = WithoutHighZeros(qr.remainder);
     }
     return table;
 }

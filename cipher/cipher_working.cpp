@@ -9,16 +9,9 @@
 namespace veltrim {
 namespace {
 
-// The digit operations may leave zeros at the high end.
-DigitString Canonical(DigitString n) {
-    while (n.size() > 1 && n.back() == '0') n.pop_back();
-    if (n.empty()) n.push_back('0');  // push_back, not = "0": GCC 12 warns falsely (-Wrestrict)
-    return n;
-}
-
 DigitString Reduced(const DigitString& x, const DigitString& modulus) {
     if (modulus == "0") return x;
-    return Canonical(DivideWithRemainder(x, modulus).remainder);
+    return WithoutHighZeros(DivideWithRemainder(x, modulus).remainder);
 }
 
 DigitString Stored(unsigned value) { return ReverseText(std::to_string(value)); }
@@ -57,22 +50,22 @@ PowerWorking WorkPower(const DigitString& base, std::string_view bits_msb_first,
         return working;
     }
     for (char bit : bits_msb_first.substr(first_one)) working.bits += bit == '1' ? '1' : '0';
-    working.start = Reduced(Canonical(base), modulus);
-    working.reduced = working.start != Canonical(base);
+    working.start = Reduced(WithoutHighZeros(base), modulus);
+    working.reduced = working.start != WithoutHighZeros(base);
     DigitString value = working.start;
     DigitString exponent = "1";
     for (std::size_t i = 1; i < working.bits.size(); ++i) {
         PowerStep step;
         step.bit = working.bits[i];
-        step.square = Canonical(MultiplyDigits(value, value));
+        step.square = WithoutHighZeros(MultiplyDigits(value, value));
         step.square_reduced = Reduced(step.square, modulus);
         working.reduced = working.reduced || step.square_reduced != step.square;
         ++working.squarings;
         value = step.square_reduced;
-        exponent = Canonical(AddDigits(exponent, exponent));
+        exponent = WithoutHighZeros(AddDigits(exponent, exponent));
         if (step.bit == '1') {
             step.multiplied = true;
-            step.product = Canonical(MultiplyDigits(value, working.start));
+            step.product = WithoutHighZeros(MultiplyDigits(value, working.start));
             step.product_reduced = Reduced(step.product, modulus);
             working.reduced = working.reduced || step.product_reduced != step.product;
             ++working.multiplies;
@@ -89,11 +82,11 @@ PowerWorking WorkPower(const DigitString& base, std::string_view bits_msb_first,
 std::optional<unsigned> WholeRootByte(const DigitString& value, unsigned exponent) {
     if (exponent == 0 || exponent > kMaxRootExponent) return std::nullopt;
     const std::string bits = BitsOf(exponent);
-    const DigitString target = Canonical(value);
+    const DigitString target = WithoutHighZeros(value);
     unsigned low = 0, high = 255;
     while (low <= high) {
         const unsigned middle = (low + high) / 2;
-        const DigitString power = Canonical(PowerMod(Stored(middle), bits, "0"));
+        const DigitString power = WithoutHighZeros(PowerMod(Stored(middle), bits, "0"));
         if (power == target) return middle;
         if (IsLess(power, target) == 1) {
             low = middle + 1;
@@ -109,7 +102,7 @@ CipherWorking WorkEncryption(const CipherKey& key, std::string_view plain, std::
     CipherWorking working;
     const std::optional<unsigned> e = SmallExponent(key.exponent_bits());
     if (e && *e > 0) {
-        working.largest_power = Canonical(PowerMod(Stored(255), BitsOf(*e), "0"));
+        working.largest_power = WithoutHighZeros(PowerMod(Stored(255), BitsOf(*e), "0"));
         working.never_reduced = IsLess(working.largest_power, key.modulus()) == 1;
     }
     Encryptor encryptor(key);
@@ -140,7 +133,7 @@ CipherWorking WorkDecryption(const CipherKey& key, std::string_view cipher, std:
                              unsigned public_exponent) {
     CipherWorking working;
     if (!indices.empty() && public_exponent > 0 && public_exponent <= kMaxRootExponent) {
-        working.largest_power = Canonical(PowerMod(Stored(255), BitsOf(public_exponent), "0"));
+        working.largest_power = WithoutHighZeros(PowerMod(Stored(255), BitsOf(public_exponent), "0"));
         working.never_reduced = key.modulus() != "0" && IsLess(working.largest_power, key.modulus()) == 1;
     }
     const std::uint64_t last = indices.empty() ? 0 : *std::max_element(indices.begin(), indices.end());
@@ -170,7 +163,7 @@ CipherWorking WorkDecryption(const CipherKey& key, std::string_view cipher, std:
                 break;
             }
             record.byte = static_cast<unsigned char>(byte[0]);
-            record.power = WorkPower(Canonical(record.value), key.exponent_bits(), key.modulus());
+            record.power = WorkPower(WithoutHighZeros(record.value), key.exponent_bits(), key.modulus());
             record.agrees = record.power.result == Stored(record.byte);
             record.root = WholeRootByte(record.value, public_exponent);
             working.records.push_back(std::move(record));
