@@ -15,6 +15,8 @@
 
 #include <vector>
 
+#include "arith/digit_string.h"
+#include "factor/key_recovery.h"
 #include "ui/page_services.h"
 #include "ui/platform.h"
 
@@ -29,6 +31,7 @@ class DecryptPage;
 class EncryptPage;
 class KeyPage;
 class TForm2;
+class WorkingWindow;
 
 class TForm1 : public QMainWindow {
     Q_DECLARE_TR_FUNCTIONS(TForm1)
@@ -54,6 +57,8 @@ public:
     QMenu* Help1 = nullptr;
     QAction* Tutorial1 = nullptr;
     QAction* About1 = nullptr;
+    QAction* ShowWorking1 = nullptr;    // View -> Show the working
+    WorkingWindow* Working1 = nullptr;  // the working of what the pages last did
     // The window's own handlers, each run through Guard() when bound to its
     // control.
     void N1Click();
@@ -64,6 +69,9 @@ public:
     void SaveDecrypted1Click();
     void BreakKey1Click();
     void About1Click();
+    void ShowWorking1Click();
+    // The key the Break dialog recovered, for the working window.
+    void ShowBreakWorking(const DigitString& e, const DigitString& n, const factor::KeyRecovery& recovery);
     // View -> Language: keeps the choice for the next start.
     void ChooseLanguage(const QString& language);
     // The pages' handlers, forwarded to the page that owns the button.

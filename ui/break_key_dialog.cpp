@@ -110,6 +110,7 @@ void BreakKeyDialog::BreakClick() {
     const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(end - start);
     Seconds->setText(FloatToStr(static_cast<double>(elapsed.count()) / 1000.0));
     UseForDecryption->setEnabled(true);
+    form_.ShowBreakWorking(*e, *n, recovery);
 }
 
 void BreakKeyDialog::UseForDecryptionClick() {

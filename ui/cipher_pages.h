@@ -11,7 +11,12 @@
 #include <QString>
 #include <QWidget>
 
+#include <QByteArray>
+
+#include <memory>
 #include <string>
+
+#include "cipher/cipher_key.h"
 
 class QFrame;
 class QGroupBox;
@@ -24,6 +29,13 @@ namespace veltrim {
 
 class PageServices;
 struct KeyPair;
+
+// What the last encryption or decryption used: the key and the input's
+// bytes, from which its working is laid out.
+struct CipherRunUsed {
+    CipherKey key;
+    QByteArray input;
+};
 
 class EncryptPage : public QWidget {
 public:
@@ -48,6 +60,8 @@ public:
     // Whether a cipher text has been made, and the save flow again for it.
     bool HasResult() const { return has_result_; }
     void SaveResult();
+    // The key and input of the last run that made a result.
+    const std::shared_ptr<const CipherRunUsed>& LastRun() const { return last_run_; }
 
     QPushButton* Button2;  // choose the plain file
     QFrame* Bevel4;
@@ -76,6 +90,7 @@ private:
     QString EncryptPath;
     std::string result_;  // the last cipher text made
     bool has_result_ = false;
+    std::shared_ptr<const CipherRunUsed> last_run_;
 };
 
 class DecryptPage : public QWidget {
@@ -97,6 +112,8 @@ public:
     void UseKey(const KeyPair& key);
     bool HasResult() const { return has_result_; }
     void SaveResult();
+    // The key and input of the last run that made a result.
+    const std::shared_ptr<const CipherRunUsed>& LastRun() const { return last_run_; }
 
     QPushButton* Button4;  // choose the cipher file
     QFrame* Bevel7;
@@ -126,6 +143,7 @@ private:
     QString DecryptPath;
     std::string result_;  // the last decrypted bytes
     bool has_result_ = false;
+    std::shared_ptr<const CipherRunUsed> last_run_;
 };
 
 }  // namespace veltrim

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "keys/key_file.h"
@@ -176,12 +177,16 @@ void KeyPage::Button1Click() {
     if (!count2) return;
 
     KeyCreation creation;
+    // The working is always kept: recording it costs nothing measurable
+    // beside the primality tests, and the working window can then be opened
+    // after the key was made.
+    auto working = std::make_shared<KeyWorking>();
     std::chrono::steady_clock::duration elapsed{};
     Platform& platform = services_.platform();
     const bool done = services_.RunLongWork(
         tr("鍵を作成しています。"), WorkUnit::kCandidates, [&](Progress& progress) {
             AttemptTimer timer(platform, progress);
-            creation = CreateKeyPair(*count1, *count2, timer, &progress);
+            creation = CreateKeyPairWithWorking(*count1, *count2, timer, &progress, *working);
             elapsed = platform.SteadyNow() - timer.FinalStart();
         });
     if (!done) return;
@@ -201,6 +206,7 @@ void KeyPage::Button1Click() {
     show(Edit2, key.e);
     show(Edit3, key.n);
     key_ = key;
+    working_ = std::move(working);
     UseKeyButton->setEnabled(true);
     SaveKeyFile();
 }

@@ -8,9 +8,11 @@
 #include <QCoreApplication>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 #include "keys/key_pair.h"
+#include "keys/key_working.h"
 
 class QComboBox;
 class QFrame;
@@ -36,6 +38,8 @@ public:
     // The key last made, if any, and the save flow again for its key file.
     const std::optional<KeyPair>& Key() const { return key_; }
     void SaveKeyFile();
+    // The working of the key last made: its candidates, witnesses and table.
+    const std::shared_ptr<const KeyWorking>& Working() const { return working_; }
 
     QGroupBox* GroupBox3;  // the digit counts
     QLabel *Label5, *Label7;
@@ -58,6 +62,7 @@ public:
 private:
     PageServices& services_;
     std::optional<KeyPair> key_;
+    std::shared_ptr<const KeyWorking> working_;
 };
 
 }  // namespace veltrim
