@@ -13,6 +13,9 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QCheckBox>
+#include <QScrollBar>
+#include <QTextBrowser>
 #include <QTabWidget>
 
 #include <cstdio>
@@ -26,8 +29,11 @@
 #include "ui/calc_page.h"
 #include "ui/cipher_pages.h"
 #include "ui/key_page.h"
+#include "ui/break_key_dialog.h"
 #include "ui/controls.h"
 #include "ui/language.h"
+#include "ui/page_services.h"
+#include "ui/working_view.h"
 
 namespace veltrim {
 namespace {
@@ -113,6 +119,54 @@ bool RunAllBytes(TForm1& form, ScriptedPlatform& platform, const QDir& work) {
     return back.open(QIODevice::ReadOnly) && back.readAll() == bytes;
 }
 
+// The working window's tabs after the exchange: the key, the records, the
+// practice, a broken key and the size chart from a short series measured
+// here (the points differ from machine to machine).
+bool WorkingViews(TForm1& form, ScriptedPlatform& platform, const QDir& folder) {
+    WorkingWindow& view = *form.Working1;
+    form.ShowWorking1->trigger();
+    view.resize(820, 700);
+    bool ok = true;
+    const char* names[] = {"working-key.png", "working-encryption.png", "working-decryption.png"};
+    for (int i = 0; i < 3; ++i) {
+        view.Tabs->setCurrentIndex(i);
+        ok = Save(view, folder, names[i]) && ok;
+    }
+    view.Tabs->setCurrentIndex(0);
+    QApplication::processEvents();
+    view.KeyText->verticalScrollBar()->setValue(view.KeyText->verticalScrollBar()->maximum());
+    ok = Save(view, folder, "working-key-table.png") && ok;
+
+    view.Practice->setChecked(true);
+    view.KeyPractice->AnswerBox(0)->setText(form.TabSheet1->Edit3->text());
+    view.KeyPractice->Check(0);
+    view.KeyPractice->AnswerBox(1)->setText(QStringLiteral("123456789"));
+    view.KeyPractice->Check(1);
+    QApplication::processEvents();
+    view.KeyText->verticalScrollBar()->setValue(view.KeyText->verticalScrollBar()->maximum());
+    ok = Save(view, folder, "working-practice.png") && ok;
+    view.Practice->setChecked(false);
+
+    PageServices services{platform, form};
+    BreakKeyDialog dialog(services, form);
+    dialog.PublicKey1->setText(form.TabSheet1->Edit2->text());
+    dialog.PublicKey2->setText(form.TabSheet1->Edit3->text());
+    dialog.Break->click();
+    view.Tabs->setCurrentIndex(3);
+    ok = Save(view, folder, "working-break.png") && ok;
+    // A modulus of 49 digits, which the sieve splits: its relations drawn.
+    dialog.PublicKey2->setText(QStringLiteral("2449489742783178098197381714378437998516709830551"));
+    dialog.Break->click();
+    QApplication::processEvents();
+    ok = Save(view, folder, "working-break-sieve.png") && ok;
+
+    view.Tabs->setCurrentIndex(4);
+    view.MeasureClick(12);
+    ok = Save(view, folder, "working-size-chart.png") && ok;
+    view.hide();
+    return ok;
+}
+
 // A product of a million digits: two numbers of 500,000 digits.
 void MillionDigitProduct(TForm1& form) {
     CalcPage& page = *form.TabSheet4;
@@ -151,6 +205,7 @@ int Run(const QDir& folder) {
         form.TPageControl->setCurrentIndex(i);
         ok = Save(form, folder, pages[i]) && ok;
     }
+    ok = WorkingViews(form, platform, folder) && ok;
 
     if (!RunAllBytes(form, platform, QDir(work.path()))) {
         std::fprintf(stderr, "the 256 byte values did not come back whole\n");

@@ -223,6 +223,8 @@ void TForm1::ShowWorking1Click() {
     Working1->activateWindow();
 }
 
+std::shared_ptr<ProgressTrace> TForm1::StartBreakTrace() { return Working1->StartBreakTrace(); }
+
 void TForm1::ShowBreakWorking(const DigitString& e, const DigitString& n, const factor::KeyRecovery& recovery) {
     services_.Guard([&] { Working1->SetRecovery(e, n, recovery); });
 }

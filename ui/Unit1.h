@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QMainWindow>
 
+#include <memory>
 #include <vector>
 
 #include "arith/digit_string.h"
@@ -30,6 +31,7 @@ class CalcPage;
 class DecryptPage;
 class EncryptPage;
 class KeyPage;
+class ProgressTrace;
 class TForm2;
 class WorkingWindow;
 
@@ -70,6 +72,9 @@ public:
     void BreakKey1Click();
     void About1Click();
     void ShowWorking1Click();
+    // The trace the Break dialog's factoring reports to, drawn live in the
+    // working window.
+    std::shared_ptr<ProgressTrace> StartBreakTrace();
     // The key the Break dialog recovered, for the working window.
     void ShowBreakWorking(const DigitString& e, const DigitString& n, const factor::KeyRecovery& recovery);
     // View -> Language: keeps the choice for the next start.

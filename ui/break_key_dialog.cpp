@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <exception>
+#include <memory>
 #include <new>
 #include <optional>
 
@@ -17,6 +18,7 @@
 #include "ui/controls.h"
 #include "ui/page_services.h"
 #include "ui/platform.h"
+#include "ui/sieve_picture.h"
 
 namespace veltrim {
 namespace {
@@ -90,11 +92,13 @@ void BreakKeyDialog::BreakClick() {
         return;
     }
     factor::KeyRecovery recovery;
+    const std::shared_ptr<ProgressTrace> trace = form_.StartBreakTrace();
     const auto start = services_.platform().SteadyNow();
     const bool finished = services_.RunLongWork(tr("公開鍵を破っています。"), WorkUnit::kNone,
                                                 [&](Progress& progress) {
+                                                    TracedProgress traced(*trace, progress);
                                                     factor::FactorOptions options;
-                                                    options.progress = &progress;
+                                                    options.progress = &traced;
                                                     recovery = factor::RecoverKey(*e, *n, options);
                                                 });
     const auto end = services_.platform().SteadyNow();

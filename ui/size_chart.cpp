@@ -19,8 +19,8 @@ namespace veltrim {
 namespace {
 
 constexpr double kMaxDigits = 650;
-constexpr double kLowPower = -3;  // the chart's seconds, as powers of ten
-constexpr double kHighPower = 33;
+constexpr double kLowPower = -4;  // the chart's seconds, as powers of ten
+constexpr double kHighPower = 32;
 
 constexpr double kMinute = 60, kHour = 3600, kDay = 86400, kYear = 365.25 * 86400;
 
@@ -77,7 +77,7 @@ void SizeChart::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(rect(), Qt::white);
     const QFontMetrics metrics(font());
-    const int left = metrics.horizontalAdvance(QStringLiteral("10^-3")) + 14;
+    const int left = metrics.horizontalAdvance(QStringLiteral("10^-4")) + 14;
     const QRectF plot(left, 12, width() - left - 16, height() - 12 - 2 * metrics.height() - 10);
     const auto x_of = [&](double digits) { return plot.left() + plot.width() * digits / kMaxDigits; };
     const auto y_of = [&](double seconds) {
@@ -133,8 +133,13 @@ void SizeChart::paintEvent(QPaintEvent*) {
         for (const factor::BreakTimePoint& p : factor::Extrapolate(fit_)) {
             const QPointF at(x_of(p.digits), y_of(p.seconds));
             painter.drawRect(QRectF(at - QPointF(4, 4), QSizeF(8, 8)));
-            painter.drawText(QRectF(at.x() - 90, at.y() + 6, 88, metrics.height()), Qt::AlignRight | Qt::AlignTop,
-                             Duration(p.seconds));
+            // Below and right of its square, away from the rising curve,
+            // unless that leaves the chart.
+            const QString label = Duration(p.seconds);
+            const int width = metrics.horizontalAdvance(label) + 4;
+            const bool fits = at.x() + 8 + width < plot.right();
+            painter.drawText(QRectF(fits ? at.x() + 8 : at.x() - 8 - width, at.y() + 4, width, metrics.height()),
+                             fits ? Qt::AlignLeft : Qt::AlignRight, label);
         }
     }
     painter.setPen(Qt::NoPen);

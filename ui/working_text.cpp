@@ -88,11 +88,22 @@ QString PowerSteps(const PowerWorking& power, const QString& base, const QString
                                  .arg(power.multiplies));
     if (power.start.empty()) return html + Paragraph(WorkingText::tr("指数が0なので、累乗は1です。"));
     html += Paragraph(WorkingText::tr("先頭のビット1: %1 = %2 から始めます。").arg(base, WorkingText::Number(power.start)));
+    // Of a long power, the first steps and the last few, which end at the
+    // result, with the count of those left out between them.
+    constexpr std::size_t kLastSteps = 4;
+    const std::size_t count = power.steps.size();
+    const bool cut = count > WorkingText::kStepsShown;
     std::vector<TableRow> rows;
-    const std::size_t shown = std::min(power.steps.size(), WorkingText::kStepsShown);
-    for (std::size_t i = 0; i < shown; ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (cut && i == WorkingText::kStepsShown - kLastSteps) {
+            rows.push_back({{QStringLiteral("…"),
+                             WorkingText::tr("（%1ステップを省略）").arg(count - WorkingText::kStepsShown), QString(),
+                             QString(), QString(), QString()},
+                            QString()});
+            i = count - kLastSteps;
+        }
         const PowerStep& step = power.steps[i];
-        const bool hide = hide_last && i + 1 == power.steps.size();
+        const bool hide = hide_last && i + 1 == count;
         const QString last_square = hide && !step.multiplied ? Hidden() : WorkingText::Number(step.square_reduced);
         rows.push_back({{QString(QChar::fromLatin1(step.bit)), WorkingText::Number(step.square), last_square,
                          step.multiplied ? WorkingText::Number(step.product) : QStringLiteral("—"),
@@ -103,8 +114,11 @@ QString PowerSteps(const PowerWorking& power, const QString& base, const QString
     html += Table({WorkingText::tr("ビット"), WorkingText::tr("2乗"), WorkingText::tr("mod n"),
                    WorkingText::tr("× %1").arg(base), WorkingText::tr("mod n"), WorkingText::tr("ここまでの累乗")},
                   rows);
-    if (shown < power.steps.size()) {
-        html += Paragraph(WorkingText::tr("全%1ステップのうち、最初の%2ステップを示します。").arg(power.steps.size()).arg(shown));
+    if (cut) {
+        html += Paragraph(WorkingText::tr("全%1ステップのうち、最初の%2ステップと最後の%3ステップを示します。")
+                              .arg(count)
+                              .arg(WorkingText::kStepsShown - kLastSteps)
+                              .arg(kLastSteps));
     }
     return html;
 }
@@ -273,7 +287,12 @@ QString WorkingText::Recovery(const factor::KeyRecovery& recovery, const DigitSt
     }
     html += QStringLiteral("<ul><li>") + factors.join(QStringLiteral("</li><li>")) + QStringLiteral("</li></ul>");
     html += Paragraph(tr("p = %1、q = %2、p × q = %3").arg(Number(recovery.p), Number(recovery.q), Number(working.n)));
-    html += Paragraph(tr("（二次ふるい法で n を分けた平方の合同 x² ≡ y² (mod n) と gcd(x − y, n) = p は、まだ表示できません。）"));
+    bool sieved = false;
+    for (const factor::PrimeFactor& f : recovery.factorization.factors)
+        sieved = sieved || f.method == factor::FactorMethod::kQuadraticSieve;
+    if (sieved) {
+        html += Paragraph(tr("（二次ふるい法で n を分けた平方の合同 x² ≡ y² (mod n) と gcd(x − y, n) = p は、まだ表示できません。）"));
+    }
     return html + PrivateExponent(working, e, recovery.d, {});
 }
 

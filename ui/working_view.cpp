@@ -17,6 +17,7 @@
 #include "ui/cipher_pages.h"
 #include "ui/key_page.h"
 #include "ui/page_services.h"
+#include "ui/sieve_picture.h"
 #include "ui/size_chart.h"
 
 namespace veltrim {
@@ -195,8 +196,16 @@ WorkingWindow::WorkingWindow(TForm1& form, PageServices& services)
     cipher_tab(tr("復号化"), "DecryptText", false);
     {
         auto [page, column] = tab(tr("公開鍵を破る"));
+        Sieve = new SievePicture(page);
+        column->addWidget(Sieve);
+        auto* about = new QLabel(tr("因数分解が報告する進み具合です。二次ふるい法では見つけた関係式の数と必要な数、"
+                                    "楕円曲線法では終えた曲線の数と予定の数、ロー法では手順の数を報告します。"),
+                                 page);
+        about->setTextFormat(Qt::PlainText);
+        about->setWordWrap(true);
+        column->addWidget(about);
         BreakText = MakeBrowser(page, "BreakText");
-        column->addWidget(BreakText);
+        column->addWidget(BreakText, 1);
     }
     {
         auto [page, column] = tab(tr("大きさが大切な理由"));
@@ -291,7 +300,7 @@ void WorkingWindow::PickRecord(bool encrypting) {
 void WorkingWindow::ShowKey() {
     const std::optional<KeyPair>& key = form_.TabSheet1->Key();
     if (!key_working_ || !key) {
-        KeyText->setHtml(tr("鍵の作成のページで鍵を作ると、その手順がここに表示されます。"));
+        KeyText->setHtml(tr("「Key creation」のページで鍵を作ると、その手順がここに表示されます。"));
         return;
     }
     SetHtml(*KeyText, WorkingText::KeyCreation(*key_working_, *key, KeyPractice->Hidden()));
@@ -301,8 +310,8 @@ void WorkingWindow::ShowCipher(bool encrypting) {
     QTextBrowser* text = encrypting ? EncryptText : DecryptText;
     const std::optional<CipherWorking>& working = encrypting ? encrypt_working_ : decrypt_working_;
     if (!working) {
-        text->setHtml(encrypting ? tr("暗号化のページで暗号化すると、最初のレコードの手順がここに表示されます。")
-                                 : tr("復号化のページで復号化すると、最初のレコードの手順がここに表示されます。"));
+        text->setHtml(encrypting ? tr("「Encryption」のページで暗号化すると、最初のレコードの手順がここに表示されます。")
+                                 : tr("「Decryption」のページで復号化すると、最初のレコードの手順がここに表示されます。"));
         return;
     }
     const std::optional<std::uint64_t>& pick = encrypting ? encrypt_pick_ : decrypt_pick_;
@@ -318,6 +327,12 @@ void WorkingWindow::ShowCipher(bool encrypting) {
     SetHtml(*text, html);
 }
 
+std::shared_ptr<ProgressTrace> WorkingWindow::StartBreakTrace() {
+    auto trace = std::make_shared<ProgressTrace>();
+    Sieve->Follow(trace);
+    return trace;
+}
+
 void WorkingWindow::SetRecovery(const DigitString& e, const DigitString& n, const factor::KeyRecovery& recovery) {
     broken_ = Broken{e, n, recovery, PrivateExponentWorking(recovery.p, recovery.q, e, recovery.d)};
     ShowBreak();
@@ -325,7 +340,7 @@ void WorkingWindow::SetRecovery(const DigitString& e, const DigitString& n, cons
 
 void WorkingWindow::ShowBreak() {
     if (!broken_) {
-        BreakText->setHtml(tr("ツールの「公開鍵を破る」で鍵を破ると、p、q、φ と d を求める表がここに表示されます。"));
+        BreakText->setHtml(tr("「Tools」の「Break a public key…」で鍵を破ると、p、q、φ と d を求める表がここに表示されます。"));
         return;
     }
     SetHtml(*BreakText, WorkingText::Recovery(broken_->recovery, broken_->e, broken_->n, broken_->working));

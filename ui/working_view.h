@@ -38,6 +38,8 @@ class QTextBrowser;
 namespace veltrim {
 
 class PageServices;
+class ProgressTrace;
+class SievePicture;
 class SizeChart;
 class TForm1;
 struct CipherRunUsed;
@@ -96,6 +98,8 @@ public:
     // Takes in what the pages last did; the working is laid out anew for
     // what changed, while the window is shown.
     void Refresh();
+    // A new trace for the factoring the Break dialog starts, drawn live.
+    std::shared_ptr<ProgressTrace> StartBreakTrace();
     // The key the Break dialog just recovered from e and n.
     void SetRecovery(const DigitString& e, const DigitString& n, const factor::KeyRecovery& recovery);
 
@@ -106,6 +110,7 @@ public:
     QCheckBox* Practice;
     QTabWidget* Tabs;
     QTextBrowser *KeyText, *EncryptText, *DecryptText, *BreakText;
+    SievePicture* Sieve;  // the factoring's progress, live
     PracticeBox *KeyPractice, *EncryptPractice, *DecryptPractice;
     QLineEdit *EncryptOffset, *DecryptOffset;  // a record picked by its offset
     QPushButton *EncryptPick, *DecryptPick;

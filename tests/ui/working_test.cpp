@@ -25,6 +25,7 @@
 #include "ui/key_page.h"
 #include "ui/language.h"
 #include "ui/page_services.h"
+#include "ui/sieve_picture.h"
 #include "ui/size_chart.h"
 #include "ui/working_view.h"
 
@@ -255,6 +256,30 @@ TEST_F(WorkingTest, ABrokenKeyShowsItsPrimesAndTable) {
     EXPECT_TRUE(text.contains(QStringLiteral("p = 23、q = 29、p × q = 667"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("φ = (p − 1)(q − 1) = 22 × 28 = 616")));
     EXPECT_TRUE(text.contains(QStringLiteral("d = 237（鍵の d と同じです）")));
+}
+
+// A modulus the sieve splits: its relations are drawn as they are found,
+// and the congruence of squares is said not to be shown yet.
+TEST_F(WorkingTest, TheSievesReportsAreKeptForThePicture) {
+    PageServices services{platform, form};
+    BreakKeyDialog dialog(services, form);
+    dialog.PublicKey1->setText(QStringLiteral("13"));
+    // 31415926535897932429 * 27182818284590452387
+    dialog.PublicKey2->setText(QStringLiteral("853973422267356708801755307227067758023"));
+    dialog.Break->click();
+    ASSERT_FALSE(dialog.PrivateKey->text().isEmpty()) << ::testing::PrintToString(platform.events);
+    ASSERT_NE(view.Sieve->Trace(), nullptr);
+    EXPECT_TRUE(view.Sieve->Trace()->Finished());
+    const std::vector<ProgressTrace::Sample> samples = view.Sieve->Trace()->Samples();
+    ASSERT_FALSE(samples.empty());
+    EXPECT_GT(samples.back().total, 0u);  // relations needed
+    EXPECT_GT(samples.back().done, 0u);   // relations found
+    for (std::size_t i = 1; i < samples.size(); ++i) EXPECT_GE(samples[i].seconds, samples[i - 1].seconds);
+    const QString text = Shown(view.BreakText);
+    EXPECT_TRUE(text.contains(QStringLiteral("二次ふるい法"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("x² ≡ y² (mod n)")));
+    EXPECT_TRUE(text.contains(QStringLiteral("（鍵の d と同じです）")));
+    EXPECT_FALSE(view.Sieve->grab().isNull());
 }
 
 TEST_F(WorkingTest, SizeChartFromFixedPoints) {

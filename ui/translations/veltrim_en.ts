@@ -544,6 +544,29 @@ has been saved.</translation>
     </message>
 </context>
 <context>
+    <name>SievePicture</name>
+    <message>
+        <source>%1秒</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>「Break a public key…」で鍵を破っている間、因数分解の進み具合をここに描きます。</source>
+        <translation>While Break a public key… breaks a key, the factoring&apos;s progress is drawn here.</translation>
+    </message>
+    <message>
+        <source>%1ステップ（全体の数なし）</source>
+        <translation>%1 steps (no total)</translation>
+    </message>
+    <message>
+        <source>%1 / %2</source>
+        <translation>%1 / %2</translation>
+    </message>
+    <message>
+        <source>報告: %1</source>
+        <translation>Reported: %1</translation>
+    </message>
+</context>
+<context>
     <name>SizeChart</name>
     <message>
         <source>%1秒</source>
@@ -842,10 +865,6 @@ has been saved.</translation>
         <translation>power so far</translation>
     </message>
     <message>
-        <source>全%1ステップのうち、最初の%2ステップを示します。</source>
-        <translation>The first %2 of %1 steps are shown.</translation>
-    </message>
-    <message>
         <source>長さの文字 &apos;%1&apos;（バイト %2 = 50 + %3桁）のあとに、一の位からの数字 %4</source>
         <translation>the length character &apos;%1&apos; (byte %2 = 50 + %3 digits), then the digits, units first: %4</translation>
     </message>
@@ -1015,6 +1034,14 @@ has been saved.</translation>
         <comment>a value the learner has not yet answered</comment>
         <translation>?</translation>
     </message>
+    <message>
+        <source>（%1ステップを省略）</source>
+        <translation>(%1 steps left out)</translation>
+    </message>
+    <message>
+        <source>全%1ステップのうち、最初の%2ステップと最後の%3ステップを示します。</source>
+        <translation>Of %1 steps, the first %2 and the last %3 are shown.</translation>
+    </message>
 </context>
 <context>
     <name>WorkingWindow</name>
@@ -1071,15 +1098,15 @@ has been saved.</translation>
         <translation>Please type the byte offset as a whole number from 0 up.</translation>
     </message>
     <message>
-        <source>鍵の作成のページで鍵を作ると、その手順がここに表示されます。</source>
+        <source>「Key creation」のページで鍵を作ると、その手順がここに表示されます。</source>
         <translation>Create a key on the Create key page, and its working is shown here.</translation>
     </message>
     <message>
-        <source>暗号化のページで暗号化すると、最初のレコードの手順がここに表示されます。</source>
+        <source>「Encryption」のページで暗号化すると、最初のレコードの手順がここに表示されます。</source>
         <translation>Encrypt a file on the Encrypt page, and the working of its first records is shown here.</translation>
     </message>
     <message>
-        <source>復号化のページで復号化すると、最初のレコードの手順がここに表示されます。</source>
+        <source>「Decryption」のページで復号化すると、最初のレコードの手順がここに表示されます。</source>
         <translation>Decrypt a file on the Decrypt page, and the working of its first records is shown here.</translation>
     </message>
     <message>
@@ -1087,8 +1114,12 @@ has been saved.</translation>
         <translation>There is no record at offset %1.</translation>
     </message>
     <message>
-        <source>ツールの「公開鍵を破る」で鍵を破ると、p、q、φ と d を求める表がここに表示されます。</source>
+        <source>「Tools」の「Break a public key…」で鍵を破ると、p、q、φ と d を求める表がここに表示されます。</source>
         <translation>Break a key with Tools → Break a public key, and p, q, φ and the table that gives d are shown here.</translation>
+    </message>
+    <message>
+        <source>因数分解が報告する進み具合です。二次ふるい法では見つけた関係式の数と必要な数、楕円曲線法では終えた曲線の数と予定の数、ロー法では手順の数を報告します。</source>
+        <translation>The progress the factoring reports: the quadratic sieve reports the relations found of those needed, the elliptic-curve method the curves finished of those planned, and rho its steps.</translation>
     </message>
 </context>
 </TS>
