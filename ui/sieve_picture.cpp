@@ -11,9 +11,9 @@ namespace veltrim {
 void ProgressTrace::Record(std::uint64_t done, std::uint64_t total) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
     const std::lock_guard lock(mutex_);
-    // Reports come every few milliseconds: keep one in each 20 ms but every
+    // Reports come every few milliseconds: keep one in each 10 ms but every
     // change of total, so that a long break keeps a short trace.
-    if (!samples_.empty() && samples_.back().total == total && seconds - samples_.back().seconds < 0.02) {
+    if (!samples_.empty() && samples_.back().total == total && seconds - samples_.back().seconds < 0.01) {
         samples_.back().done = done;
         return;
     }

@@ -802,7 +802,7 @@ has been saved.</translation>
     </message>
     <message>
         <source>%1個の候補を退けました（%2）。</source>
-        <translation>%1 candidates rejected (%2).</translation>
+        <translation>Candidates rejected: %1 (%2).</translation>
     </message>
     <message>
         <source>最初の%1個を示します。</source>
