@@ -192,6 +192,8 @@ int Run(const QDir& folder) {
     form.SetHowToWindow(&form2);
     form.show();
     FillCalculator(form);
+    // Open before the exchange, so that the key page keeps its working.
+    form.ShowWorking1->trigger();
     QTemporaryDir work;
     if (!work.isValid() || !RunExchange(form, platform, QDir(work.path()))) {
         std::fprintf(stderr, "the exchange did not come back whole\n");

@@ -177,16 +177,16 @@ void KeyPage::Button1Click() {
     if (!count2) return;
 
     KeyCreation creation;
-    // The working is always kept: recording it costs nothing measurable
-    // beside the primality tests, and the working window can then be opened
-    // after the key was made.
-    auto working = std::make_shared<KeyWorking>();
+    // The working is kept only while the working window is open: recording
+    // it adds a measurable share to the primality tests' time.
+    auto working = keep_working_ ? std::make_shared<KeyWorking>() : nullptr;
     std::chrono::steady_clock::duration elapsed{};
     Platform& platform = services_.platform();
     const bool done = services_.RunLongWork(
         tr("鍵を作成しています。"), WorkUnit::kCandidates, [&](Progress& progress) {
             AttemptTimer timer(platform, progress);
-            creation = CreateKeyPairWithWorking(*count1, *count2, timer, &progress, *working);
+            creation = working ? CreateKeyPairWithWorking(*count1, *count2, timer, &progress, *working)
+                               : CreateKeyPair(*count1, *count2, timer, &progress);
             elapsed = platform.SteadyNow() - timer.FinalStart();
         });
     if (!done) return;

@@ -38,8 +38,11 @@ public:
     // The key last made, if any, and the save flow again for its key file.
     const std::optional<KeyPair>& Key() const { return key_; }
     void SaveKeyFile();
-    // The working of the key last made: its candidates, witnesses and table.
+    // The working of the key last made (its candidates, witnesses and
+    // table), kept only for keys made while KeepWorking(true) holds: the
+    // working window is open.  Null for a key made without it.
     const std::shared_ptr<const KeyWorking>& Working() const { return working_; }
+    void KeepWorking(bool keep) { keep_working_ = keep; }
 
     QGroupBox* GroupBox3;  // the digit counts
     QLabel *Label5, *Label7;
@@ -63,6 +66,7 @@ private:
     PageServices& services_;
     std::optional<KeyPair> key_;
     std::shared_ptr<const KeyWorking> working_;
+    bool keep_working_ = false;
 };
 
 }  // namespace veltrim

@@ -240,7 +240,13 @@ WorkingWindow::~WorkingWindow() = default;
 
 void WorkingWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    form_.TabSheet1->KeepWorking(true);
     Refresh();
+}
+
+void WorkingWindow::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    form_.TabSheet1->KeepWorking(false);
 }
 
 void WorkingWindow::Refresh() {
@@ -253,6 +259,8 @@ void WorkingWindow::Refresh() {
                                        {Answer::kD, QStringLiteral("d"), form_.TabSheet1->Key()->d}});
         }
         ShowKey();
+    } else if (!key_working_) {
+        ShowKey();  // a key made while the window was closed, or none
     }
     for (const bool encrypting : {true, false}) {
         const std::shared_ptr<const CipherRunUsed>& run = encrypting ? form_.TabSheet2->LastRun() : form_.TabSheet3->LastRun();
@@ -300,7 +308,8 @@ void WorkingWindow::PickRecord(bool encrypting) {
 void WorkingWindow::ShowKey() {
     const std::optional<KeyPair>& key = form_.TabSheet1->Key();
     if (!key_working_ || !key) {
-        KeyText->setHtml(tr("「Key creation」のページで鍵を作ると、その手順がここに表示されます。"));
+        KeyText->setHtml(key ? tr("この鍵は、この窓を閉じていた間に作られました。手順を見るには、この窓を開いたまま鍵をもう一度作ってください。")
+                             : tr("「Key creation」のページで鍵を作ると、その手順がここに表示されます。"));
         return;
     }
     SetHtml(*KeyText, WorkingText::KeyCreation(*key_working_, *key, KeyPractice->Hidden()));

@@ -160,6 +160,18 @@ TEST_F(WorkingTest, KeyCreationIsTheWorkingOfTheKeyOnThePage) {
     EXPECT_TRUE(text.contains(QStringLiteral("（鍵の d と同じです）")));
 }
 
+// The working is kept only while the window is open, where it can be seen.
+TEST_F(WorkingTest, AKeyMadeWhileTheWindowIsClosedKeepsNoWorking) {
+    view.hide();
+    MakeKey();
+    EXPECT_EQ(keys.Working(), nullptr);
+    form.ShowWorking1->trigger();
+    EXPECT_TRUE(Shown(view.KeyText).contains(QStringLiteral("この窓を閉じていた間に作られました"))) << Shown(view.KeyText).toStdString();
+    MakeKey();
+    ASSERT_NE(keys.Working(), nullptr);
+    EXPECT_TRUE(Shown(view.KeyText).contains(keys.Edit1->text()));
+}
+
 TEST_F(WorkingTest, RecordsShownAreTheCipherFilesRecords) {
     const QByteArray plain("Hello, working view!");
     Exchange(plain, "13", "667", "237");

@@ -1121,5 +1121,9 @@ has been saved.</translation>
         <source>因数分解が報告する進み具合です。二次ふるい法では見つけた関係式の数と必要な数、楕円曲線法では終えた曲線の数と予定の数、ロー法では手順の数を報告します。</source>
         <translation>The progress the factoring reports: the quadratic sieve reports the relations found of those needed, the elliptic-curve method the curves finished of those planned, and rho its steps.</translation>
     </message>
+    <message>
+        <source>この鍵は、この窓を閉じていた間に作られました。手順を見るには、この窓を開いたまま鍵をもう一度作ってください。</source>
+        <translation>This key was made while this window was closed. To see its working, create a key again with this window open.</translation>
+    </message>
 </context>
 </TS>
