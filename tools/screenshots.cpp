@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <cstdio>
 #include <memory>
@@ -159,6 +160,13 @@ bool WorkingViews(TForm1& form, ScriptedPlatform& platform, const QDir& folder) 
     dialog.Break->click();
     QApplication::processEvents();
     ok = Save(view, folder, "working-break-sieve.png") && ok;
+    // One of 63 digits, a few seconds' sieving, caught half way under the
+    // real progress dialog: the picture as it grows.
+    platform.show_progress_dialog = true;
+    QTimer::singleShot(2000, &view, [&] { ok = Save(view, folder, "working-break-live.png") && ok; });
+    dialog.PublicKey2->setText(QStringLiteral("853973422267356706546355086957229859513542152600850901582280981"));
+    dialog.Break->click();
+    platform.show_progress_dialog = false;
 
     view.Tabs->setCurrentIndex(4);
     view.MeasureClick(12);

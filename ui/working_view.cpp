@@ -339,6 +339,11 @@ void WorkingWindow::ShowCipher(bool encrypting) {
 std::shared_ptr<ProgressTrace> WorkingWindow::StartBreakTrace() {
     auto trace = std::make_shared<ProgressTrace>();
     Sieve->Follow(trace);
+    // The Break dialog keeps the window from input while it is open: show
+    // the tab that follows the break.
+    Tabs->setCurrentWidget(Sieve->parentWidget());
+    broken_.reset();
+    BreakText->setHtml(tr("公開鍵を破っています。終わると、p、q、φ と d を求める表がここに表示されます。"));
     return trace;
 }
 

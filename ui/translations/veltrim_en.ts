@@ -1125,5 +1125,9 @@ has been saved.</translation>
         <source>この鍵は、この窓を閉じていた間に作られました。手順を見るには、この窓を開いたまま鍵をもう一度作ってください。</source>
         <translation>This key was made while this window was closed. To see its working, create a key again with this window open.</translation>
     </message>
+    <message>
+        <source>公開鍵を破っています。終わると、p、q、φ と d を求める表がここに表示されます。</source>
+        <translation>Breaking the public key. When it is done, p, q, φ and the table that gives d are shown here.</translation>
+    </message>
 </context>
 </TS>
