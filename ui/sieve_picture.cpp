@@ -11,11 +11,22 @@ namespace veltrim {
 void ProgressTrace::Record(std::uint64_t done, std::uint64_t total) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
     const std::lock_guard lock(mutex_);
-    // Reports come every few milliseconds: keep one in each 10 ms but every
-    // change of total, so that a long break keeps a short trace.
-    if (!samples_.empty() && samples_.back().total == total && seconds - samples_.back().seconds < 0.01) {
+    // Reports come every few milliseconds: keep one in each interval but
+    // every change of total.  A break of hours would still keep too many to
+    // draw ten times a second, so at kMaxSamples every other one goes and
+    // the interval doubles.
+    if (!samples_.empty() && samples_.back().total == total && seconds - samples_.back().seconds < interval_) {
         samples_.back().done = done;
         return;
+    }
+    if (samples_.size() >= kMaxSamples) {
+        std::vector<Sample> kept;
+        for (std::size_t i = 0; i < samples_.size(); ++i) {
+            if (i % 2 == 0 || i + 1 == samples_.size() || samples_[i].total != samples_[i + 1].total)
+                kept.push_back(samples_[i]);
+        }
+        samples_ = std::move(kept);
+        interval_ *= 2;
     }
     samples_.push_back({seconds, done, total});
 }

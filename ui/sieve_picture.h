@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <cstddef>
 #include <vector>
 
 #include "arith/progress.h"
@@ -39,7 +40,9 @@ private:
     const std::chrono::steady_clock::time_point start_;
     mutable std::mutex mutex_;
     std::vector<Sample> samples_;
+    double interval_ = 0.01;  // seconds between the samples kept
     bool finished_ = false;
+    static constexpr std::size_t kMaxSamples = 2000;
 };
 
 // A progress that records each report in a trace and passes it on; the

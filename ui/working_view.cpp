@@ -82,6 +82,7 @@ void PracticeBox::SetQuestions(std::vector<Question> questions) {
         row.show = new QPushButton(tr("答えを見る"), this);
         row.verdict = new QLabel(this);
         row.verdict->setTextFormat(Qt::PlainText);
+        row.verdict->setWordWrap(true);
         row.verdict->setObjectName(QStringLiteral("Verdict%1").arg(r));
         row.question = std::move(question);
         grid_->addWidget(row.name, r, 0);
