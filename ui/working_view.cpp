@@ -143,6 +143,8 @@ WorkingWindow::WorkingWindow(TForm1& form, PageServices& services)
     : QWidget(&form, Qt::Window), form_(form), services_(services) {
     setObjectName(QStringLiteral("WorkingWindow"));
     setWindowTitle(tr("途中の計算"));
+    // Closing the main window ends the program even while this one is open.
+    setAttribute(Qt::WA_QuitOnClose, false);
     resize(760, 640);
     auto* layout = new QVBoxLayout(this);
     Practice = new QCheckBox(tr("練習: n、φ、d と最初のレコードの値を、答えるまで隠す"), this);
