@@ -13,7 +13,11 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QCheckBox>
+#include <QScrollBar>
+#include <QTextBrowser>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <cstdio>
 #include <memory>
@@ -26,8 +30,11 @@
 #include "ui/calc_page.h"
 #include "ui/cipher_pages.h"
 #include "ui/key_page.h"
+#include "ui/break_key_dialog.h"
 #include "ui/controls.h"
 #include "ui/language.h"
+#include "ui/page_services.h"
+#include "ui/working_view.h"
 
 namespace veltrim {
 namespace {
@@ -113,6 +120,61 @@ bool RunAllBytes(TForm1& form, ScriptedPlatform& platform, const QDir& work) {
     return back.open(QIODevice::ReadOnly) && back.readAll() == bytes;
 }
 
+// The working window's tabs after the exchange: the key, the records, the
+// practice, a broken key and the size chart from a short series measured
+// here (the points differ from machine to machine).
+bool WorkingViews(TForm1& form, ScriptedPlatform& platform, const QDir& folder) {
+    WorkingWindow& view = *form.Working1;
+    form.ShowWorking1->trigger();
+    view.resize(820, 700);
+    bool ok = true;
+    const char* names[] = {"working-key.png", "working-encryption.png", "working-decryption.png"};
+    for (int i = 0; i < 3; ++i) {
+        view.Tabs->setCurrentIndex(i);
+        ok = Save(view, folder, names[i]) && ok;
+    }
+    view.Tabs->setCurrentIndex(0);
+    QApplication::processEvents();
+    view.KeyText->verticalScrollBar()->setValue(view.KeyText->verticalScrollBar()->maximum());
+    ok = Save(view, folder, "working-key-table.png") && ok;
+
+    view.Practice->setChecked(true);
+    view.KeyPractice->AnswerBox(0)->setText(form.TabSheet1->Edit3->text());
+    view.KeyPractice->Check(0);
+    view.KeyPractice->AnswerBox(1)->setText(QStringLiteral("123456789"));
+    view.KeyPractice->Check(1);
+    QApplication::processEvents();
+    view.KeyText->verticalScrollBar()->setValue(view.KeyText->verticalScrollBar()->maximum());
+    ok = Save(view, folder, "working-practice.png") && ok;
+    view.Practice->setChecked(false);
+
+    PageServices services{platform, form};
+    BreakKeyDialog dialog(services, form);
+    dialog.PublicKey1->setText(form.TabSheet1->Edit2->text());
+    dialog.PublicKey2->setText(form.TabSheet1->Edit3->text());
+    dialog.Break->click();
+    view.Tabs->setCurrentIndex(3);
+    ok = Save(view, folder, "working-break.png") && ok;
+    // A modulus of 49 digits, which the sieve splits: its relations drawn.
+    dialog.PublicKey2->setText(QStringLiteral("2449489742783178098197381714378437998516709830551"));
+    dialog.Break->click();
+    QApplication::processEvents();
+    ok = Save(view, folder, "working-break-sieve.png") && ok;
+    // One of 63 digits, a few seconds' sieving, caught half way under the
+    // real progress dialog: the picture as it grows.
+    platform.show_progress_dialog = true;
+    QTimer::singleShot(2000, &view, [&] { ok = Save(view, folder, "working-break-live.png") && ok; });
+    dialog.PublicKey2->setText(QStringLiteral("853973422267356706546355086957229859513542152600850901582280981"));
+    dialog.Break->click();
+    platform.show_progress_dialog = false;
+
+    view.Tabs->setCurrentIndex(4);
+    view.MeasureClick(12);
+    ok = Save(view, folder, "working-size-chart.png") && ok;
+    view.hide();
+    return ok;
+}
+
 // A product of a million digits: two numbers of 500,000 digits.
 void MillionDigitProduct(TForm1& form) {
     CalcPage& page = *form.TabSheet4;
@@ -138,6 +200,8 @@ int Run(const QDir& folder) {
     form.SetHowToWindow(&form2);
     form.show();
     FillCalculator(form);
+    // Open before the exchange, so that the key page keeps its working.
+    form.ShowWorking1->trigger();
     QTemporaryDir work;
     if (!work.isValid() || !RunExchange(form, platform, QDir(work.path()))) {
         std::fprintf(stderr, "the exchange did not come back whole\n");
@@ -151,6 +215,7 @@ int Run(const QDir& folder) {
         form.TPageControl->setCurrentIndex(i);
         ok = Save(form, folder, pages[i]) && ok;
     }
+    ok = WorkingViews(form, platform, folder) && ok;
 
     if (!RunAllBytes(form, platform, QDir(work.path()))) {
         std::fprintf(stderr, "the 256 byte values did not come back whole\n");

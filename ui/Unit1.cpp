@@ -12,6 +12,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include <new>
+
 #include <algorithm>
 #include <memory>
 #include <utility>
@@ -26,6 +28,7 @@
 #include "ui/key_page.h"
 #include "ui/language.h"
 #include "ui/more_help.h"
+#include "ui/working_view.h"
 
 namespace veltrim {
 namespace {
@@ -41,8 +44,17 @@ TForm1::TForm1(Platform& platform) : platform_(platform), services_(platform, *t
     setFont(WindowFont(12));
     SetColor(*this, QPalette::Window, colors::kBtnFace);
     SetColor(*this, QPalette::WindowText, colors::kWindowText);
-    // Any handler may have made or replaced a result the File menu saves.
-    services_.SetAfterHandler([this] { UpdateSaveActions(); });
+    // Any handler may have made or replaced a result the File menu saves, or
+    // that the working window shows.
+    services_.SetAfterHandler([this] {
+        UpdateSaveActions();
+        if (Working1 == nullptr) return;
+        try {
+            Working1->Refresh();
+        } catch (const std::bad_alloc&) {
+            platform_.ShowError(this, QCoreApplication::translate("Errors", "メモリが足りません。"));
+        }
+    });
     CreateMenu();
     CreatePages();
     UpdateSaveActions();
@@ -84,6 +96,9 @@ void TForm1::CreateMenu() {
     // itself, so that a reader of either finds the one they read.
     QMenu* view = menuBar()->addMenu(tr("&View"));
     view->setObjectName(QStringLiteral("View1"));
+    ShowWorking1 = view->addAction(tr("途中の計算を表示(&W)"));
+    ShowWorking1->setObjectName(QStringLiteral("ShowWorking1"));
+    connect(ShowWorking1, &QAction::triggered, this, [this] { Guard(&TForm1::ShowWorking1Click); });
     QMenu* languages = view->addMenu(QStringLiteral("&Language / 言語"));
     languages->setObjectName(QStringLiteral("Language1"));
     auto* language_group = new QActionGroup(languages);
@@ -170,6 +185,7 @@ void TForm1::CreatePages() {
     // window has its first size: every page, as it is laid out at that size,
     // tells it (the last telling wins, past any passing size of the layout).
     for (QWidget* sheet : Sheets()) sheet->installEventFilter(this);
+    Working1 = new WorkingWindow(*this, services_);
 }
 
 std::vector<QWidget*> TForm1::Sheets() const { return {TabSheet1, TabSheet2, TabSheet3, TabSheet4}; }
@@ -225,6 +241,20 @@ void TForm1::BreakKey1Click() { ShowBreakKeyDialog(services_, *this); }
 void TForm1::About1Click() {
     const std::unique_ptr<QMessageBox> box(NewAboutBox(this));
     platform_.ShowModal(*box);
+}
+
+void TForm1::ShowWorking1Click() {
+    // Beside the main window, where the screen has room.
+    if (!Working1->isVisible()) Working1->move(frameGeometry().topRight() + QPoint(8, 0));
+    Working1->show();
+    Working1->raise();
+    Working1->activateWindow();
+}
+
+std::shared_ptr<ProgressTrace> TForm1::StartBreakTrace() { return Working1->StartBreakTrace(); }
+
+void TForm1::ShowBreakWorking(const DigitString& e, const DigitString& n, const factor::KeyRecovery& recovery) {
+    services_.Guard([&] { Working1->SetRecovery(e, n, recovery); });
 }
 
 void TForm1::ChooseLanguage(const QString& language) {

@@ -13,8 +13,11 @@
 #include <QCoreApplication>
 #include <QMainWindow>
 
+#include <memory>
 #include <vector>
 
+#include "arith/digit_string.h"
+#include "factor/key_recovery.h"
 #include "ui/page_services.h"
 #include "ui/platform.h"
 
@@ -28,8 +31,10 @@ class CalcPage;
 class DecryptPage;
 class EncryptPage;
 class KeyPage;
+class ProgressTrace;
 class TForm2;
 struct KeyPair;
+class WorkingWindow;
 
 class TForm1 : public QMainWindow {
     Q_DECLARE_TR_FUNCTIONS(TForm1)
@@ -56,6 +61,8 @@ public:
     QAction* Tutorial1 = nullptr;
     QAction* MoreHelp1 = nullptr;  // notes on what the how-to window does not cover
     QAction* About1 = nullptr;
+    QAction* ShowWorking1 = nullptr;    // View -> Show the working
+    WorkingWindow* Working1 = nullptr;  // the working of what the pages last did
     // The window's own handlers, each run through Guard() when bound to its
     // control.
     void N1Click();
@@ -66,6 +73,12 @@ public:
     void SaveDecrypted1Click();
     void BreakKey1Click();
     void About1Click();
+    void ShowWorking1Click();
+    // The trace the Break dialog's factoring reports to, drawn live in the
+    // working window.
+    std::shared_ptr<ProgressTrace> StartBreakTrace();
+    // The key the Break dialog recovered, for the working window.
+    void ShowBreakWorking(const DigitString& e, const DigitString& n, const factor::KeyRecovery& recovery);
     // View -> Language: keeps the choice for the next start.
     void ChooseLanguage(const QString& language);
     // "Use this key": the key just made into the encryption and decryption pages.

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -20,6 +21,7 @@
 #include "ui/controls.h"
 #include "ui/page_services.h"
 #include "ui/platform.h"
+#include "ui/sieve_picture.h"
 #include "ui/time_box.h"
 
 namespace veltrim {
@@ -136,11 +138,13 @@ void BreakKeyDialog::BreakClick() {
         return;
     }
     factor::KeyRecovery recovery;
+    const std::shared_ptr<ProgressTrace> trace = form_.StartBreakTrace();
     const auto start = services_.platform().SteadyNow();
     const bool finished = services_.RunLongWork(tr("公開鍵を破っています。"), WorkUnit::kNone,
                                                 [&](Progress& progress) {
+                                                    TracedProgress traced(*trace, progress);
                                                     factor::FactorOptions options;
-                                                    options.progress = &progress;
+                                                    options.progress = &traced;
                                                     recovery = factor::RecoverKey(*e, *n, options);
                                                 });
     const auto end = services_.platform().SteadyNow();
@@ -160,6 +164,7 @@ void BreakKeyDialog::BreakClick() {
     ShowFound(Written(recovery.p), Written(recovery.q), Written(recovery.d),
               tr("%1bits").arg(recovery.d_bits));
     broken_n_ = Written(*n);
+    form_.ShowBreakWorking(*e, *n, recovery);
 }
 
 void BreakKeyDialog::ShowFound(const QString& p, const QString& q, const QString& d, const QString& bits) {

@@ -324,7 +324,8 @@ QString FailureText(const CipherError& error, std::string_view input, const Ciph
 // The course of an encryption or decryption click: the typed keys, the file,
 // the cipher, then the seconds and the result shown, kept in `kept` for the
 // save flow, which follows.
-void RunCipherClick(PageServices& services, const CipherClick& click, std::string& kept, bool& has_result) {
+void RunCipherClick(PageServices& services, const CipherClick& click, std::string& kept, bool& has_result,
+                    std::shared_ptr<const CipherRunUsed>& used) {
     const std::optional<CipherKey> key = TypedKey(services, click.exponent, click.modulus, click.direction);
     if (!key) return;
     std::optional<CipherRun> run = RunCipher(services, click.working, click.path, click.cipher, *key);
@@ -334,6 +335,8 @@ void RunCipherClick(PageServices& services, const CipherClick& click, std::strin
         return;
     }
     if (!run->result.ok()) throw HandlerError(FailureText(run->result.error, *run->input, *key));
+    // The input is kept, not copied, for the working of this run.
+    used = std::make_shared<const CipherRunUsed>(CipherRunUsed{*key, std::move(*run->input)});
     run->input.reset();
 
     ShowSeconds(click.seconds, run->elapsed);
@@ -457,7 +460,7 @@ void EncryptPage::Button3Click() {
                    {*Edit8, *Edit9, Direction::kEncrypt, &Encrypt, EncryptPath, CipherPages::tr("暗号化しています。"),
                     CipherPages::tr("暗号化したいファイルを選択してください。"), *Edit11, *RichEdit2, EncryptedTexts(),
                     FileForm::kText},
-                   result_, has_result_);
+                   result_, has_result_, last_run_);
 }
 
 void EncryptPage::SaveResult() {
@@ -510,7 +513,7 @@ void DecryptPage::Button5Click() {
                    {*Edit6, *Edit7, Direction::kDecrypt, &Decrypt, DecryptPath, CipherPages::tr("復号化しています。"),
                     CipherPages::tr("復号化したいファイルを選択してください。"), *Edit12, *RichEdit4, DecryptedTexts(),
                     FileForm::kRawBytes},
-                   result_, has_result_);
+                   result_, has_result_, last_run_);
 }
 
 void DecryptPage::SaveResult() {

@@ -12,9 +12,12 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "cipher/cipher_key.h"
 
 class QFrame;
 class QGroupBox;
@@ -27,6 +30,13 @@ namespace veltrim {
 
 class PageServices;
 struct KeyPair;
+
+// What the last encryption or decryption used: the key and the input's
+// bytes, from which its working is laid out.
+struct CipherRunUsed {
+    CipherKey key;
+    std::string input;
+};
 
 class EncryptPage : public QWidget {
 public:
@@ -53,6 +63,8 @@ public:
     // Whether a cipher text has been made, and the save flow again for it.
     bool HasResult() const { return has_result_; }
     void SaveResult();
+    // The key and input of the last run that made a result.
+    const std::shared_ptr<const CipherRunUsed>& LastRun() const { return last_run_; }
 
     // The page's controls in keyboard order, as the window chains them:
     // reading order, the key boxes before the button they feed.
@@ -85,6 +97,7 @@ private:
     QString EncryptPath;
     std::string result_;  // the last cipher text made
     bool has_result_ = false;
+    std::shared_ptr<const CipherRunUsed> last_run_;
 };
 
 class DecryptPage : public QWidget {
@@ -109,6 +122,8 @@ public:
     bool HasResult() const { return has_result_; }
     void SaveResult();
     std::vector<QWidget*> TabOrder() const;
+    // The key and input of the last run that made a result.
+    const std::shared_ptr<const CipherRunUsed>& LastRun() const { return last_run_; }
 
     QPushButton* Button4;  // choose the cipher file
     QFrame* Bevel7;
@@ -138,6 +153,7 @@ private:
     QString DecryptPath;
     std::string result_;  // the last decrypted bytes
     bool has_result_ = false;
+    std::shared_ptr<const CipherRunUsed> last_run_;
 };
 
 }  // namespace veltrim

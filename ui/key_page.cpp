@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "keys/key_file.h"
@@ -179,12 +180,16 @@ void KeyPage::Button1Click() {
     if (!count2) return;
 
     KeyCreation creation;
+    // The working is kept only while the working window is open: recording
+    // it adds a measurable share to the primality tests' time.
+    auto working = keep_working_ ? std::make_shared<KeyWorking>() : nullptr;
     std::chrono::steady_clock::duration elapsed{};
     Platform& platform = services_.platform();
     const bool done = services_.RunLongWork(
         tr("鍵を作成しています。"), WorkUnit::kCandidates, [&](Progress& progress) {
             AttemptTimer timer(platform, progress);
-            creation = CreateKeyPair(*count1, *count2, timer, &progress);
+            creation = working ? CreateKeyPairWithWorking(*count1, *count2, timer, &progress, *working)
+                               : CreateKeyPair(*count1, *count2, timer, &progress);
             elapsed = platform.SteadyNow() - timer.FinalStart();
         });
     if (!done) return;
@@ -204,6 +209,7 @@ void KeyPage::Button1Click() {
     show(Edit2, key.e);
     show(Edit3, key.n);
     key_ = key;
+    working_ = std::move(working);
     UseKeyButton->setEnabled(true);
     SaveKeyFile();
 }

@@ -9,11 +9,13 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "keys/key_pair.h"
+#include "keys/key_working.h"
 
 class QComboBox;
 class QFrame;
@@ -45,6 +47,11 @@ public:
     // The key last made, if any, and the save flow again for its key file.
     const std::optional<KeyPair>& Key() const { return key_; }
     void SaveKeyFile();
+    // The working of the key last made (its candidates, witnesses and
+    // table), kept only for keys made while KeepWorking(true) holds: the
+    // working window is open.  Null for a key made without it.
+    const std::shared_ptr<const KeyWorking>& Working() const { return working_; }
+    void KeepWorking(bool keep) { keep_working_ = keep; }
 
     // The page's controls in keyboard order, as the window chains them.
     std::vector<QWidget*> TabOrder() const;
@@ -71,6 +78,8 @@ private:
     PageServices& services_;
     std::optional<KeyPair> key_;
     std::function<void(const KeyPair&)> key_user_;
+    std::shared_ptr<const KeyWorking> working_;
+    bool keep_working_ = false;
 };
 
 }  // namespace veltrim

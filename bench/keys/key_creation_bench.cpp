@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "keys/key_pair.h"
+#include "keys/key_working.h"
 #include "keys/prime_search.h"
 #include "keys/random_source.h"
 
@@ -22,6 +23,20 @@ void BM_CreateKeyPair(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CreateKeyPair)->Arg(3)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond);
+
+// The same keys with their working kept, as the window's key page always
+// does: the observer's cost beside the primality tests.
+void BM_CreateKeyPairWithWorking(benchmark::State& state) {
+    const int digits = static_cast<int>(state.range(0));
+    std::int64_t second = kFirstSecond;
+    for (auto _ : state) {
+        SteppingClock clock(second++);
+        KeyWorking working;
+        benchmark::DoNotOptimize(CreateKeyPairWithWorking(digits, digits, clock, nullptr, working));
+        benchmark::DoNotOptimize(working);
+    }
+}
+BENCHMARK(BM_CreateKeyPairWithWorking)->Arg(3)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond);
 
 void BM_NextProbablePrime(benchmark::State& state) {
     const int digits = static_cast<int>(state.range(0));

@@ -152,12 +152,13 @@ const QStringList kMenusJa{QStringLiteral("&File"), QStringLiteral("  Save key f
                            QStringLiteral("  Save cipher text…"), QStringLiteral("  Save decrypted file…"),
                            QStringLiteral("  &End"), QStringLiteral("&Tools"),
                            QStringLiteral("  &Break a public key…"), QStringLiteral("&View"),
-                           QStringLiteral("  &Language / 言語"), QStringLiteral("&Help"),
-                           QStringLiteral("  &How to use"), QStringLiteral("  &More features…"),
-                           QStringLiteral("  &About Veltrim")};
+                           QStringLiteral("  途中の計算を表示(&W)"), QStringLiteral("  &Language / 言語"),
+                           QStringLiteral("&Help"), QStringLiteral("  &How to use"),
+                           QStringLiteral("  &More features…"), QStringLiteral("  &About Veltrim")};
 QStringList MenusEn() {
     QStringList menus = kMenusJa;
     menus[4] = QStringLiteral("  &Quit");
+    menus[8] = QStringLiteral("  Show the &working");
     return menus;
 }
 

@@ -584,6 +584,135 @@ has been saved.</translation>
     </message>
 </context>
 <context>
+    <name>PracticeBox</name>
+    <message>
+        <source>正解です。</source>
+        <translation>Right.</translation>
+    </message>
+    <message>
+        <source>答えを入力してください。</source>
+        <translation>Please type your answer.</translation>
+    </message>
+    <message>
+        <source>数字だけで入力してください。</source>
+        <translation>Please type digits only.</translation>
+    </message>
+    <message>
+        <source>違います。桁数は合っていて、上から%1桁が合っています。</source>
+        <translation>Not right. The number of digits is right, and the first %1 digits are right.</translation>
+    </message>
+    <message>
+        <source>違います。桁数が違います（上から%1桁が合っています）。</source>
+        <translation>Not right. The number of digits is wrong (the first %1 digits are right).</translation>
+    </message>
+    <message>
+        <source>答え合わせ</source>
+        <translation>Check</translation>
+    </message>
+    <message>
+        <source>答えを見る</source>
+        <translation>Show</translation>
+    </message>
+    <message>
+        <source>答えを表示しました。</source>
+        <translation>The answer is shown.</translation>
+    </message>
+</context>
+<context>
+    <name>SievePicture</name>
+    <message>
+        <source>%1秒</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>「Break a public key…」で鍵を破っている間、因数分解の進み具合をここに描きます。</source>
+        <translation>While Break a public key… breaks a key, the factoring&apos;s progress is drawn here.</translation>
+    </message>
+    <message>
+        <source>%1ステップ（全体の数なし）</source>
+        <translation>%1 steps (no total)</translation>
+    </message>
+    <message>
+        <source>%1 / %2</source>
+        <translation>%1 / %2</translation>
+    </message>
+    <message>
+        <source>報告: %1</source>
+        <translation>Reported: %1</translation>
+    </message>
+</context>
+<context>
+    <name>SizeChart</name>
+    <message>
+        <source>%1秒</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>%1分</source>
+        <translation>%1 minutes</translation>
+    </message>
+    <message>
+        <source>%1時間</source>
+        <translation>%1 hours</translation>
+    </message>
+    <message>
+        <source>%1日</source>
+        <translation>%1 days</translation>
+    </message>
+    <message>
+        <source>%1年</source>
+        <translation>%1 years</translation>
+    </message>
+    <message>
+        <source>「測る」を押すと、この計算機で鍵を破る時間を大きさを変えて測り、曲線を当てはめます。</source>
+        <translation>Press “Measure” to time breaking keys of growing size on this computer and fit a curve through the times.</translation>
+    </message>
+    <message>
+        <source>測った時間が鍵の大きさとともに増えていないので、曲線を当てはめられません。もう一度測ってください。</source>
+        <translation>The measured times do not grow with the key&apos;s size, so no curve can be fitted. Please measure again.</translation>
+    </message>
+    <message>
+        <source>当てはめた式: t = %1秒 × exp(%2 × √(ln n · ln ln n))&#x3000;（測った点からのずれ 平均約%3%）</source>
+        <translation>Fitted formula: t = %1 s × exp(%2 × √(ln n · ln ln n))   (off the measured points by about %3% on average)</translation>
+    </message>
+    <message>
+        <source>%1桁（%2ビット）: 約%3</source>
+        <translation>%1 digits (%2 bits): about %3</translation>
+    </message>
+    <message>
+        <source>法 n の桁数（縦軸は秒、対数目盛り）</source>
+        <translation>Digits of the modulus n (upwards: seconds, on a log scale)</translation>
+    </message>
+    <message>
+        <source>1分</source>
+        <translation>1 minute</translation>
+    </message>
+    <message>
+        <source>1日</source>
+        <translation>1 day</translation>
+    </message>
+    <message>
+        <source>1年</source>
+        <translation>1 year</translation>
+    </message>
+    <message>
+        <source>宇宙の年齢</source>
+        <translation>age of the universe</translation>
+    </message>
+    <message>
+        <source>この計算機で測った時間</source>
+        <translation>times measured on this computer</translation>
+    </message>
+    <message>
+        <source>当てはめた曲線から延ばした予想</source>
+        <translation>carried on from the fitted curve</translation>
+    </message>
+    <message>
+        <source>鍵を破る時間を測っています。</source>
+        <translation>Timing key breaks.</translation>
+    </message>
+</context>
+<context>
     <name>TForm1</name>
     <message>
         <source>&amp;File</source>
@@ -656,6 +785,10 @@ has been saved.</translation>
     <message>
         <source>&amp;More features…</source>
         <translation>&amp;More features…</translation>
+    </message>
+    <message>
+        <source>途中の計算を表示(&amp;W)</source>
+        <translation>Show the &amp;working</translation>
     </message>
 </context>
 <context>
@@ -730,6 +863,350 @@ has been saved.</translation>
     <message>
         <source>seconds</source>
         <translation>seconds</translation>
+    </message>
+</context>
+<context>
+    <name>WorkingText</name>
+    <message>
+        <source>？</source>
+        <comment>a value the learner has not yet answered</comment>
+        <translation>?</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;%1 の探索&lt;/b&gt;: 時計の秒 %2 + %3 で乱数を初期化し（種 %4）、%5 から %5, %5 + 2, %5 + 4, …（5で終わるものは除く）を、3から100までの底で最大10回のミラー–ラビン判定にかけます。</source>
+        <translation>&lt;b&gt;Search for %1&lt;/b&gt;: clock second %2 + %3 seeds the generator (seed %4); from %5 on it tests %5, %5 + 2, %5 + 4, … (those ending in 5 left out) with up to ten Miller–Rabin rounds, each with a base from 3 to 100.</translation>
+    </message>
+    <message>
+        <source>退けた候補はありません。</source>
+        <translation>No candidate was rejected.</translation>
+    </message>
+    <message>
+        <source>%1回目の底で%2個</source>
+        <translation>%2 by round %1</translation>
+    </message>
+    <message>
+        <source>%1個の候補を退けました（%2）。</source>
+        <translation>Candidates rejected: %1 (%2).</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <comment>between the items of a list</comment>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>最初の%1個を示します。</source>
+        <translation>The first %1 of them:</translation>
+    </message>
+    <message>
+        <source>すべて通過（p と同じ数）</source>
+        <translation>all passed (equals p)</translation>
+    </message>
+    <message>
+        <source>候補</source>
+        <translation>candidate</translation>
+    </message>
+    <message>
+        <source>通った底</source>
+        <translation>bases passed</translation>
+    </message>
+    <message>
+        <source>合成数の証拠の底</source>
+        <translation>witness base</translation>
+    </message>
+    <message>
+        <source>割り切る100未満の素数</source>
+        <translation>prime below 100 dividing it</translation>
+    </message>
+    <message>
+        <source>採用: %1 = %2。%3個の底 %4 をすべて通った強い確率的素数です。</source>
+        <translation>Accepted: %1 = %2, a strong probable prime to all %3 bases %4.</translation>
+    </message>
+    <message>
+        <source>%1 = %2（2進）: 2乗を%3回、掛け算を%4回し、そのたびに n で割った余りをとります。</source>
+        <translation>%1 = %2 in binary: %3 squarings and %4 multiplications, each reduced modulo n.</translation>
+    </message>
+    <message>
+        <source>指数が0なので、累乗は1です。</source>
+        <translation>The exponent is 0, so the power is 1.</translation>
+    </message>
+    <message>
+        <source>先頭のビット1: %1 = %2 から始めます。</source>
+        <translation>Leading bit 1: start with %1 = %2.</translation>
+    </message>
+    <message>
+        <source>（%1ステップを省略）</source>
+        <translation>(%1 steps left out)</translation>
+    </message>
+    <message>
+        <source>ビット</source>
+        <translation>bit</translation>
+    </message>
+    <message>
+        <source>2乗</source>
+        <translation>square</translation>
+    </message>
+    <message>
+        <source>mod n</source>
+        <translation>mod n</translation>
+    </message>
+    <message>
+        <source>× %1</source>
+        <translation>× %1</translation>
+    </message>
+    <message>
+        <source>ここまでの累乗</source>
+        <translation>power so far</translation>
+    </message>
+    <message>
+        <source>全%1ステップのうち、最初の%2ステップと最後の%3ステップを示します。</source>
+        <translation>Of %1 steps, the first %2 and the last %3 are shown.</translation>
+    </message>
+    <message>
+        <source>長さの文字 &apos;%1&apos;（バイト %2 = 50 + %3桁）のあとに、一の位からの数字 %4</source>
+        <translation>the length character &apos;%1&apos; (byte %2 = 50 + %3 digits), then the digits, units first: %4</translation>
+    </message>
+    <message>
+        <source>試し割り</source>
+        <translation>trial division</translation>
+    </message>
+    <message>
+        <source>残りが素数</source>
+        <translation>what remained was prime</translation>
+    </message>
+    <message>
+        <source>累乗根</source>
+        <translation>perfect power</translation>
+    </message>
+    <message>
+        <source>ロー法</source>
+        <translation>rho</translation>
+    </message>
+    <message>
+        <source>楕円曲線法</source>
+        <translation>elliptic curves</translation>
+    </message>
+    <message>
+        <source>二次ふるい法</source>
+        <translation>quadratic sieve</translation>
+    </message>
+    <message>
+        <source>鍵の作成の手順</source>
+        <translation>Key creation, step by step</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;試行 %1&lt;/b&gt;: 時計の秒 %2 で乱数を初期化し（種 %3）、候補 c1 = %4 と c2 = %5 を一の位から1桁ずつ引きました。</source>
+        <translation>&lt;b&gt;Attempt %1&lt;/b&gt;: clock second %2 seeds the generator (seed %3), which draws the candidates c1 = %4 and c2 = %5, digit by digit from the units up.</translation>
+    </message>
+    <message>
+        <source>φ = (p − 1)(q − 1) = %1 は13で割り切れるので、13にはφを法とする逆数がありません。この試行はやめて、時計が次の秒になるのを待ちました。</source>
+        <translation>φ = (p − 1)(q − 1) = %1 is divisible by 13, so 13 has no inverse modulo φ: the attempt was abandoned, and the next waited for a later clock second.</translation>
+    </message>
+    <message>
+        <source>鍵</source>
+        <translation>The key</translation>
+    </message>
+    <message>
+        <source>φ に答えると、d を求める表が現れます。</source>
+        <translation>Answer φ to see the table that gives d.</translation>
+    </message>
+    <message>
+        <source>d は e = %1 の φ を法とする逆数で、拡張ユークリッドの互除法で求めます。行2からの各行 i は、行 i−2 の余りを行 i−1 の余りで割って商と余りを求め、s と t を「行 i−2 の値 − 商 × 行 i−1 の値」とします。どの行でも 余り = s × φ + t × e です。黄色の行が最後の行、水色の2行はそれを作った行です。</source>
+        <translation>d is the inverse of e = %1 modulo φ, found by the extended Euclidean algorithm. Each row i from row 2 on divides the remainder of row i−2 by that of row i−1 (the quotient), keeps the remainder, and takes s and t as row i−2&apos;s minus the quotient times row i−1&apos;s. In every row, remainder = s × φ + t × e. The yellow row is the last row; the two blue rows are the rows it was made from.</translation>
+    </message>
+    <message>
+        <source>行</source>
+        <translation>row</translation>
+    </message>
+    <message>
+        <source>元の行</source>
+        <translation>from rows</translation>
+    </message>
+    <message>
+        <source>商</source>
+        <translation>quotient</translation>
+    </message>
+    <message>
+        <source>余り</source>
+        <translation>remainder</translation>
+    </message>
+    <message>
+        <source>最後の余りは %1 で、1ではありません。e には φ を法とする逆数がありません。</source>
+        <translation>The last remainder is %1, not 1: e has no inverse modulo φ.</translation>
+    </message>
+    <message>
+        <source>最後の行の t から d が求まります。d に答えてください。</source>
+        <translation>The last row&apos;s t gives d. Please answer d.</translation>
+    </message>
+    <message>
+        <source>最後の余りが1なので、t = %1 が e の逆数です。</source>
+        <translation>The last remainder is 1, so t = %1 is the inverse of e.</translation>
+    </message>
+    <message>
+        <source>t は負なので、φ を足して t + φ = %1 とします。</source>
+        <translation>t is negative, so φ is added: t + φ = %1.</translation>
+    </message>
+    <message>
+        <source>d = %1（鍵の d と同じです）</source>
+        <translation>d = %1 (the key&apos;s d)</translation>
+    </message>
+    <message>
+        <source>d = %1（鍵の d は %2 で、φ を法として同じ数です）</source>
+        <translation>d = %1 (the key&apos;s d is %2, the same modulo φ)</translation>
+    </message>
+    <message>
+        <source>検算: e × d = %1 = %2 × φ + %3 なので、e × d mod φ = %3 です。</source>
+        <translation>Check: e × d = %1 = %2 × φ + %3, so e × d mod φ = %3.</translation>
+    </message>
+    <message>
+        <source>暗号化の手順（レコードごと）</source>
+        <translation>Encryption, record by record</translation>
+    </message>
+    <message>
+        <source>復号化の手順（レコードごと）</source>
+        <translation>Decryption, record by record</translation>
+    </message>
+    <message>
+        <source>n は 255&lt;sup&gt;%1&lt;/sup&gt; = %2 より大きいので、どのバイトの累乗も n に届かず、どのレコードも n で割った余りをとられていません。レコードは m&lt;sup&gt;%1&lt;/sup&gt; そのもので、その %1 乗根からバイトが d なしで戻ります。この鍵の暗号文は、だれでも読めます。</source>
+        <translation>n is larger than 255&lt;sup&gt;%1&lt;/sup&gt; = %2: no byte&apos;s power ever reaches n, so no record was reduced modulo n. Each record is m&lt;sup&gt;%1&lt;/sup&gt; itself, and its whole %1th root gives the byte back without d. With this key, anyone can read the cipher text.</translation>
+    </message>
+    <message>
+        <source>レコード %1（平文の位置 %2、暗号文の位置 %3）</source>
+        <translation>Record %1 (plain offset %2, cipher text offset %3)</translation>
+    </message>
+    <message>
+        <source>ファイルでは: %1</source>
+        <translation>In the file: %1</translation>
+    </message>
+    <message>
+        <source>（手順の結果が暗号の結果と一致しません）</source>
+        <translation>(the steps do not end at the cipher&apos;s own result)</translation>
+    </message>
+    <message>
+        <source>この累乗は一度も n で割った余りをとられていないので、c の整数の e 乗根から d なしで m = %1 がわかります。</source>
+        <translation>This power was never reduced modulo n: the whole e-th root of c gives m = %1 without d.</translation>
+    </message>
+    <message>
+        <source>c はちょうど %1&lt;sup&gt;13&lt;/sup&gt; です。このバイトは d なしで読めます。</source>
+        <translation>c is exactly %1&lt;sup&gt;13&lt;/sup&gt;: this byte can be read without d.</translation>
+    </message>
+    <message>
+        <source>次のところで読むのをやめました: %1</source>
+        <translation>Reading stopped at: %1</translation>
+    </message>
+    <message>
+        <source>公開鍵を破る手順</source>
+        <translation>Breaking the public key, step by step</translation>
+    </message>
+    <message>
+        <source>n = %1 を二つの素数に分解しました:</source>
+        <translation>n = %1 was split into two primes:</translation>
+    </message>
+    <message>
+        <source>%1（%2、%3）</source>
+        <translation>%1 (%2, %3)</translation>
+    </message>
+    <message>
+        <source>素数と証明済み</source>
+        <translation>proven prime</translation>
+    </message>
+    <message>
+        <source>強い確率的素数</source>
+        <translation>strong probable prime</translation>
+    </message>
+    <message>
+        <source>p = %1、q = %2、p × q = %3</source>
+        <translation>p = %1, q = %2, p × q = %3</translation>
+    </message>
+    <message>
+        <source>（二次ふるい法で n を分けた平方の合同 x² ≡ y² (mod n) と gcd(x − y, n) = p は、まだ表示できません。）</source>
+        <translation>(The congruence of squares x² ≡ y² (mod n) with which the quadratic sieve splits n, and gcd(x − y, n) = p, cannot be shown yet.)</translation>
+    </message>
+</context>
+<context>
+    <name>WorkingWindow</name>
+    <message>
+        <source>途中の計算</source>
+        <translation>The working</translation>
+    </message>
+    <message>
+        <source>練習: n、φ、d と最初のレコードの値を、答えるまで隠す</source>
+        <translation>Practice: hide n, φ, d and the first record&apos;s value until I answer</translation>
+    </message>
+    <message>
+        <source>鍵の作成</source>
+        <translation>Key creation</translation>
+    </message>
+    <message>
+        <source>バイトの位置でレコードを選ぶ:</source>
+        <translation>Pick a record by its byte offset:</translation>
+    </message>
+    <message>
+        <source>表示</source>
+        <translation>Show</translation>
+    </message>
+    <message>
+        <source>暗号化</source>
+        <translation>Encryption</translation>
+    </message>
+    <message>
+        <source>復号化</source>
+        <translation>Decryption</translation>
+    </message>
+    <message>
+        <source>公開鍵を破る</source>
+        <translation>Breaking a key</translation>
+    </message>
+    <message>
+        <source>因数分解が報告する進み具合です。二次ふるい法では見つけた関係式の数と必要な数、楕円曲線法では終えた曲線の数と予定の数、ロー法では手順の数を報告します。</source>
+        <translation>The progress the factoring reports: the quadratic sieve reports the relations found of those needed, the elliptic-curve method the curves finished of those planned, and rho its steps.</translation>
+    </message>
+    <message>
+        <source>大きさが大切な理由</source>
+        <translation>Why size matters</translation>
+    </message>
+    <message>
+        <source>測る（約30秒）</source>
+        <translation>Measure (about 30 s)</translation>
+    </message>
+    <message>
+        <source>最初のレコードの c</source>
+        <translation>c of the first record</translation>
+    </message>
+    <message>
+        <source>最初のバイト m</source>
+        <translation>the first byte m</translation>
+    </message>
+    <message>
+        <source>バイトの位置は0以上の整数で入力してください。</source>
+        <translation>Please type the byte offset as a whole number from 0 up.</translation>
+    </message>
+    <message>
+        <source>この鍵は、この窓を閉じていた間に作られました。手順を見るには、この窓を開いたまま鍵をもう一度作ってください。</source>
+        <translation>This key was made while this window was closed. To see its working, create a key again with this window open.</translation>
+    </message>
+    <message>
+        <source>「Key creation」のページで鍵を作ると、その手順がここに表示されます。</source>
+        <translation>Create a key on the Create key page, and its working is shown here.</translation>
+    </message>
+    <message>
+        <source>「Encryption」のページで暗号化すると、最初のレコードの手順がここに表示されます。</source>
+        <translation>Encrypt a file on the Encrypt page, and the working of its first records is shown here.</translation>
+    </message>
+    <message>
+        <source>「Decryption」のページで復号化すると、最初のレコードの手順がここに表示されます。</source>
+        <translation>Decrypt a file on the Decrypt page, and the working of its first records is shown here.</translation>
+    </message>
+    <message>
+        <source>位置 %1 のレコードはありません。</source>
+        <translation>There is no record at offset %1.</translation>
+    </message>
+    <message>
+        <source>公開鍵を破っています。終わると、p、q、φ と d を求める表がここに表示されます。</source>
+        <translation>Breaking the public key. When it is done, p, q, φ and the table that gives d are shown here.</translation>
+    </message>
+    <message>
+        <source>「Tools」の「Break a public key…」で鍵を破ると、p、q、φ と d を求める表がここに表示されます。</source>
+        <translation>Break a key with Tools → Break a public key, and p, q, φ and the table that gives d are shown here.</translation>
     </message>
 </context>
 </TS>
