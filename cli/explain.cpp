@@ -223,6 +223,12 @@ std::string ExplainRecovery(const factor::KeyRecovery& recovery, const DigitStri
         text += "    " + W(f.prime) + ", by " + factor::Describe(f.method) + " (" + factor::Describe(f.certainty) + ")\n";
     }
     text += "  p = " + W(recovery.p) + ", q = " + W(recovery.q) + ", and p x q = " + W(working.n) + "\n";
+    for (const factor::SquareSplit& split : recovery.factorization.square_splits) {
+        text += "  The quadratic sieve multiplied " + std::to_string(split.relations) +
+                " relations together into a congruence of squares x^2 = y^2 (mod " + W(split.n) + "):\n";
+        text += "    x = " + W(split.x) + "\n    y = " + W(split.y) + "\n";
+        text += "  x is neither y nor -y, so gcd(x - y, n) = " + W(split.factor) + " divides n.\n";
+    }
     text += PrivateExponentText(working, e, recovery.d);
     return text;
 }

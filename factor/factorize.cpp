@@ -109,8 +109,10 @@ std::pair<Wide, int> PerfectPower(const Wide& n) {
 
 // One nontrivial factor of the odd composite n (no prime power) and the
 // method that found it; zero when the progress asked to stop (*stopped
-// set) or when every method failed.
-std::pair<Wide, FactorMethod> Split(const Wide& n, const FactorOptions& options, bool* stopped) {
+// set) or when every method failed.  A split by the sieve leaves its
+// congruence of squares in *congruence.
+std::pair<Wide, FactorMethod> Split(const Wide& n, const FactorOptions& options, bool* stopped,
+                                    SquareCongruence* congruence) {
     if (n.Bits() <= kRhoOnlyBits) {
         return {RhoFactor(n, ~std::uint64_t{0}, 0, options.progress, stopped), FactorMethod::kRho};
     }
@@ -133,7 +135,7 @@ std::pair<Wide, FactorMethod> Split(const Wide& n, const FactorOptions& options,
     // ones.  Rho, which cannot finish on a large n, is only the last
     // resort, and a short one.
     for (int attempt = 0; attempt < kSieveAttempts; ++attempt) {
-        d = SiqsFactor(n, threads, options.progress, stopped, attempt);
+        d = SiqsFactor(n, threads, options.progress, stopped, attempt, {}, congruence);
         if (*stopped || !d.IsZero()) return {d, FactorMethod::kQuadraticSieve};
     }
     return {RhoFactor(n, kLastRhoSteps, 1000, options.progress, stopped), FactorMethod::kRho};
@@ -206,7 +208,8 @@ Factorization Factorize(const DigitString& n, const FactorOptions& options) {
             continue;
         }
         bool stopped = false;
-        const auto [d, method] = Split(m, options, &stopped);
+        SquareCongruence congruence;
+        const auto [d, method] = Split(m, options, &stopped, &congruence);
         if (stopped) {
             result.status = FactorStatus::kCancelled;
             return result;
@@ -216,6 +219,10 @@ Factorization Factorize(const DigitString& n, const FactorOptions& options) {
             result.status = FactorStatus::kNotFactored;
             result.factors.clear();
             return result;
+        }
+        if (method == FactorMethod::kQuadraticSieve) {
+            result.square_splits.push_back({ToDigits(m), ToDigits(congruence.x), ToDigits(congruence.y),
+                                            ToDigits(congruence.factor), congruence.relations});
         }
         pending.push_back({d, method});
         pending.push_back({quotient, method});

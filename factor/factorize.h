@@ -15,6 +15,7 @@
 // Primality: proven below 2^64, Baillie-PSW (a strong probable prime) above.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,9 +56,17 @@ enum class FactorStatus {
     kNotFactored, // a composite part that no method split (the sieve failed every attempt)
 };
 
+// A split that the quadratic sieve made: x^2 = y^2 (mod n) with x neither y
+// nor -y, so that gcd(x - y, n) is a factor of n; stored forms.
+struct SquareSplit {
+    DigitString n, x, y, factor;
+    std::uint32_t relations = 0;  // multiplied together for x and y
+};
+
 struct Factorization {
     FactorStatus status = FactorStatus::kFactored;
     std::vector<PrimeFactor> factors;  // ascending, repeated as often as they divide; empty for 0 and 1
+    std::vector<SquareSplit> square_splits;  // the sieve's splits, in the order made
 };
 
 struct FactorOptions {

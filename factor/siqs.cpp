@@ -95,8 +95,9 @@ private:
 };
 
 // Tries the dependencies: X = product of the ys, Y = square root of the
-// product of the values, gcd(X - Y, n).
-Wide SquareRoots(const Wide& n, const FactorBase& base, const RelationList& relations) {
+// product of the values, gcd(X - Y, n).  The congruence of the first that
+// splits n, or a zero factor.
+SquareCongruence SquareRoots(const Wide& n, const FactorBase& base, const RelationList& relations) {
     // The primes of odd exponent in each relation: a parity per base prime,
     // flipped by every factor, then read (and cleared) along the factors, so
     // they come in the factors' order (the linear algebra takes any).
@@ -138,15 +139,18 @@ Wide SquareRoots(const Wide& n, const FactorBase& base, const RelationList& rela
             }
             y = m.Mul(y, m.FromWord(word));
             const Wide g = Gcd(m.ToWide(m.Sub(x, y)), n);
-            if (!(g == Wide(1)) && !(g == n) && !g.IsZero()) return g;
+            if (!(g == Wide(1)) && !(g == n) && !g.IsZero()) {
+                return SquareCongruence{m.ToWide(x), m.ToWide(y), g, static_cast<std::uint32_t>(subset.size())};
+            }
         }
-        return Wide();
+        return SquareCongruence{};
     });
 }
 
 }  // namespace
 
-Wide SiqsFactor(const Wide& n, int threads, Progress* progress, bool* stopped, int attempt, SiqsShape shape) {
+Wide SiqsFactor(const Wide& n, int threads, Progress* progress, bool* stopped, int attempt, SiqsShape shape,
+                SquareCongruence* congruence) {
     *stopped = false;
     const std::vector<u32> small_primes = OddPrimesBelow(kMultiplierPrimesBound);
     const u32 k = ChooseMultiplier(n, small_primes);
@@ -206,7 +210,9 @@ Wide SiqsFactor(const Wide& n, int threads, Progress* progress, bool* stopped, i
     RunOnThreads(threads, stop, work);
     if (*stopped) return Wide();
     if (!collector.done().load()) return Wide();
-    return SquareRoots(n, base, collector.TakeRelations());
+    SquareCongruence found = SquareRoots(n, base, collector.TakeRelations());
+    if (congruence != nullptr && !found.factor.IsZero()) *congruence = found;
+    return found.factor;
 }
 
 }  // namespace veltrim::factor

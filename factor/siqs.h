@@ -65,7 +65,17 @@ struct SiqsShape {
     // and the result is zero: the set-up of large numbers, tested quickly.
     std::uint32_t polynomials = 0;
 };
+
+// How the sieve split n: x^2 = y^2 (mod n), with x the product of the
+// dependency's A x + B and y the square root of the product of their values,
+// both reduced modulo n, and the factor gcd(x - y, n) that this gave.
+struct SquareCongruence {
+    Wide x, y, factor;
+    std::uint32_t relations = 0;  // in the dependency that split n
+};
+
+// `congruence`, when given, receives the congruence behind a nonzero result.
 Wide SiqsFactor(const Wide& n, int threads, Progress* progress, bool* stopped, int attempt = 0,
-                SiqsShape shape = {});
+                SiqsShape shape = {}, SquareCongruence* congruence = nullptr);
 
 }  // namespace veltrim::factor

@@ -287,11 +287,12 @@ QString WorkingText::Recovery(const factor::KeyRecovery& recovery, const DigitSt
     }
     html += QStringLiteral("<ul><li>") + factors.join(QStringLiteral("</li><li>")) + QStringLiteral("</li></ul>");
     html += Paragraph(tr("p = %1、q = %2、p × q = %3").arg(Number(recovery.p), Number(recovery.q), Number(working.n)));
-    bool sieved = false;
-    for (const factor::PrimeFactor& f : recovery.factorization.factors)
-        sieved = sieved || f.method == factor::FactorMethod::kQuadraticSieve;
-    if (sieved) {
-        html += Paragraph(tr("（二次ふるい法で n を分けた平方の合同 x² ≡ y² (mod n) と gcd(x − y, n) = p は、まだ表示できません。）"));
+    for (const factor::SquareSplit& split : recovery.factorization.square_splits) {
+        html += Paragraph(tr("二次ふるい法は %1 個の関係式を掛け合わせて、%2 を法とする平方の合同 x² ≡ y² (mod n) を作りました:")
+                              .arg(split.relations)
+                              .arg(Number(split.n)));
+        html += Paragraph(QStringLiteral("x = %1<br>y = %2").arg(Number(split.x), Number(split.y)));
+        html += Paragraph(tr("x は y とも −y とも違うので、gcd(x − y, n) = %1 は n の約数です。").arg(Number(split.factor)));
     }
     return html + PrivateExponent(working, e, recovery.d, {});
 }

@@ -96,6 +96,32 @@ TEST(FactorizeTest, RecordsMethodAndCertainty) {
     }
 }
 
+// The sieve's split is kept as its congruence of squares, checked here with
+// the literal digit-by-digit arithmetic: x^2 = y^2 (mod n), x is neither y
+// nor n - y, and the factor divides both n and x - y.
+TEST(FactorizeTest, KeepsTheSievesCongruenceOfSquares) {
+    const auto mod = [](const DigitString& a, const DigitString& m) { return DivideDigits(a, m, "amari"); };
+    const auto canonical = [](const DigitString& a) { return WithoutHighZeros(a); };
+    for (const char* written : {"18446744073709551617", "853973422267356708801755307227067758023"}) {
+        SCOPED_TRACE(written);
+        const Factorization f = Factorize(ReverseText(written));
+        ASSERT_EQ(f.square_splits.size(), 1u);
+        const SquareSplit& split = f.square_splits[0];
+        EXPECT_EQ(split.n, ReverseText(written));
+        EXPECT_GT(split.relations, 0u);
+        EXPECT_EQ(canonical(mod(MultiplyDigits(split.x, split.x), split.n)),
+                  canonical(mod(MultiplyDigits(split.y, split.y), split.n)));
+        EXPECT_NE(split.x, split.y);
+        EXPECT_NE(canonical(AddDigits(split.x, split.y)), split.n);
+        EXPECT_EQ(canonical(mod(split.n, split.factor)), "0");
+        const DigitString difference = IsLess(split.x, split.y) ? SubtractDigits(AddDigits(split.x, split.n), split.y)
+                                                                : SubtractDigits(split.x, split.y);
+        EXPECT_EQ(canonical(mod(difference, split.factor)), "0");
+        EXPECT_TRUE(split.factor == f.factors[0].prime || split.factor == f.factors[1].prime);
+    }
+    EXPECT_TRUE(Factorize(ReverseText("1000036000099")).square_splits.empty());  // split by rho
+}
+
 TEST(FactorizeTest, RefusesWhatIsNoCanonicalNumber) {
     const std::pair<std::string, FactorStatus> rows[] = {
         {"", FactorStatus::kNotNumber},

@@ -272,7 +272,7 @@ TEST_F(WorkingTest, ABrokenKeyShowsItsPrimesAndTable) {
 }
 
 // A modulus the sieve splits: its relations are drawn as they are found,
-// and the congruence of squares is said not to be shown yet.
+// and the congruence of squares that split n is shown.
 TEST_F(WorkingTest, TheSievesReportsAreKeptForThePicture) {
     PageServices services{platform, form};
     BreakKeyDialog dialog(services, form);
@@ -291,6 +291,7 @@ TEST_F(WorkingTest, TheSievesReportsAreKeptForThePicture) {
     const QString text = Shown(view.BreakText);
     EXPECT_TRUE(text.contains(QStringLiteral("二次ふるい法"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("x² ≡ y² (mod n)")));
+    EXPECT_TRUE(text.contains(QStringLiteral("gcd(x − y, n) = 27182818284590452387"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("（鍵の d と同じです）")));
     EXPECT_FALSE(view.Sieve->grab().isNull());
 }

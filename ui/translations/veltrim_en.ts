@@ -1118,8 +1118,12 @@ has been saved.</translation>
         <translation>p = %1, q = %2, p × q = %3</translation>
     </message>
     <message>
-        <source>（二次ふるい法で n を分けた平方の合同 x² ≡ y² (mod n) と gcd(x − y, n) = p は、まだ表示できません。）</source>
-        <translation>(The congruence of squares x² ≡ y² (mod n) with which the quadratic sieve splits n, and gcd(x − y, n) = p, cannot be shown yet.)</translation>
+        <source>二次ふるい法は %1 個の関係式を掛け合わせて、%2 を法とする平方の合同 x² ≡ y² (mod n) を作りました:</source>
+        <translation>The quadratic sieve multiplied %1 relations together into a congruence of squares x² ≡ y² (mod n) for n = %2:</translation>
+    </message>
+    <message>
+        <source>x は y とも −y とも違うので、gcd(x − y, n) = %1 は n の約数です。</source>
+        <translation>x is neither y nor −y, so gcd(x − y, n) = %1 divides n.</translation>
     </message>
 </context>
 <context>
