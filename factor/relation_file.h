@@ -3,13 +3,12 @@
 //
 // A file of relations is line based: its first line names the format, its
 // version and what the relations depend on, every other line is one A value
-// taken or one relation.  With n = 23518356803179193409589798062607:
+// taken or one relation.  With n = 86329148525670481518285502973273861:
 //
-//   veltrim-relations 1 n=23518356803179193409589798062607 k=7 base=120 large=108440
-//   a 5 84751235089
-//   r 13591508410113417 -1 2^3 3 11 37^2 1409
-//   r 13591513005112871 2 13^2 8311 / 104729
-//   r 13591551098113001 -1 5 29 / 100853 98869
+//   veltrim-relations 1 n=86329148525670481518285502973273861 k=1 base=321 large=227102
+//   a 0 35171523379123
+//   r 317709554149728981 2^2 5^3 7 97 107 227 2221 2383 2393 2777 3623 3637 3823
+//   r 420400035484546297 2^2 7 173 607 1709 2221 2383 2393 2777 3119 3461 / 47387
 //
 // The header: the number n whose relations these are (decimal), the
 // multiplier k (the relations are of k n), and, for information, the size of
