@@ -267,29 +267,35 @@ std::optional<std::uint64_t> LoadSaved(RelationStore& store, const RelationHeade
                                                      " n, but this sieve uses " + std::to_string(header.multiplier) + " n");
         return std::nullopt;
     }
-    std::uint64_t next = first_index, relations = 0, skipped = 0, number = 1;
+    LineCounts counts;
+    counts.next_index = first_index;
+    ReadLines(store, kn, base, collector, counts);
+    store.Resumed(counts.relations, counts.skipped);
+    return counts.next_index;
+}
+
+void ReadLines(RelationStore& store, const Wide& kn, const FactorBase& base, Collector& collector,
+               LineCounts& counts) {
     Batch batch;
-    std::string line;
+    std::string line, error;
     while (store.NextLine(line)) {
-        ++number;
+        ++counts.lines;
         const std::optional<ParsedLine> parsed = ParseLine(line, kn, base, batch, &error);
         if (!parsed) {
-            ++skipped;
-            store.Skipped(number, error);
+            ++counts.skipped;
+            store.Skipped(counts.lines + 1, error);
             continue;
         }
         if (parsed->kind == ParsedLine::Kind::kA) {
             collector.ClaimA(parsed->a);
-            next = std::max(next, parsed->index + 1);
+            counts.next_index = std::max(counts.next_index, parsed->index + 1);
             continue;
         }
-        ++relations;
+        ++counts.relations;
         (parsed->relation.large1 == 1 ? batch.fulls : batch.partials).push_back(parsed->relation);
         if (batch.fulls.size() + batch.partials.size() >= kLoadBatch) collector.Add(batch);
     }
     collector.Add(batch);
-    store.Resumed(relations, skipped);
-    return next;
 }
 
 }  // namespace veltrim::factor

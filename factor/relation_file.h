@@ -81,10 +81,12 @@ struct ParsedLine {
 std::optional<ParsedLine> ParseLine(std::string_view line, const Wide& kn, const FactorBase& base, Batch& batch,
                                     std::string* error);
 
-// Where a sieve keeps the relations it finds and reads those of an earlier
-// run: a file for the command line, memory for the tests.  The sieve calls
-// Begin once, reads the saved lines with NextLine, then calls Save as it
-// hands relations in, from one thread at a time.
+// Where a sieve keeps the relations it finds and reads others: those of an
+// earlier run (a file for the command line, memory for the tests), or those
+// other processes sieve for the same number, who share the As with it.  The
+// sieve calls Begin once, reads the saved lines with NextLine, then, as it
+// goes, calls Save as it hands relations in (from one thread at a time) and
+// reads the lines that have come since with NextLine (from one thread).
 class RelationStore {
 public:
     virtual ~RelationStore() = default;
@@ -103,7 +105,23 @@ public:
     virtual void Resumed(std::uint64_t relations, std::uint64_t skipped) = 0;
     // New lines, each ending in '\n'.
     virtual void Save(std::string_view lines) = 0;
+    // The share of the As this sieve draws: the indices `share` + i `shares`
+    // from where it starts.
+    virtual std::uint64_t share() const { return 0; }
+    virtual std::uint64_t shares() const { return 1; }
 };
+
+// What the lines read so far held.
+struct LineCounts {
+    std::uint64_t lines = 0;  // after the header
+    std::uint64_t relations = 0, skipped = 0;
+    std::uint64_t next_index = 0;  // past the As taken
+};
+
+// Reads the lines `store` has for now into `collector`: the relations that
+// check out, and the As taken, claimed; adds to `counts`.
+void ReadLines(RelationStore& store, const Wide& kn, const FactorBase& base, Collector& collector,
+               LineCounts& counts);
 
 // Reads the saved lines of `store` into `collector`: the relations that
 // check out, and the As taken, claimed; returns the index to draw As from

@@ -208,6 +208,8 @@ Wide SiqsFactor(const Wide& n, int threads, Progress* progress, bool* stopped, i
     Collector collector(f + extra);
     std::atomic<std::uint64_t> next_index{static_cast<std::uint64_t>(attempt) << 40};
     SaveTo save{store, {}};
+    LineCounts counts;  // of the lines read from the store as the sieve goes
+    std::uint64_t share = 0, shares = 1;
     if (store != nullptr) {
         const std::optional<std::uint64_t> next =
             LoadSaved(*store, {n, k, f, large_bound}, kn, base, collector, next_index.load());
@@ -215,7 +217,10 @@ Wide SiqsFactor(const Wide& n, int threads, Progress* progress, bool* stopped, i
             *stopped = true;
             return Wide();
         }
-        next_index.store(*next);
+        share = store->share();
+        shares = std::max<std::uint64_t>(store->shares(), 1);
+        // This sieve's As: the indices share + i shares from the first.
+        next_index.store(*next + share);
     }
     std::atomic<bool> stop{false};
     const u32 hand_in_every = threads > 1 ? kPolynomialsPerHandIn : 1;
@@ -234,7 +239,8 @@ Wide SiqsFactor(const Wide& n, int threads, Progress* progress, bool* stopped, i
                           store != nullptr ? &save : nullptr);
         u32 repeats = 0;  // As in a row that were all taken
         while (!collector.done().load() && !stop.load() && repeats < kTakenAsBeforeGivingUp) {
-            repeats = sieve.RunA(next_index.fetch_add(1), collector, hand_in_every) > 0 ? 0 : repeats + 1;
+            repeats = sieve.RunA(next_index.fetch_add(shares), collector, hand_in_every) > 0 ? 0 : repeats + 1;
+            if (thread == 0 && store != nullptr) ReadLines(*store, kn, base, collector, counts);
             if (thread == 0 && !KeepGoing(progress, collector.count(), f + extra)) {
                 *stopped = true;
                 stop.store(true);

@@ -12,7 +12,9 @@
 # (tests/cipher/fuzz/run-fuzz.sh).
 set -euo pipefail
 
-build=(cmake ninja-build g++ ccache libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev)
+# Open MPI for veltrim-mpi-factor and its test (the build leaves both out
+# where it is missing).
+build=(cmake ninja-build g++ ccache libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev libopenmpi-dev openmpi-bin)
 # The window's faces: the Japanese one, and Symbola for the pictures the
 # Japanese faces lack; the window tests check that both are the ones used.
 font=(fonts-ipafont-gothic fonts-symbola)

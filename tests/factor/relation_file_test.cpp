@@ -176,6 +176,52 @@ TEST(RelationFileTest, DamagedLinesAreSkippedAndReported) {
     }
 }
 
+// Two sieves of one number sharing the As, as the processes of an MPI run
+// do: each draws only its own share, and one takes in the other's lines as
+// they come, checked, and splits n with them.
+class SharingStore : public MemoryStore {
+public:
+    SharingStore(std::uint64_t share, std::uint64_t shares) : share_(share), shares_(shares) {}
+    std::vector<std::string> inbox;  // lines from the other sieve
+    bool NextLine(std::string& line) override {
+        if (taken_ == inbox.size()) return false;
+        line = inbox[taken_++];
+        return true;
+    }
+    std::uint64_t share() const override { return share_; }
+    std::uint64_t shares() const override { return shares_; }
+
+private:
+    std::uint64_t share_, shares_;
+    std::size_t taken_ = 0;
+};
+
+TEST(RelationFileTest, SievesSharingTheAsPoolTheirRelations) {
+    SharingStore other(1, 2), gatherer(0, 2);
+    StopAt stop(100);
+    bool stopped = false;
+    SiqsFactor(kN, 1, &stop, &stopped, 0, {}, &other);
+    ASSERT_TRUE(stopped);
+    gatherer.inbox = other.lines;
+    gatherer.inbox.push_back("r 12345 2");  // checked like any line read
+    const Wide d = SiqsFactor(kN, 1, nullptr, &stopped, 0, {}, &gatherer);
+    EXPECT_TRUE(d == kP || d == kQ);
+    const auto indices_are = [](const std::vector<std::string>& lines, std::uint64_t parity) {
+        for (const std::string& line : lines) {
+            if (line[0] == 'a' && std::stoull(line.substr(2)) % 2 != parity) return false;
+        }
+        return Count(lines, 'a') > 0;
+    };
+    EXPECT_TRUE(indices_are(other.lines, 1));
+    EXPECT_TRUE(indices_are(gatherer.lines, 0));
+    ASSERT_EQ(gatherer.skipped.size(), 1u);
+    EXPECT_EQ(gatherer.skipped[0].first, gatherer.inbox.size() + 1);
+    // The other's relations saved it sieving: it found fewer than alone.
+    MemoryStore alone;
+    SiqsFactor(kN, 1, nullptr, &stopped, 0, {}, &alone);
+    EXPECT_LT(Count(gatherer.lines, 'r'), Count(alone.lines, 'r'));
+}
+
 // Saved lines of another number, or of another multiplier or format
 // version, are refused whole.
 TEST(RelationFileTest, HeadersOfOtherRunsAreRefused) {
