@@ -255,7 +255,8 @@ std::optional<ParsedLine> ParseLine(std::string_view line, const Wide& kn, const
 }
 
 std::optional<std::uint64_t> LoadSaved(RelationStore& store, const RelationHeader& header, const Wide& kn,
-                                       const FactorBase& base, Collector& collector, std::uint64_t first_index) {
+                                       const FactorBase& base, Collector& collector, std::uint64_t first_index,
+                                       bool use_relations) {
     const std::optional<std::string> saved = store.Begin(ToDigits(header.n), FormatHeader(header));
     if (!saved) return first_index;
     std::string error;
@@ -269,6 +270,7 @@ std::optional<std::uint64_t> LoadSaved(RelationStore& store, const RelationHeade
     }
     LineCounts counts;
     counts.next_index = first_index;
+    counts.use_relations = use_relations;
     ReadLines(store, kn, base, collector, counts);
     store.Resumed(counts.relations, counts.skipped);
     return counts.next_index;
@@ -292,6 +294,10 @@ void ReadLines(RelationStore& store, const Wide& kn, const FactorBase& base, Col
             continue;
         }
         ++counts.relations;
+        if (!counts.use_relations) {
+            batch.factors.clear();
+            continue;
+        }
         (parsed->relation.large1 == 1 ? batch.fulls : batch.partials).push_back(parsed->relation);
         if (batch.fulls.size() + batch.partials.size() >= kLoadBatch) collector.Add(batch);
     }

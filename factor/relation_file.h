@@ -116,6 +116,9 @@ struct LineCounts {
     std::uint64_t lines = 0;  // after the header
     std::uint64_t relations = 0, skipped = 0;
     std::uint64_t next_index = 0;  // past the As taken
+    // Whether the relations go to the collector; when not, the lines only
+    // claim their As (and are still checked and counted).
+    bool use_relations = true;
 };
 
 // Reads the lines `store` has for now into `collector`: the relations that
@@ -126,8 +129,11 @@ void ReadLines(RelationStore& store, const Wide& kn, const FactorBase& base, Col
 // Reads the saved lines of `store` into `collector`: the relations that
 // check out, and the As taken, claimed; returns the index to draw As from
 // (at least `first_index`), or nullopt when the store refused.  Calls Begin
-// with the header of this run.
+// with the header of this run.  A later attempt of the sieve of the same
+// number (`use_relations` false) takes only the As: the relations saved
+// are those whose dependencies all split n trivially, and it gathers others.
 std::optional<std::uint64_t> LoadSaved(RelationStore& store, const RelationHeader& header, const Wide& kn,
-                                       const FactorBase& base, Collector& collector, std::uint64_t first_index);
+                                       const FactorBase& base, Collector& collector, std::uint64_t first_index,
+                                       bool use_relations = true);
 
 }  // namespace veltrim::factor

@@ -212,7 +212,7 @@ Wide SiqsFactor(const Wide& n, int threads, Progress* progress, bool* stopped, i
     std::uint64_t share = 0, shares = 1;
     if (store != nullptr) {
         const std::optional<std::uint64_t> next =
-            LoadSaved(*store, {n, k, f, large_bound}, kn, base, collector, next_index.load());
+            LoadSaved(*store, {n, k, f, large_bound}, kn, base, collector, next_index.load(), attempt == 0);
         if (!next) {
             *stopped = true;
             return Wide();

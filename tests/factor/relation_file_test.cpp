@@ -133,6 +133,15 @@ TEST(RelationFileTest, StoppedSieveResumesToTheSameFactors) {
     SiqsFactor(kN, 1, nullptr, &stopped, 0, {}, &fresh);
     EXPECT_LT(Count(std::vector<std::string>(store.lines.begin() + saved, store.lines.end()), 'r'),
               Count(fresh.lines, 'r'));
+    // With enough relations saved, a first attempt sieves nothing more; a
+    // later one, run because the first one's dependencies all failed,
+    // gathers relations of its own.
+    for (const int attempt : {0, 1}) {
+        MemoryStore again = fresh;
+        const std::size_t before = again.lines.size();
+        EXPECT_FALSE(SiqsFactor(kN, 1, nullptr, &stopped, attempt, {}, &again).IsZero());
+        EXPECT_EQ(again.lines.size() > before, attempt == 1);
+    }
 }
 
 // Damaged and foreign lines are skipped, each reported by its number with
