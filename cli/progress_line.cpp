@@ -28,6 +28,20 @@ std::string ProgressLine::FormatBytes(double bytes) {
     return text;
 }
 
+std::string ProgressLine::FormatLeft(double seconds) {
+    const auto whole = static_cast<std::uint64_t>(seconds + 0.5);
+    std::string text = "about ";
+    if (whole < 60) {
+        text += std::to_string(whole) + " s";
+    } else if (whole < 3600) {
+        text += std::to_string((whole + 30) / 60) + " min";
+    } else {
+        const std::uint64_t minutes = (whole + 30) / 60;
+        text += std::to_string(minutes / 60) + " h " + std::to_string(minutes % 60) + " min";
+    }
+    return text + " left";
+}
+
 std::string ProgressLine::FormatCount(double count) {
     std::string text = FormatBytes(count);
     text.pop_back();  // the "B" of bytes: "12.3 k", "950 "
@@ -39,6 +53,11 @@ bool ProgressLine::Report(std::uint64_t done, std::uint64_t total) {
     if (stop_ != nullptr && stop_->load()) return false;
     if (terminal_ == nullptr) return true;
     const auto now = clock_();
+    if (total != pace_total_ || done < pace_done_) {
+        pace_total_ = total;
+        pace_done_ = done;
+        pace_start_ = now;
+    }
     if (!started_) {
         started_ = true;
         start_ = now;
@@ -55,6 +74,11 @@ bool ProgressLine::Report(std::uint64_t done, std::uint64_t total) {
         line += " (" + std::to_string(done * 100 / total) + "%)";
     }
     line += ", " + format(static_cast<double>(done) / seconds) + "/s";
+    if (units_ == Units::kCount && total > done && done > pace_done_) {
+        const double pace = std::chrono::duration<double>(now - pace_start_).count() /
+                            static_cast<double>(done - pace_done_);
+        line += ", " + FormatLeft(pace * static_cast<double>(total - done));
+    }
     *terminal_ << line;
     terminal_->Flush();
     return true;

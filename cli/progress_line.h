@@ -1,6 +1,8 @@
 // The progress of long work as one line on a terminal, redrawn in place:
 // units done (bytes, or a plain count of steps), the total where known, and
-// the rate.  It stays hidden for the
+// the rate; for a count with a total, the time left at the pace since that
+// total was first reported (a factoring reports steps, then relations found
+// of those needed, some of them read from a saved run).  It stays hidden for the
 // first second, so short work prints nothing.  It also passes a request to
 // stop (an interrupt) on to the work.
 #pragma once
@@ -35,6 +37,8 @@ public:
     static std::string FormatBytes(double bytes);
     // "12.3 k" and the like: a count in units of 1000.
     static std::string FormatCount(double count);
+    // "about 40 s left", "about 12 min left", "about 3 h 20 min left".
+    static std::string FormatLeft(double seconds);
 
 private:
     OutputStream* terminal_;
@@ -46,6 +50,9 @@ private:
     std::chrono::steady_clock::time_point last_drawn_;
     bool started_ = false;
     bool drawn_ = false;
+    // Where the pace of the current total is measured from.
+    std::uint64_t pace_total_ = 0, pace_done_ = 0;
+    std::chrono::steady_clock::time_point pace_start_;
 };
 
 }  // namespace veltrim::cli

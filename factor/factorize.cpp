@@ -135,7 +135,7 @@ std::pair<Wide, FactorMethod> Split(const Wide& n, const FactorOptions& options,
     // ones.  Rho, which cannot finish on a large n, is only the last
     // resort, and a short one.
     for (int attempt = 0; attempt < kSieveAttempts; ++attempt) {
-        d = SiqsFactor(n, threads, options.progress, stopped, attempt, {}, congruence);
+        d = SiqsFactor(n, threads, options.progress, stopped, attempt, {}, options.relations, congruence);
         if (*stopped || !d.IsZero()) return {d, FactorMethod::kQuadraticSieve};
     }
     return {RhoFactor(n, kLastRhoSteps, 1000, options.progress, stopped), FactorMethod::kRho};

@@ -26,6 +26,8 @@
 
 namespace veltrim::factor {
 
+class RelationStore;
+
 inline constexpr int kMaxFactorDigits = 100;
 
 enum class FactorMethod {
@@ -76,6 +78,9 @@ struct FactorOptions {
     // Asked between pieces of a few milliseconds (done and total in units
     // the current method chooses: steps, relations); false stops the work.
     Progress* progress = nullptr;
+    // When set, the sieve reads the relations an earlier run saved there
+    // and saves those it finds (relation_file.h).
+    RelationStore* relations = nullptr;
 };
 
 // A number as a user types it: white space around it and high zeros are

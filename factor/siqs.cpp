@@ -4,6 +4,9 @@
 #include <atomic>
 #include <cassert>
 #include <cmath>
+#include <mutex>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "factor/block_sieve.h"
@@ -12,6 +15,7 @@
 #include "factor/montgomery.h"
 #include "factor/polynomials.h"
 #include "factor/relation_collector.h"
+#include "factor/relation_file.h"
 #include "factor/relations.h"
 #include "factor/threads.h"
 #include "factor/trial_division.h"
@@ -56,13 +60,19 @@ constexpr u32 kMultiplierPrimesBound = 2000;
 // has exhausted the window of A's primes, and stops.
 constexpr u32 kTakenAsBeforeGivingUp = 1000;
 
+// Where the threads save their relations, one at a time.
+struct SaveTo {
+    RelationStore* store;
+    std::mutex mutex;
+};
+
 // The sieving of one thread: its polynomials, their sieve and the trial
 // division of the candidates.
 class SieveThread {
 public:
     SieveThread(const Wide& kn, const FactorBase& base, const AChoice& choice, int blocks, u64 large_bound,
-                bool double_large, std::uint8_t threshold)
-        : sieve_(base, blocks, threshold),
+                bool double_large, std::uint8_t threshold, SaveTo* save = nullptr)
+        : base_(base), save_(save), sieve_(base, blocks, threshold),
           polynomials_(kn, base, choice, sieve_.m()),
           divider_(base, blocks, large_bound, double_large) {}
 
@@ -71,6 +81,7 @@ public:
     // sieved, 0 when A was a repeat.
     u32 RunA(std::uint64_t index, Collector& collector, u32 hand_in_every, u32 limit = ~u32{0}) {
         if (!polynomials_.ChooseA(index, [&collector](const Wide& a) { return collector.ClaimA(a); })) return 0;
+        if (save_ != nullptr) FormatA(index, polynomials_.a(), text_);
         const u32 polys = std::min(polynomials_.PolynomialsPerA(), limit);
         u32 i = 0;
         for (; i < polys; ++i) {
@@ -81,13 +92,27 @@ public:
                                polynomials_.skip().data());
             divider_.DivideCandidates(polynomials_, sieve_.positions(), sieve_.large_hits(), found_);
             if (collector.done().load()) break;
-            if ((i + 1) % hand_in_every == 0) collector.Add(found_);
+            if ((i + 1) % hand_in_every == 0) HandIn(collector);
         }
-        collector.Add(found_);
+        HandIn(collector);
         return i;
     }
 
 private:
+    // Saves the relations found, when asked to, and hands them in.
+    void HandIn(Collector& collector) {
+        if (save_ != nullptr) {
+            FormatBatch(found_, base_, text_);
+            std::lock_guard<std::mutex> lock(save_->mutex);
+            save_->store->Save(text_);
+            text_.clear();
+        }
+        collector.Add(found_);
+    }
+
+    const FactorBase& base_;
+    SaveTo* save_;
+    std::string text_;  // lines not yet saved
     BlockSieve sieve_;
     Polynomials polynomials_;
     TrialDivider divider_;
@@ -149,11 +174,12 @@ SquareCongruence SquareRoots(const Wide& n, const FactorBase& base, const Relati
 
 }  // namespace
 
+u32 SiqsMultiplier(const Wide& n) { return ChooseMultiplier(n, OddPrimesBelow(kMultiplierPrimesBound)); }
+
 Wide SiqsFactor(const Wide& n, int threads, Progress* progress, bool* stopped, int attempt, SiqsShape shape,
-                SquareCongruence* congruence) {
+                RelationStore* store, SquareCongruence* congruence) {
     *stopped = false;
-    const std::vector<u32> small_primes = OddPrimesBelow(kMultiplierPrimesBound);
-    const u32 k = ChooseMultiplier(n, small_primes);
+    const u32 k = SiqsMultiplier(n);
     const Wide kn = MultiplySmall(n, k);
     Parameters params = ChooseParameters(kn.Bits());
     if (shape.blocks > 0) params.blocks = shape.blocks;
@@ -184,6 +210,21 @@ Wide SiqsFactor(const Wide& n, int threads, Progress* progress, bool* stopped, i
     const u32 extra = std::clamp(f / kBasePerExtra, kMinExtraRelations, kExtraRelations);
     Collector collector(f + extra);
     std::atomic<std::uint64_t> next_index{static_cast<std::uint64_t>(attempt) << 40};
+    SaveTo save{store, {}};
+    LineCounts counts;  // of the lines read from the store as the sieve goes
+    std::uint64_t share = 0, shares = 1;
+    if (store != nullptr) {
+        const std::optional<std::uint64_t> next =
+            LoadSaved(*store, {n, k, f, large_bound}, kn, base, collector, next_index.load(), attempt == 0);
+        if (!next) {
+            *stopped = true;
+            return Wide();
+        }
+        share = store->share();
+        shares = std::max<std::uint64_t>(store->shares(), 1);
+        // This sieve's As: the indices share + i shares from the first.
+        next_index.store(*next + share);
+    }
     std::atomic<bool> stop{false};
     const u32 hand_in_every = threads > 1 ? kPolynomialsPerHandIn : 1;
     if (shape.polynomials > 0) {
@@ -197,10 +238,12 @@ Wide SiqsFactor(const Wide& n, int threads, Progress* progress, bool* stopped, i
     }
     // Only the calling thread asks the progress.
     const auto work = [&](int thread) {
-        SieveThread sieve(kn, base, choice, params.blocks, large_bound, double_large, threshold);
+        SieveThread sieve(kn, base, choice, params.blocks, large_bound, double_large, threshold,
+                          store != nullptr ? &save : nullptr);
         u32 repeats = 0;  // As in a row that were all taken
         while (!collector.done().load() && !stop.load() && repeats < kTakenAsBeforeGivingUp) {
-            repeats = sieve.RunA(next_index.fetch_add(1), collector, hand_in_every) > 0 ? 0 : repeats + 1;
+            repeats = sieve.RunA(next_index.fetch_add(shares), collector, hand_in_every) > 0 ? 0 : repeats + 1;
+            if (thread == 0 && store != nullptr) ReadLines(*store, kn, base, collector, counts);
             if (thread == 0 && !KeepGoing(progress, collector.count(), f + extra)) {
                 *stopped = true;
                 stop.store(true);

@@ -48,6 +48,8 @@
 
 namespace veltrim::factor {
 
+class RelationStore;
+
 // A nontrivial factor of n, or zero when stopped (*stopped set) or, rarely,
 // when every dependency gave a trivial split.  `threads` >= 1.  Each
 // `attempt` draws its A values from a sequence of its own, so that a
@@ -74,8 +76,14 @@ struct SquareCongruence {
     std::uint32_t relations = 0;  // in the dependency that split n
 };
 
-// `congruence`, when given, receives the congruence behind a nonzero result.
+// With a `store`, the relations of an earlier run it holds are read (each
+// checked) and those found are saved to it as they are handed in; a store
+// that refuses stops the sieve (*stopped set).  `congruence`, when given,
+// receives the congruence behind a nonzero result.
 Wide SiqsFactor(const Wide& n, int threads, Progress* progress, bool* stopped, int attempt = 0,
-                SiqsShape shape = {}, SquareCongruence* congruence = nullptr);
+                SiqsShape shape = {}, RelationStore* store = nullptr, SquareCongruence* congruence = nullptr);
+
+// The multiplier k the sieve of n uses.
+std::uint32_t SiqsMultiplier(const Wide& n);
 
 }  // namespace veltrim::factor

@@ -12,8 +12,11 @@
 # (tests/cipher/fuzz/run-fuzz.sh).
 set -euo pipefail
 
+# Qt's translation tools build the window's translations; Open MPI builds
+# veltrim-mpi-factor and its test (the build leaves both out where it is
+# missing).
 build=(cmake ninja-build g++ ccache libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev
-  qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools)  # the last three: Qt's translation tools
+  qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools libopenmpi-dev openmpi-bin)
 # The window's faces: the Japanese one, and Symbola for the pictures the
 # Japanese faces lack; the window tests check that both are the ones used.
 font=(fonts-ipafont-gothic fonts-symbola)

@@ -1,5 +1,7 @@
 // factor and crack in-process: coreutils' output format, refused input,
 // and keys made by keygen cracked back to the same d and the same key file.
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -68,6 +70,89 @@ TEST_F(FactorCommandsTest, PrintsWhatCoreutilsFactorPrints) {
          "veltrim-cli: factor: the thread count must be a whole number from 1 to 256 (see 'veltrim-cli factor "
          "--help')\n"},
     });
+}
+
+// --save keeps the sieve's relations in a folder, --resume goes on from
+// them to the same answer, skipping (and naming) damaged lines.
+TEST_F(FactorCommandsTest, SavesAndResumesRelations) {
+    const std::string n = "86329148525670481518285502973273861";  // 35 digits, sieved
+    const std::string answer = n + ": 161617962730461119 534155653661135419\n";
+    const std::string file = "saved/relations-" + n + ".txt";
+    Check({{{"factor", "--save", "{dir}/saved", n}, "", 0, answer, ""}});
+    const std::string lines = ReadFile(file);
+    ASSERT_EQ(lines.substr(0, lines.find(' ', 18)), "veltrim-relations 1");
+    ASSERT_EQ(lines.back(), '\n');
+    // The first half of the lines, a damaged line among them and a last
+    // line cut short: the resumed run has to sieve more.
+    std::string damaged;
+    std::size_t line = 0, relations = 0;
+    for (std::size_t at = 0, end; (end = lines.find('\n', at)) != std::string::npos && line < 500; at = end + 1) {
+        damaged += lines.substr(at, end + 1 - at);
+        relations += lines.compare(at, 2, "r ") == 0;
+        if (++line == 3) damaged += "r 12345 2\n";
+    }
+    damaged += "r 1234";
+    WriteFile(file, damaged);
+    const std::string path = Path(file);
+    Check({{{"factor", "--resume", "{dir}/saved", n},
+            "",
+            0,
+            answer,
+            "veltrim-cli: factor: '" + path + "' line 4 skipped: a relation that does not hold: y^2 - k n is not the "
+            "product of its factors\n"
+            "veltrim-cli: factor: '" + path + "' line 502 skipped: a relation that does not hold: y^2 - k n is not the "
+            "product of its factors\n"  // the partial last line
+            "veltrim-cli: factor: resumed from '" + path + "': " + std::to_string(relations) +
+                " relations, 2 lines skipped\n"}});
+    // Saving went on after a line break of its own.
+    EXPECT_EQ(ReadFile(file).substr(0, damaged.size() + 1), damaged + "\n");
+}
+
+TEST_F(FactorCommandsTest, RefusesFoldersOfOtherRuns) {
+    const std::string n = "86329148525670481518285502973273861";
+    const std::string header = "veltrim-relations 1 n=" + n + " k=1 base=321 large=227102\n";
+    std::filesystem::create_directory(Path("saved"));
+    WriteFile("saved/relations-" + n + ".txt", header);
+    const std::string see = " (see 'veltrim-cli factor --help')\n";
+    const std::string file = Path("saved/relations-" + n + ".txt");
+    Check({
+        {{"factor", "--resume", "{dir}/saved", "1000000016000000063"},
+         "",
+         1,
+         "",
+         "veltrim-cli: factor: cannot resume from '" + file + "': the relations of " + n +
+             ", not of a factor of 1000000016000000063\n"},
+        {{"factor", "--save", "{dir}/saved", n},
+         "",
+         1,
+         "",
+         "veltrim-cli: factor: '" + Path("saved") + "' holds saved relations already ('relations-" + n +
+             ".txt'): continue from them with --resume, or save to another folder\n"},
+        {{"factor", "--resume", "{dir}/missing", n},
+         "",
+         1,
+         "",
+         "veltrim-cli: factor: cannot resume from '" + Path("missing") + "': No such file or directory\n"},
+        {{"factor", "--save", "{dir}/a", "--resume", "{dir}/b", n},
+         "",
+         2,
+         "",
+         "veltrim-cli: factor: give either --save or --resume, not both" + see},
+        {{"factor", "--save", "{dir}/a", n, "15"},
+         "",
+         2,
+         "",
+         "veltrim-cli: factor: --save and --resume take exactly one number" + see},
+    });
+    EXPECT_EQ(ReadFile("saved/relations-" + n + ".txt"), header);
+    // A file under the name of another number.
+    std::filesystem::rename(Path("saved/relations-" + n + ".txt"), Path("saved/relations-15.txt"));
+    Check({{{"factor", "--resume", "{dir}/saved", n},
+            "",
+            1,
+            "",
+            "veltrim-cli: factor: cannot resume from '" + Path("saved/relations-15.txt") + "': its relations are of " +
+                n + ", not of the number its name gives\n"}});
 }
 
 TEST_F(FactorCommandsTest, CrackRefusals) {

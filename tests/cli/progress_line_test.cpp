@@ -40,6 +40,24 @@ TEST_F(ProgressLineTest, DrawsAfterTheFirstSecondAndErasesAtTheEnd) {
     EXPECT_EQ(terminal_.str(), "\r\x1b[K");
 }
 
+// A count with a total shows the time left at the pace since that total
+// came: the relations read from a saved run, reported at once, and the
+// steps of work before, with another total, do not count.
+TEST_F(ProgressLineTest, CountsShowTheTimeLeft) {
+    ProgressLine line(&terminal_, "factor", clock_, nullptr, ProgressLine::Units::kCount);
+    EXPECT_TRUE(line.Report(0, 0));
+    now_ += milliseconds(2000);
+    EXPECT_TRUE(line.Report(5000, 100));  // before the sieve: steps
+    EXPECT_TRUE(line.Report(400, 1000));  // relations: 400 resumed
+    now_ += milliseconds(2000);
+    terminal_.clear();
+    EXPECT_TRUE(line.Report(500, 1000));  // 100 in 2 s: 500 more in 10 s
+    EXPECT_EQ(terminal_.str(), "\r\x1b[Kfactor: 500 of 1.0 k (50%), 125/s, about 10 s left");
+    EXPECT_EQ(ProgressLine::FormatLeft(59.4), "about 59 s left");
+    EXPECT_EQ(ProgressLine::FormatLeft(150), "about 3 min left");
+    EXPECT_EQ(ProgressLine::FormatLeft(3 * 3600 + 20 * 60 + 10), "about 3 h 20 min left");
+}
+
 TEST_F(ProgressLineTest, WithoutATerminalOnlyPassesTheStopOn) {
     std::atomic<bool> stop{false};
     ProgressLine line(nullptr, "decrypt", clock_, &stop);
