@@ -107,6 +107,10 @@ std::pair<Wide, int> PerfectPower(const Wide& n) {
     return {n, 1};
 }
 
+void Begin(const FactorOptions& options, FactorStage stage) {
+    if (options.stages != nullptr) options.stages->Begin(stage);
+}
+
 // One nontrivial factor of the odd composite n (no prime power) and the
 // method that found it; zero when the progress asked to stop (*stopped
 // set) or when every method failed.  A split by the sieve leaves its
@@ -114,10 +118,12 @@ std::pair<Wide, int> PerfectPower(const Wide& n) {
 std::pair<Wide, FactorMethod> Split(const Wide& n, const FactorOptions& options, bool* stopped,
                                     SquareCongruence* congruence) {
     if (n.Bits() <= kRhoOnlyBits) {
+        Begin(options, FactorStage::kRho);
         return {RhoFactor(n, ~std::uint64_t{0}, 0, options.progress, stopped), FactorMethod::kRho};
     }
     Wide d;
     if (n.Bits() >= kPrepassFromBits) {
+        Begin(options, FactorStage::kRho);
         d = RhoFactor(n, kRhoPrepassSteps, 0, options.progress, stopped);
         if (*stopped || !d.IsZero()) return {d, FactorMethod::kRho};
     }
@@ -126,6 +132,7 @@ std::pair<Wide, FactorMethod> Split(const Wide& n, const FactorOptions& options,
                                                     : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
     for (const EcmLevel& level : kEcmLevels) {
         if (n.Bits() < level.from_bits) break;
+        if (&level == kEcmLevels) Begin(options, FactorStage::kEllipticCurves);
         d = EcmFactor(n, level.b1, level.curves, threads, options.progress, stopped);
         if (*stopped || !d.IsZero()) return {d, FactorMethod::kEllipticCurve};
     }
@@ -134,10 +141,12 @@ std::pair<Wide, FactorMethod> Split(const Wide& n, const FactorOptions& options,
     // in its relations: sieving again from other polynomials gathers other
     // ones.  Rho, which cannot finish on a large n, is only the last
     // resort, and a short one.
+    Begin(options, FactorStage::kQuadraticSieve);
     for (int attempt = 0; attempt < kSieveAttempts; ++attempt) {
         d = SiqsFactor(n, threads, options.progress, stopped, attempt, {}, options.relations, congruence);
         if (*stopped || !d.IsZero()) return {d, FactorMethod::kQuadraticSieve};
     }
+    Begin(options, FactorStage::kRho);
     return {RhoFactor(n, kLastRhoSteps, 1000, options.progress, stopped), FactorMethod::kRho};
 }
 
@@ -170,6 +179,7 @@ Factorization Factorize(const DigitString& n, const FactorOptions& options) {
     if (rest.Bits() <= 1) return result;  // 0 and 1 have no prime factors
 
     std::vector<Found> found;
+    Begin(options, FactorStage::kTrialDivision);
     // The primes two at a time: one remainder by their product (below 2^27,
     // two word divisions per word of n) tells whether either divides.
     const auto divide_out = [&](u64 p) {

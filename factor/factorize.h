@@ -71,6 +71,20 @@ struct Factorization {
     std::vector<SquareSplit> square_splits;  // the sieve's splits, in the order made
 };
 
+// The methods of a factorisation, in the order they are tried on a part of
+// n: what the progress reports of the following pieces count (none for
+// trial division, steps without a total for rho, curves for the elliptic
+// curves, relations found of those needed for the sieve, whose linear
+// algebra follows once they are all found).
+enum class FactorStage { kTrialDivision, kRho, kEllipticCurves, kQuadraticSieve };
+
+// Told as each method starts, from the factoring's calling thread.
+class StageObserver {
+public:
+    virtual ~StageObserver() = default;
+    virtual void Begin(FactorStage stage) = 0;
+};
+
 struct FactorOptions {
     // Threads that sieve; 0 takes one per processor, or one for numbers
     // below 115 bits (about 35 digits), which one thread sieves faster.
@@ -81,6 +95,8 @@ struct FactorOptions {
     // When set, the sieve reads the relations an earlier run saved there
     // and saves those it finds (relation_file.h).
     RelationStore* relations = nullptr;
+    // When set, told as each method starts.
+    StageObserver* stages = nullptr;
 };
 
 // A number as a user types it: white space around it and high zeros are

@@ -145,6 +145,7 @@ void BreakKeyDialog::BreakClick() {
                                                     TracedProgress traced(*trace, progress);
                                                     factor::FactorOptions options;
                                                     options.progress = &traced;
+                                                    options.stages = &traced;
                                                     recovery = factor::RecoverKey(*e, *n, options);
                                                 });
     const auto end = services_.platform().SteadyNow();

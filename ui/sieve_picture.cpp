@@ -31,6 +31,13 @@ void ProgressTrace::Record(std::uint64_t done, std::uint64_t total) {
     samples_.push_back({seconds, done, total});
 }
 
+void ProgressTrace::Begin(factor::FactorStage stage) {
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    const std::lock_guard lock(mutex_);
+    if (!stages_.empty() && stages_.back().stage == stage) return;  // the same method on the next part
+    stages_.push_back({seconds, stage});
+}
+
 void ProgressTrace::Finish() {
     const std::lock_guard lock(mutex_);
     finished_ = true;
@@ -44,6 +51,11 @@ bool ProgressTrace::Finished() const {
 std::vector<ProgressTrace::Sample> ProgressTrace::Samples() const {
     const std::lock_guard lock(mutex_);
     return samples_;
+}
+
+std::vector<ProgressTrace::StageMark> ProgressTrace::Stages() const {
+    const std::lock_guard lock(mutex_);
+    return stages_;
 }
 
 SievePicture::SievePicture(QWidget* parent) : QWidget(parent) {
@@ -116,9 +128,27 @@ void SievePicture::paintEvent(QPaintEvent*) {
         }
         i = end;
     }
+    // Each method's start: a dotted line with its name at the top.
+    for (const ProgressTrace::StageMark& mark : trace_->Stages()) {
+        const double x = x_of(std::min(mark.seconds, span));
+        painter.setPen(QPen(Qt::darkGray, 1, Qt::DotLine));
+        painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+        painter.setPen(Qt::darkGray);
+        painter.drawText(QPointF(x + 3, plot.top() + metrics.ascent() + 2), StageName(mark.stage));
+    }
     painter.setPen(Qt::black);
     painter.drawText(QRectF(plot.left(), plot.bottom() + 2 + metrics.height(), plot.width(), metrics.height()),
                      Qt::AlignLeft, tr("報告: %1").arg(legend.join(QStringLiteral(" → "))));
+}
+
+QString SievePicture::StageName(factor::FactorStage stage) {
+    switch (stage) {
+        case factor::FactorStage::kTrialDivision: return tr("試し割り");
+        case factor::FactorStage::kRho: return tr("ロー法");
+        case factor::FactorStage::kEllipticCurves: return tr("楕円曲線法");
+        case factor::FactorStage::kQuadraticSieve: return tr("二次ふるい法（そろえば線形代数）");
+    }
+    return {};
 }
 
 }  // namespace veltrim

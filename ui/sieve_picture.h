@@ -3,7 +3,9 @@
 // reports "done of total" in units of the method at work: relations found
 // of those needed while the quadratic sieve runs, curves finished of those
 // planned for the elliptic curves, and steps without a total for rho.  Each
-// run of reports with one total is drawn as a line of its own.
+// run of reports with one total is drawn as a line of its own, and each
+// method's start, which the factoring tells as it begins, as a dotted line
+// with its name.
 #pragma once
 
 #include <QCoreApplication>
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "arith/progress.h"
+#include "factor/factorize.h"
 
 namespace veltrim {
 
@@ -31,23 +34,33 @@ public:
 
     ProgressTrace() : start_(std::chrono::steady_clock::now()) {}
 
+    // When a method of the factoring began.
+    struct StageMark {
+        double seconds = 0;
+        factor::FactorStage stage = factor::FactorStage::kTrialDivision;
+    };
+
     void Record(std::uint64_t done, std::uint64_t total);
+    void Begin(factor::FactorStage stage);
     void Finish();
     bool Finished() const;
     std::vector<Sample> Samples() const;
+    std::vector<StageMark> Stages() const;
 
 private:
     const std::chrono::steady_clock::time_point start_;
     mutable std::mutex mutex_;
     std::vector<Sample> samples_;
+    std::vector<StageMark> stages_;
     double interval_ = 0.01;  // seconds between the samples kept
     bool finished_ = false;
     static constexpr std::size_t kMaxSamples = 2000;
 };
 
-// A progress that records each report in a trace and passes it on; the
-// trace is finished when the work that reports to it ends.
-class TracedProgress final : public Progress {
+// A progress that records each report, and each method as it begins, in a
+// trace and passes the reports on; the trace is finished when the work that
+// reports to it ends.
+class TracedProgress final : public Progress, public factor::StageObserver {
 public:
     TracedProgress(ProgressTrace& trace, Progress& inner) : trace_(trace), inner_(inner) {}
     ~TracedProgress() override { trace_.Finish(); }
@@ -57,6 +70,7 @@ public:
         trace_.Record(done, total);
         return inner_.Report(done, total);
     }
+    void Begin(factor::FactorStage stage) override { trace_.Begin(stage); }
 
 private:
     ProgressTrace& trace_;
@@ -74,6 +88,9 @@ public:
     const std::shared_ptr<const ProgressTrace>& Trace() const { return trace_; }
 
     QSize sizeHint() const override { return {560, 200}; }
+
+    // The name drawn at the start of each method.
+    static QString StageName(factor::FactorStage stage);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -202,7 +202,8 @@ WorkingWindow::WorkingWindow(TForm1& form, PageServices& services)
         Sieve = new SievePicture(page);
         column->addWidget(Sieve);
         auto* about = new QLabel(tr("因数分解が報告する進み具合です。二次ふるい法では見つけた関係式の数と必要な数、"
-                                    "楕円曲線法では終えた曲線の数と予定の数、ロー法では手順の数を報告します。"),
+                                    "楕円曲線法では終えた曲線の数と予定の数、ロー法では手順の数を報告します。") +
+                                     tr("点線は、それぞれの方法が始まったところです。"),
                                  page);
         about->setTextFormat(Qt::PlainText);
         about->setWordWrap(true);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace veltrim::factor {
 namespace {
@@ -120,6 +121,27 @@ TEST(FactorizeTest, KeepsTheSievesCongruenceOfSquares) {
         EXPECT_TRUE(split.factor == f.factors[0].prime || split.factor == f.factors[1].prime);
     }
     EXPECT_TRUE(Factorize(ReverseText("1000036000099")).square_splits.empty());  // split by rho
+}
+
+// The methods are told as they begin: rho's short first walk only from 115
+// bits, the sieve after it.
+TEST(FactorizeTest, TellsEachMethodAsItBegins) {
+    struct Recorder : StageObserver {
+        std::vector<FactorStage> stages;
+        void Begin(FactorStage stage) override { stages.push_back(stage); }
+    };
+    const std::pair<std::string, std::vector<FactorStage>> rows[] = {
+        {"18446744073709551617", {FactorStage::kTrialDivision, FactorStage::kQuadraticSieve}},
+        {"853973422267356708801755307227067758023",
+         {FactorStage::kTrialDivision, FactorStage::kRho, FactorStage::kQuadraticSieve}},
+    };
+    for (const auto& [written, stages] : rows) {
+        Recorder recorder;
+        FactorOptions options;
+        options.stages = &recorder;
+        EXPECT_EQ(Factorize(ReverseText(written), options).factors.size(), 2u) << written;
+        EXPECT_EQ(recorder.stages, stages) << written;
+    }
 }
 
 TEST(FactorizeTest, RefusesWhatIsNoCanonicalNumber) {

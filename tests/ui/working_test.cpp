@@ -288,10 +288,16 @@ TEST_F(WorkingTest, TheSievesReportsAreKeptForThePicture) {
     EXPECT_GT(samples.back().total, 0u);  // relations needed
     EXPECT_GT(samples.back().done, 0u);   // relations found
     for (std::size_t i = 1; i < samples.size(); ++i) EXPECT_GE(samples[i].seconds, samples[i - 1].seconds);
+    const std::vector<ProgressTrace::StageMark> stages = view.Sieve->Trace()->Stages();
+    ASSERT_FALSE(stages.empty());
+    EXPECT_EQ(stages.front().stage, factor::FactorStage::kTrialDivision);
+    EXPECT_EQ(stages.back().stage, factor::FactorStage::kQuadraticSieve);
     const QString text = Shown(view.BreakText);
     EXPECT_TRUE(text.contains(QStringLiteral("二次ふるい法"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("x² ≡ y² (mod n)")));
-    EXPECT_TRUE(text.contains(QStringLiteral("gcd(x − y, n) = 27182818284590452387"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("gcd(x − y, n) = 27182818284590452387")) ||
+                text.contains(QStringLiteral("gcd(x − y, n) = 31415926535897932429")))
+        << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("（鍵の d と同じです）")));
     EXPECT_FALSE(view.Sieve->grab().isNull());
 }

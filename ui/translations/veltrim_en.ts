@@ -640,6 +640,22 @@ has been saved.</translation>
         <source>報告: %1</source>
         <translation>Reported: %1</translation>
     </message>
+    <message>
+        <source>試し割り</source>
+        <translation>trial division</translation>
+    </message>
+    <message>
+        <source>ロー法</source>
+        <translation>rho</translation>
+    </message>
+    <message>
+        <source>楕円曲線法</source>
+        <translation>elliptic curves</translation>
+    </message>
+    <message>
+        <source>二次ふるい法（そろえば線形代数）</source>
+        <translation>quadratic sieve (then linear algebra)</translation>
+    </message>
 </context>
 <context>
     <name>SizeChart</name>
@@ -1211,6 +1227,10 @@ has been saved.</translation>
     <message>
         <source>「Tools」の「Break a public key…」で鍵を破ると、p、q、φ と d を求める表がここに表示されます。</source>
         <translation>Break a key with Tools → Break a public key, and p, q, φ and the table that gives d are shown here.</translation>
+    </message>
+    <message>
+        <source>点線は、それぞれの方法が始まったところです。</source>
+        <translation> A dotted line marks where each method began.</translation>
     </message>
 </context>
 </TS>
