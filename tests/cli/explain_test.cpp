@@ -1,6 +1,5 @@
 // --explain: standard output stays the result exactly as without it, and the
 // working on standard error shows the records the file holds.
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -19,11 +18,15 @@ std::vector<std::string> With(std::vector<std::string> args, const std::vector<s
 // The records the working shows, put back together from its lines
 // "in the file: length character 'X' (...), then the digits units first: D".
 std::string ShownRecords(const std::string& err) {
-    static const std::regex line("in the file: length character '(.)' \\(byte [0-9]+ = 50 \\+ [0-9]+ digits\\), then the "
-                                 "digits units first: ([0-9]+)\n");
+    const std::string start = "in the file: length character '", digits = "), then the digits units first: ";
     std::string records;
-    for (auto it = std::sregex_iterator(err.begin(), err.end(), line); it != std::sregex_iterator(); ++it) {
-        records += (*it)[1].str() + (*it)[2].str();
+    for (std::size_t at = err.find(start); at != std::string::npos; at = err.find(start, at + 1)) {
+        const std::size_t length_character = at + start.size();
+        const std::size_t from = err.find(digits, length_character);
+        const std::size_t end = err.find('\n', from);
+        if (from == std::string::npos || end == std::string::npos) break;
+        records += err[length_character];
+        records += err.substr(from + digits.size(), end - from - digits.size());
     }
     return records;
 }
