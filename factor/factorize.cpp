@@ -108,24 +108,24 @@ std::pair<Wide, int> PerfectPower(const Wide& n) {
 }
 
 // One nontrivial factor of the odd composite n (no prime power) and the
-// method that found it; zero when the progress asked to stop (*stopped
-// set) or when every method failed.
-std::pair<Wide, FactorMethod> Split(const Wide& n, const FactorOptions& options, bool* stopped) {
+// method that found it; zero when every method failed.  Throws Stopped when
+// the progress asks to stop.
+std::pair<Wide, FactorMethod> Split(const Wide& n, const FactorOptions& options) {
     if (n.Bits() <= kRhoOnlyBits) {
-        return {RhoFactor(n, ~std::uint64_t{0}, 0, options.progress, stopped), FactorMethod::kRho};
+        return {RhoFactor(n, ~std::uint64_t{0}, 0, options.progress), FactorMethod::kRho};
     }
     Wide d;
     if (n.Bits() >= kPrepassFromBits) {
-        d = RhoFactor(n, kRhoPrepassSteps, 0, options.progress, stopped);
-        if (*stopped || !d.IsZero()) return {d, FactorMethod::kRho};
+        d = RhoFactor(n, kRhoPrepassSteps, 0, options.progress);
+        if (!d.IsZero()) return {d, FactorMethod::kRho};
     }
     const int threads = options.threads > 0        ? options.threads
                         : n.Bits() < kOneThreadBits ? 1
                                                     : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
     for (const EcmLevel& level : kEcmLevels) {
         if (n.Bits() < level.from_bits) break;
-        d = EcmFactor(n, level.b1, level.curves, threads, options.progress, stopped);
-        if (*stopped || !d.IsZero()) return {d, FactorMethod::kEllipticCurve};
+        d = EcmFactor(n, level.b1, level.curves, threads, options.progress);
+        if (!d.IsZero()) return {d, FactorMethod::kEllipticCurve};
     }
     // Each dependency splits n with probability at least 1/2, so a sieve
     // whose every dependency split trivially has met something systematic
@@ -133,10 +133,10 @@ std::pair<Wide, FactorMethod> Split(const Wide& n, const FactorOptions& options,
     // ones.  Rho, which cannot finish on a large n, is only the last
     // resort, and a short one.
     for (int attempt = 0; attempt < kSieveAttempts; ++attempt) {
-        d = SiqsFactor(n, threads, options.progress, stopped, attempt);
-        if (*stopped || !d.IsZero()) return {d, FactorMethod::kQuadraticSieve};
+        d = SiqsFactor(n, threads, options.progress, attempt);
+        if (!d.IsZero()) return {d, FactorMethod::kQuadraticSieve};
     }
-    return {RhoFactor(n, kLastRhoSteps, 1000, options.progress, stopped), FactorMethod::kRho};
+    return {RhoFactor(n, kLastRhoSteps, 1000, options.progress), FactorMethod::kRho};
 }
 
 }  // namespace
@@ -205,12 +205,14 @@ Factorization Factorize(const DigitString& n, const FactorOptions& options) {
             for (int i = 0; i < k; ++i) pending.push_back({root, FactorMethod::kPerfectPower});
             continue;
         }
-        bool stopped = false;
-        const auto [d, method] = Split(m, options, &stopped);
-        if (stopped) {
+        std::pair<Wide, FactorMethod> split;
+        try {
+            split = Split(m, options);
+        } catch (const Stopped&) {
             result.status = FactorStatus::kCancelled;
             return result;
         }
+        const auto& [d, method] = split;
         const auto [quotient, remainder] = d.IsZero() ? std::pair{Wide(), Wide(1)} : DivRem(m, d);
         if (!remainder.IsZero() || d == Wide(1) || d == m) {
             result.status = FactorStatus::kNotFactored;

@@ -146,8 +146,7 @@ Wide SquareRoots(const Wide& n, const FactorBase& base, const RelationList& rela
 
 }  // namespace
 
-Wide SiqsFactor(const Wide& n, int threads, Progress* progress, bool* stopped, int attempt, SiqsShape shape) {
-    *stopped = false;
+Wide SiqsFactor(const Wide& n, int threads, Progress* progress, int attempt, SiqsShape shape) {
     const std::vector<u32> small_primes = OddPrimesBelow(kMultiplierPrimesBound);
     const u32 k = ChooseMultiplier(n, small_primes);
     const Wide kn = MultiplySmall(n, k);
@@ -191,20 +190,18 @@ Wide SiqsFactor(const Wide& n, int threads, Progress* progress, bool* stopped, i
         }
         return Wide();
     }
-    // Only the calling thread asks the progress.
+    // Only the calling thread asks the progress.  A stop ends it by Stopped;
+    // RunOnThreads then stops the others and throws Stopped again after the
+    // join.
     const auto work = [&](int thread) {
         SieveThread sieve(kn, base, choice, params.blocks, large_bound, double_large, threshold);
         u32 repeats = 0;  // As in a row that were all taken
         while (!collector.done().load() && !stop.load() && repeats < kTakenAsBeforeGivingUp) {
             repeats = sieve.RunA(next_index.fetch_add(1), collector, hand_in_every) > 0 ? 0 : repeats + 1;
-            if (thread == 0 && !KeepGoing(progress, collector.count(), f + extra)) {
-                *stopped = true;
-                stop.store(true);
-            }
+            if (thread == 0) PollStop(progress, collector.count(), f + extra);
         }
     };
     RunOnThreads(threads, stop, work);
-    if (*stopped) return Wide();
     if (!collector.done().load()) return Wide();
     return SquareRoots(n, base, collector.TakeRelations());
 }

@@ -48,8 +48,8 @@
 
 namespace veltrim::factor {
 
-// A nontrivial factor of n, or zero when stopped (*stopped set) or, rarely,
-// when every dependency gave a trivial split.  `threads` >= 1.  Each
+// A nontrivial factor of n, or zero when, rarely, every dependency gave a
+// trivial split; throws Stopped when `progress` asks to stop.  `threads` >= 1.  Each
 // `attempt` draws its A values from a sequence of its own, so that a
 // second attempt gathers other relations.  `shape` lets the tests run, on
 // small numbers, the ways the sieve takes only for large ones.
@@ -65,7 +65,6 @@ struct SiqsShape {
     // and the result is zero: the set-up of large numbers, tested quickly.
     std::uint32_t polynomials = 0;
 };
-Wide SiqsFactor(const Wide& n, int threads, Progress* progress, bool* stopped, int attempt = 0,
-                SiqsShape shape = {});
+Wide SiqsFactor(const Wide& n, int threads, Progress* progress, int attempt = 0, SiqsShape shape = {});
 
 }  // namespace veltrim::factor

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
 #include <utility>
@@ -10,6 +11,7 @@
 
 #include "factor/factorize.h"
 #include "factor/ecm.h"
+#include "factor/rho.h"
 #include "factor/root_setup.h"
 #include "factor/sieve_scan.h"
 #include "factor/siqs.h"
@@ -39,9 +41,7 @@ TEST(SiqsTest, SplitsBalancedSemiprimes) {
     for (const Row& row : rows) {
         const Wide p = Parse(row.p), q = Parse(row.q), n = Multiply(p, q);
         SCOPED_TRACE(row.p + " * " + row.q);
-        bool stopped = true;
-        const Wide d = SiqsFactor(n, threads, nullptr, &stopped, attempt);
-        EXPECT_FALSE(stopped);
+        const Wide d = SiqsFactor(n, threads, nullptr, attempt);
         EXPECT_TRUE(d == p || d == q);
         threads = 3 - threads;
         attempt = 1 - attempt;
@@ -70,9 +70,7 @@ TEST(SiqsTest, SplitsTheWaysOfLargeNumbers) {
         const Wide p = Parse(row.p), q = Parse(row.q), n = Multiply(p, q);
         SCOPED_TRACE(row.p + " * " + row.q + ", blocks " + std::to_string(row.shape.blocks) +
                      (row.shape.wide_values ? ", values in a Wide" : ""));
-        bool stopped = true;
-        const Wide d = SiqsFactor(n, row.threads, nullptr, &stopped, 0, row.shape);
-        EXPECT_FALSE(stopped);
+        const Wide d = SiqsFactor(n, row.threads, nullptr, 0, row.shape);
         EXPECT_TRUE(d == p || d == q);
     }
 }
@@ -101,9 +99,7 @@ TEST(SiqsTest, SetsUpEverySizeOfTheTable) {
                          Parse("116187067330270833599879629036135516967779945859955993296169656100038148558457288606758391"));
     for (const auto& [name, n] : numbers) {
         SCOPED_TRACE(name);
-        bool stopped = true;
-        const Wide d = SiqsFactor(n, 1, nullptr, &stopped, 0, {.polynomials = 2});
-        EXPECT_FALSE(stopped);
+        const Wide d = SiqsFactor(n, 1, nullptr, 0, {.polynomials = 2});
         EXPECT_TRUE(d.IsZero());
     }
 }
@@ -130,10 +126,7 @@ TEST(EcmTest, FindsMediumFactorsOfLargeNumbers) {
     };
     for (const Row& row : rows) {
         for (int threads : {1, 3}) {
-            bool stopped = true;
-            const Wide d =
-                EcmFactor(Multiply(Parse(row.p), Parse(row.cofactor)), row.b1, row.curves, threads, nullptr, &stopped);
-            EXPECT_FALSE(stopped);
+            const Wide d = EcmFactor(Multiply(Parse(row.p), Parse(row.cofactor)), row.b1, row.curves, threads, nullptr);
             EXPECT_EQ(ReverseText(ToDigits(d)), row.p) << threads << " threads";
         }
     }
@@ -145,11 +138,10 @@ TEST(EcmTest, FindsMediumFactorsOfLargeNumbers) {
 TEST(EcmTest, FindsTheSameFactorOnAnyNumberOfThreads) {
     const Wide n = Multiply(Multiply(Parse("100000000003"), Parse("100000000019")),
                             Parse("100000000000000000000000000000000000000000000000151"));
-    bool stopped = true;
-    const Wide alone = EcmFactor(n, 2000, 40, 1, nullptr, &stopped);
+    const Wide alone = EcmFactor(n, 2000, 40, 1, nullptr);
     ASSERT_FALSE(alone.IsZero());
     for (int threads : {2, 3, 8}) {
-        EXPECT_EQ(ToDigits(EcmFactor(n, 2000, 40, threads, nullptr, &stopped)), ToDigits(alone)) << threads << " threads";
+        EXPECT_EQ(ToDigits(EcmFactor(n, 2000, 40, threads, nullptr)), ToDigits(alone)) << threads << " threads";
     }
 }
 
@@ -406,17 +398,34 @@ class StopAfter final : public Progress {
 public:
     explicit StopAfter(int answers) : answers_(answers) {}
     bool Report(std::uint64_t, std::uint64_t) override { return --answers_ > 0; }
+    int answers() const { return answers_; }
 
 private:
     int answers_;
 };
 
-TEST(SiqsTest, StopsWhenTheProgressSaysSo) {
-    StopAfter stop(3);
-    bool stopped = false;
+// Each method ends by Stopped at the report that asks it to, whether it runs
+// on one thread or shares its work with helpers, which then end too.
+TEST(FactorMethodsTest, StopWhenTheProgressSaysSo) {
     const Wide n = Multiply(Parse("658127149329404330076972643"), Parse("986529144763005571802617183"));
-    EXPECT_TRUE(SiqsFactor(n, 2, &stop, &stopped).IsZero());
-    EXPECT_TRUE(stopped);
+    const Wide n38 = Parse("21000000000000000298000000000000000481");  // two 19-digit primes
+    struct Row {
+        const char* method;
+        std::function<Wide(Progress*)> run;
+    };
+    const Row rows[] = {
+        {"rho", [&](Progress* p) { return RhoFactor(n38, ~std::uint64_t{0}, 0, p); }},
+        {"elliptic curves, 1 thread", [&](Progress* p) { return EcmFactor(n, 2000, 40, 1, p); }},
+        {"elliptic curves, 3 threads", [&](Progress* p) { return EcmFactor(n, 2000, 40, 3, p); }},
+        {"sieve, 1 thread", [&](Progress* p) { return SiqsFactor(n, 1, p); }},
+        {"sieve, 2 threads", [&](Progress* p) { return SiqsFactor(n, 2, p); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.method);
+        StopAfter stop(3);
+        EXPECT_THROW(row.run(&stop), Stopped);
+        EXPECT_EQ(stop.answers(), 0);  // asked exactly up to the stop
+    }
 }
 
 }  // namespace
