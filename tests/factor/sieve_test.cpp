@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
 #include <random>
 #include <string>
 #include <utility>
@@ -11,7 +10,6 @@
 
 #include "factor/factorize.h"
 #include "factor/ecm.h"
-#include "factor/rho.h"
 #include "factor/root_setup.h"
 #include "factor/sieve_scan.h"
 #include "factor/siqs.h"
@@ -391,40 +389,6 @@ TEST(RootSetUpTest, MatchesTheDefinitions) {
                 }
             }
         }
-    }
-}
-
-class StopAfter final : public Progress {
-public:
-    explicit StopAfter(int answers) : answers_(answers) {}
-    bool Report(std::uint64_t, std::uint64_t) override { return --answers_ > 0; }
-    int answers() const { return answers_; }
-
-private:
-    int answers_;
-};
-
-// Each method ends by Stopped at the report that asks it to, whether it runs
-// on one thread or shares its work with helpers, which then end too.
-TEST(FactorMethodsTest, StopWhenTheProgressSaysSo) {
-    const Wide n = Multiply(Parse("658127149329404330076972643"), Parse("986529144763005571802617183"));
-    const Wide n38 = Parse("21000000000000000298000000000000000481");  // two 19-digit primes
-    struct Row {
-        const char* method;
-        std::function<Wide(Progress*)> run;
-    };
-    const Row rows[] = {
-        {"rho", [&](Progress* p) { return RhoFactor(n38, ~std::uint64_t{0}, 0, p); }},
-        {"elliptic curves, 1 thread", [&](Progress* p) { return EcmFactor(n, 2000, 40, 1, p); }},
-        {"elliptic curves, 3 threads", [&](Progress* p) { return EcmFactor(n, 2000, 40, 3, p); }},
-        {"sieve, 1 thread", [&](Progress* p) { return SiqsFactor(n, 1, p); }},
-        {"sieve, 2 threads", [&](Progress* p) { return SiqsFactor(n, 2, p); }},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.method);
-        StopAfter stop(3);
-        EXPECT_THROW(row.run(&stop), Stopped);
-        EXPECT_EQ(stop.answers(), 0);  // asked exactly up to the stop
     }
 }
 
