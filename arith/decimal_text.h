@@ -40,7 +40,8 @@ std::size_t DigitCount(const Natural& n);
 // millions of digits are read and written in up to `threads` parts
 // (kEveryCore: one per core).
 Natural ParseWritten(std::string_view written, Threads threads = kEveryCore, Progress* stop = nullptr);
-std::string FormatWritten(const Natural& n, std::size_t min_length, Threads threads = kEveryCore, Progress* stop = nullptr);
+std::string FormatWritten(const Natural& n, std::size_t min_length, Threads threads = kEveryCore,
+                          Progress* stop = nullptr);
 // FormatWritten(a, min_a) and FormatWritten(b, min_b), the texts made at
 // once: a quotient's and a remainder's.  Each text's zero-fill before its
 // digits are written runs on one thread, so two large texts are filled on

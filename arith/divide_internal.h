@@ -72,8 +72,8 @@ inline LimbBuffer ZeroLimbs(std::size_t n, Threads threads) {
 // limbs; u keeps the remainder in its low n limbs, zeros above.  kAuto
 // chooses by size.  Products use up to `threads` threads.  `block`: see
 // divrem_by.
-void DivideNormalized(Method method, Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n,
-                      Threads threads, Progress* stop, std::size_t block = 0);
+void DivideNormalized(Method method, Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n, Threads threads,
+                      Progress* stop, std::size_t block = 0);
 
 // The same contract by blocks of quotient limbs (`block` each, 0: the
 // number of blocks that costs least), each the top of (top limbs of the

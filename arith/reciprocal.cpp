@@ -253,8 +253,8 @@ BlockPlan PlanBlocks(std::size_t qn, std::size_t n, std::size_t block) {
 // reciprocal of the top m = s + 2 limbs vm of v, and the window then loses
 // q * v.  The reciprocal needs only the block's precision, and x's and v's
 // transforms serve every block.
-void DivideWith(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n, std::size_t block,
-                Threads threads, Progress* stop) {
+void DivideWith(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n, std::size_t block, Threads threads,
+                Progress* stop) {
     const auto [s_max, m] = PlanBlocks(un - n, n, block);
     const auto [t, j] = PlanRemainder(n);
     const std::size_t tq = WrappedSize(s_max + m + 2), tj = j > 0 ? WrappedSize(2 * j) : 0;

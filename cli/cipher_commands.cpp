@@ -74,9 +74,7 @@ std::string Interrupted(const std::string& output) {
 }
 std::string Interrupted(const Destination& destination) { return Interrupted(destination.name()); }
 
-bool Stopped(const Console& console) {
-    return !KeepGoing(console.interrupt, 0, 0);
-}
+bool Stopped(const Console& console) { return !KeepGoing(console.interrupt, 0, 0); }
 
 // What one run of encrypt or decrypt works with, once its arguments are read.
 struct Job {

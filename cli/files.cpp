@@ -53,8 +53,7 @@ Source::~Source() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-std::optional<Source> Source::Open(const std::string& name, InputStream& in, std::string& error,
-                                   Progress* stop) {
+std::optional<Source> Source::Open(const std::string& name, InputStream& in, std::string& error, Progress* stop) {
     if (name == "-" && in.descriptor() >= 0) {
         // The process's own standard input is read through its descriptor:
         // a read that an interrupt cuts short then ends the input at once,

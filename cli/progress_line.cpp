@@ -12,8 +12,7 @@ constexpr const char* kEraseLine = "\r\x1b[K";             // back to column 1, 
 
 }  // namespace
 
-ProgressLine::ProgressLine(OutputStream* terminal, std::string label, Clock clock, Progress* stop,
-                           Units units)
+ProgressLine::ProgressLine(OutputStream* terminal, std::string label, Clock clock, Progress* stop, Units units)
     : terminal_(terminal), label_(std::move(label)), clock_(std::move(clock)), stop_(stop), units_(units) {}
 
 std::string ProgressLine::FormatBytes(double bytes) {
