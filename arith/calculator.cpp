@@ -29,7 +29,7 @@ CalcOutcome Refuse(CalcError error, int operand = 0) {
 }  // namespace
 
 CalcOutcome Calculate(CalcOperation operation, std::string_view a, std::string_view b, unsigned threads,
-                      const arith::StopCheck* stop) {
+                      Progress* stop) {
     if (!HoldsOnlyDigits(a)) return Refuse(CalcError::kNotDigits, 1);
     if (!HoldsOnlyDigits(b)) return Refuse(CalcError::kNotDigits, 2);
     // One thread set for the reading, the operation and the writing; its

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "arith/stop.h"
+#include "arith/progress.h"
 
 namespace veltrim {
 
@@ -40,10 +40,10 @@ struct CalcOutcome {
 //   refuses an empty or zero divisor; quotient and remainder come from one
 //   division.
 // Products and divisions of millions of digits use up to `threads` threads
-// (0: one per core).  With a `stop` check, products, divisions and their
-// text conversions ask it between their pieces and throw arith::Stopped
-// once it answers true.
+// (0: one per core).  With a `stop` progress, products, divisions and their
+// text conversions report to it (with no count) between their pieces and
+// throw Stopped once it answers that the work must stop.
 CalcOutcome Calculate(CalcOperation operation, std::string_view a, std::string_view b, unsigned threads = 0,
-                      const arith::StopCheck* stop = nullptr);
+                      Progress* stop = nullptr);
 
 }  // namespace veltrim

@@ -71,7 +71,7 @@ Limb WrittenLimb(const char* p, std::size_t count) {
 
 }  // namespace
 
-Natural ParseWritten(std::string_view written, Threads threads, const StopCheck* stop) {
+Natural ParseWritten(std::string_view written, Threads threads, Progress* stop) {
     PollStop(stop);
     if (written.size() / kLimbDigits >= kParallelLimbs && threads.set == nullptr) {
         return WithThreadSet(threads, [&](Threads with_set) { return ParseWritten(written, with_set, stop); });
@@ -123,7 +123,7 @@ void WriteDigits(const Natural& n, std::string& text, Threads threads) {
 
 }  // namespace
 
-std::string FormatWritten(const Natural& n, std::size_t min_length, Threads threads, const StopCheck* stop) {
+std::string FormatWritten(const Natural& n, std::size_t min_length, Threads threads, Progress* stop) {
     PollStop(stop);
     if (std::max(n.size(), min_length / kLimbDigits) >= kParallelLimbs && threads.set == nullptr) {
         return WithThreadSet(threads,
@@ -137,7 +137,7 @@ std::string FormatWritten(const Natural& n, std::size_t min_length, Threads thre
 }
 
 std::pair<std::string, std::string> FormatWrittenPair(const Natural& a, std::size_t min_a, const Natural& b,
-                                                      std::size_t min_b, Threads threads, const StopCheck* stop) {
+                                                      std::size_t min_b, Threads threads, Progress* stop) {
     PollStop(stop);
     const std::size_t lengths[2] = {std::max(DigitCount(a), min_a), std::max(DigitCount(b), min_b)};
     const bool large = std::min(lengths[0], lengths[1]) / kLimbDigits >= kParallelLimbs;

@@ -3,7 +3,7 @@
 // nine characters.
 #pragma once
 
-#include "arith/stop.h"
+#include "arith/progress.h"
 
 #include <algorithm>
 #include <array>
@@ -39,15 +39,16 @@ std::size_t DigitCount(const Natural& n);
 // turned around.  `written` holds the digits '0'-'9' only.  Texts of
 // millions of digits are read and written in up to `threads` parts
 // (kEveryCore: one per core).
-Natural ParseWritten(std::string_view written, Threads threads = kEveryCore, const StopCheck* stop = nullptr);
-std::string FormatWritten(const Natural& n, std::size_t min_length, Threads threads = kEveryCore, const StopCheck* stop = nullptr);
+Natural ParseWritten(std::string_view written, Threads threads = kEveryCore, Progress* stop = nullptr);
+std::string FormatWritten(const Natural& n, std::size_t min_length, Threads threads = kEveryCore,
+                          Progress* stop = nullptr);
 // FormatWritten(a, min_a) and FormatWritten(b, min_b), the texts made at
 // once: a quotient's and a remainder's.  Each text's zero-fill before its
 // digits are written runs on one thread, so two large texts are filled on
 // two.
 std::pair<std::string, std::string> FormatWrittenPair(const Natural& a, std::size_t min_a, const Natural& b,
                                                       std::size_t min_b, Threads threads = kEveryCore,
-                                                      const StopCheck* stop = nullptr);
+                                                      Progress* stop = nullptr);
 
 // Value of nine digit characters, units first, eight of them read at once:
 // after subtracting '0' from every byte, neighbouring lanes are merged as

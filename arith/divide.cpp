@@ -75,7 +75,8 @@ constexpr std::size_t kQuotientBlock = 16;
 // 2 short and never over: with vt the top t = s + 1 limbs of v and wt the
 // top s + t limbs of the window w, wt / (vt + 1) <= w / v, and the gap is
 // below 1 + 2 B^(s-t) < 2.
-void BlockNormalized(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n, Threads threads, const StopCheck* stop) {
+void BlockNormalized(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n, Threads threads,
+                     Progress* stop) {
     constexpr std::size_t s_max = kQuotientBlock, t = kQuotientBlock + 1;
     if (n <= t) return SchoolbookNormalized(qp, up, un, vp, n);
     std::vector<Limb> vt(vp + n - t, vp + n), wt(s_max + t), qv(s_max + n);
@@ -106,11 +107,11 @@ void BlockNormalized(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::si
 // product, mended by adding the divisor back at most twice.  Cost
 // 2 D(n/2) + 2 M(n/2).
 
-void Divide3n2n(Limb* qp, Limb* ap, const Limb* bp, std::size_t h, Threads threads, const StopCheck* stop);
+void Divide3n2n(Limb* qp, Limb* ap, const Limb* bp, std::size_t h, Threads threads, Progress* stop);
 
 // a has 2n limbs, its top n below b (n limbs, normalised): q gets n limbs,
 // a keeps the remainder in its low n limbs, zeros above.
-void Divide2n1n(Limb* qp, Limb* ap, const Limb* bp, std::size_t n, Threads threads, const StopCheck* stop) {
+void Divide2n1n(Limb* qp, Limb* ap, const Limb* bp, std::size_t n, Threads threads, Progress* stop) {
     if (n % 2 != 0 || n < 2 * kDivideConquerBase) return BlockNormalized(qp, ap, 2 * n, bp, n, threads, stop);
     const std::size_t h = n / 2;
     Divide3n2n(qp + h, ap + h, bp, h, threads, stop);  // the top 3h limbs
@@ -119,7 +120,7 @@ void Divide2n1n(Limb* qp, Limb* ap, const Limb* bp, std::size_t n, Threads threa
 
 // a has 3h limbs, its top 2h below b (2h limbs, normalised): q gets h
 // limbs, a keeps the remainder in its low 2h limbs, zeros above.
-void Divide3n2n(Limb* qp, Limb* ap, const Limb* bp, std::size_t h, Threads threads, const StopCheck* stop) {
+void Divide3n2n(Limb* qp, Limb* ap, const Limb* bp, std::size_t h, Threads threads, Progress* stop) {
     const Limb* b1 = bp + h;
     // 1. q, r1 = [a2 a1] / b1.  a2 <= b1 since the top 2h limbs are below b;
     //    when a2 == b1, q = B^h - 1 and r1 = a1 + b1 (below 2 B^h: it may
@@ -150,7 +151,8 @@ void Divide3n2n(Limb* qp, Limb* ap, const Limb* bp, std::size_t h, Threads threa
 // Same contract as SchoolbookNormalized, by blocks of n quotient limbs,
 // each a divide-and-conquer 2n-by-n division.  n must be a multiple of a
 // power of two that takes its halves down to the base size (see divrem).
-void RecursiveNormalized(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n, Threads threads, const StopCheck* stop) {
+void RecursiveNormalized(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n, Threads threads,
+                         Progress* stop) {
     std::vector<Limb> window(2 * n), q(n);
     for (std::size_t pos = un - n; pos > 0;) {
         PollStop(stop);
@@ -182,7 +184,8 @@ void Normalize(detail::LimbBuffer& u, detail::LimbBuffer& v, Limb& d, const Limb
 // Divide-and-conquer on any n: both u and v move up by k zero limbs, so that
 // v's size halves evenly down to the base size; the quotient is the same and
 // the remainder comes back down.
-void RecursivePadded(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n, Threads threads, const StopCheck* stop) {
+void RecursivePadded(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n, Threads threads,
+                     Progress* stop) {
     std::size_t levels = 0;
     while ((n >> levels) >= 2 * kDivideConquerBase) ++levels;
     const std::size_t unit = std::size_t{1} << levels;
@@ -310,8 +313,8 @@ Limb DivLimb(Limb* qp, const Limb* ap, std::size_t n, Limb d, Threads threads) {
     return rest;
 }
 
-void DivideNormalized(Method method, Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n,
-                      Threads threads, const StopCheck* stop, std::size_t block) {
+void DivideNormalized(Method method, Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n, Threads threads,
+                      Progress* stop, std::size_t block) {
     const std::size_t qn = un - n;
     if (method == Method::kAuto) {
         if (n >= kNewtonCutoff && qn >= kNewtonCutoff) {
@@ -338,7 +341,7 @@ void DivideNormalized(Method method, Limb* qp, Limb* up, std::size_t un, const L
 }  // namespace detail
 
 void divrem_by(Method method, Limb* qp, Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn,
-               Threads threads, const StopCheck* stop, std::size_t block) {
+               Threads threads, Progress* stop, std::size_t block) {
     assert(an >= bn && bn >= 1 && bp[bn - 1] != 0);
     if ((bn >= kNttCutoff || an >= 2 * detail::kZeroGrain) && threads.set == nullptr) {
         // One thread set for every pass of this division.
@@ -362,7 +365,8 @@ void divrem_schoolbook(Limb* qp, Limb* rp, const Limb* ap, std::size_t an, const
     divrem_by(Method::kSchoolbook, qp, rp, ap, an, bp, bn, 1);
 }
 
-void divrem(Limb* qp, Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn, Threads threads, const StopCheck* stop) {
+void divrem(Limb* qp, Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn, Threads threads,
+            Progress* stop) {
     divrem_by(Method::kAuto, qp, rp, ap, an, bp, bn, threads, stop);
 }
 

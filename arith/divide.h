@@ -4,7 +4,7 @@
 // reciprocal from kNewtonCutoff.
 #pragma once
 
-#include "arith/stop.h"
+#include "arith/progress.h"
 
 #include <cstddef>
 #include <vector>
@@ -29,19 +29,19 @@ enum class Method { kAuto, kSchoolbook, kBlocks, kDivideConquer, kReciprocal };
 // cutoff measurements.  `block`: the quotient limbs per block of the
 // reciprocal method (0: the number of blocks that costs least).
 void divrem_by(Method method, Limb* qp, Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn,
-               Threads threads = kEveryCore, const StopCheck* stop = nullptr, std::size_t block = 0);
+               Threads threads = kEveryCore, Progress* stop = nullptr, std::size_t block = 0);
 
 // q = a / b and r = a mod b, an >= bn >= 1, b[bn - 1] != 0.  q has an - bn + 1
 // limbs and r has bn limbs (both may have high zero limbs); neither aliases
 // an input.  Its large products use up to `threads` threads (see mul).
 void divrem(Limb* qp, Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn,
-            Threads threads = kEveryCore, const StopCheck* stop = nullptr);
+            Threads threads = kEveryCore, Progress* stop = nullptr);
 
 // The same by plain schoolbook, one quotient limb at a time (the twin of the
 // tests, and the baseline of the measurements).
 void divrem_schoolbook(Limb* qp, Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn);
 
 // floor(B^(2n) / v) for v of n limbs with v[n - 1] >= B / 2; n + 1 limbs.
-std::vector<Limb> reciprocal(const Limb* vp, std::size_t n, Threads threads = kEveryCore, const StopCheck* stop = nullptr);
+std::vector<Limb> reciprocal(const Limb* vp, std::size_t n, Threads threads = kEveryCore, Progress* stop = nullptr);
 
 }  // namespace veltrim::arith

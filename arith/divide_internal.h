@@ -2,7 +2,7 @@
 // reciprocal.cpp; not part of the arithmetic's interface.
 #pragma once
 
-#include "arith/stop.h"
+#include "arith/progress.h"
 
 #include <cstddef>
 #include <memory>
@@ -72,14 +72,14 @@ inline LimbBuffer ZeroLimbs(std::size_t n, Threads threads) {
 // limbs; u keeps the remainder in its low n limbs, zeros above.  kAuto
 // chooses by size.  Products use up to `threads` threads.  `block`: see
 // divrem_by.
-void DivideNormalized(Method method, Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n,
-                      Threads threads, const StopCheck* stop, std::size_t block = 0);
+void DivideNormalized(Method method, Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n, Threads threads,
+                      Progress* stop, std::size_t block = 0);
 
 // The same contract by blocks of quotient limbs (`block` each, 0: the
 // number of blocks that costs least), each the top of (top limbs of the
 // window) times a reciprocal of v's top limbs.
 void ReciprocalNormalized(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n, std::size_t block,
-                          Threads threads, const StopCheck* stop);
+                          Threads threads, Progress* stop);
 
 // v's top limb is at least B / 2.
 inline bool IsNormalized(const Limb* vp, std::size_t n) { return n >= 1 && vp[n - 1] >= kBase / 2; }

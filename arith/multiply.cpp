@@ -18,7 +18,8 @@ namespace {
 
 // a is at least twice as long as b: multiply b into a in slices of bn limbs,
 // so that every partial product is balanced.
-void MulLopsided(Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn, Threads threads, const StopCheck* stop) {
+void MulLopsided(Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn, Threads threads,
+                 Progress* stop) {
     std::vector<Limb> partial(2 * bn);
     std::fill(rp, rp + an + bn, Limb{0});
     for (std::size_t offset = 0; offset < an; offset += bn) {
@@ -32,7 +33,8 @@ void MulLopsided(Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::
 
 }  // namespace
 
-void mul_karatsuba(Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn, Threads threads, const StopCheck* stop) {
+void mul_karatsuba(Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn, Threads threads,
+                   Progress* stop) {
     assert(an >= bn && an < 2 * bn && bn >= 2);
     // Plan:
     // 1. Split at h = floor(an / 2): a0, b0 have h limbs, a1 has an - h >= h,
@@ -63,7 +65,7 @@ void mul_karatsuba(Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std
     AssertNoCarry(add(rp + h, rp + h, an + bn - h, z1.data(), z1n));
 }
 
-void mul(Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn, Threads threads, const StopCheck* stop) {
+void mul(Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn, Threads threads, Progress* stop) {
     if (an < bn) {
         std::swap(ap, bp);
         std::swap(an, bn);

@@ -8,7 +8,7 @@
 
 #include "arith/limbs.h"
 #include "arith/parallel.h"
-#include "arith/stop.h"
+#include "arith/progress.h"
 
 namespace veltrim::arith {
 
@@ -20,12 +20,13 @@ inline constexpr std::size_t kNttCutoff = 1400;
 // r = a * b, any an, bn >= 1; r has an + bn limbs and aliases neither.
 // a and b may be the same array (a square).  Products large enough for the
 // transform use up to `threads` threads (kEveryCore: one per core).
-void mul(Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn, Threads threads = kEveryCore, const StopCheck* stop = nullptr);
+void mul(Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn, Threads threads = kEveryCore,
+         Progress* stop = nullptr);
 
 // r = a * b by Karatsuba at the top level (the halves go back through mul).
 // an >= bn, an < 2 * bn, bn >= 2.
 void mul_karatsuba(Limb* rp, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn,
-                   Threads threads = kEveryCore, const StopCheck* stop = nullptr);
+                   Threads threads = kEveryCore, Progress* stop = nullptr);
 
 // Points of the transform's blocks: the levels whose butterfly groups are
 // larger than a block run as passes over the whole array, two levels a pass;
@@ -83,7 +84,7 @@ struct TransformShape {
     Threads threads = kEveryCore;
     std::size_t block_points = kTransformBlock;   // a power of two, at least 8
     std::size_t parallel_points = kParallelPoints;
-    const StopCheck* stop = nullptr;  // asked between the transforms
+    Progress* stop = nullptr;                 // asked between the transforms
     std::size_t apart_points = kApartPoints;  // the first two primes at once from here (with 2 threads or more)
     TransformArena* arena = nullptr;  // where the arrays come from (none: fresh allocations)
 };

@@ -41,7 +41,7 @@ Natural Subtract(const Natural& a, const Natural& b) {
     return Natural(std::move(difference));
 }
 
-Natural Multiply(const Natural& a, const Natural& b, Threads threads, const StopCheck* stop) {
+Natural Multiply(const Natural& a, const Natural& b, Threads threads, Progress* stop) {
     if (a.IsZero() || b.IsZero()) return Natural();
     if (std::min(a.size(), b.size()) >= kNttCutoff && threads.set == nullptr) {
         return WithThreadSet(threads, [&](Threads with_set) { return Multiply(a, b, with_set, stop); });
@@ -51,7 +51,7 @@ Natural Multiply(const Natural& a, const Natural& b, Threads threads, const Stop
     return Natural(std::move(product));
 }
 
-NaturalDivision DivRem(const Natural& a, const Natural& b, Threads threads, const StopCheck* stop) {
+NaturalDivision DivRem(const Natural& a, const Natural& b, Threads threads, Progress* stop) {
     assert(!b.IsZero());
     if (Compare(a, b) < 0) return {Natural(), a};
     if (b.size() >= kNttCutoff && threads.set == nullptr) {

@@ -2,7 +2,7 @@
 // zero limb, zero is the empty vector.  Values in, fresh values out.
 #pragma once
 
-#include "arith/stop.h"
+#include "arith/progress.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -81,13 +81,13 @@ Natural Add(const Natural& a, const Natural& b);
 // a - b; a must not be below b.
 Natural Subtract(const Natural& a, const Natural& b);
 // Large products and divisions use up to `threads` threads (see mul).
-Natural Multiply(const Natural& a, const Natural& b, Threads threads = kEveryCore, const StopCheck* stop = nullptr);
+Natural Multiply(const Natural& a, const Natural& b, Threads threads = kEveryCore, Progress* stop = nullptr);
 
 struct NaturalDivision {
     Natural quotient;
     Natural remainder;
 };
 // a / b and a mod b; b must not be zero.
-NaturalDivision DivRem(const Natural& a, const Natural& b, Threads threads = kEveryCore, const StopCheck* stop = nullptr);
+NaturalDivision DivRem(const Natural& a, const Natural& b, Threads threads = kEveryCore, Progress* stop = nullptr);
 
 }  // namespace veltrim::arith

@@ -573,7 +573,7 @@ private:
 std::size_t ResidueWords(std::size_t n, const Plan& plan) { return (plan.primes_apart ? 7 : 5) * n; }
 
 void Residues(const Memory& memory, const Limb* ap, std::size_t an, const Limb* bp, std::size_t bn, std::size_t n,
-              const Plan& plan, const StopCheck* stop) {
+              const Plan& plan, Progress* stop) {
     u32* r = memory.get();
     u32* spare = r + 3 * n;  // work and roots of the first prime; the others' after them when apart
     PollStop(stop);

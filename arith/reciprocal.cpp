@@ -79,11 +79,11 @@ void MulModWrapped(Limb* rp, std::size_t t, const Limb* ap, std::size_t an, cons
 }
 
 // The shape of the transform products of a division or reciprocal: the
-// given threads, stop check and arena; and, when its largest transforms
+// given threads, stop progress and arena; and, when its largest transforms
 // share out over threads anyway (so that the helpers are already at work),
 // its small ones share out too, from kParallelPointsWithin and
 // kApartPointsWithin.
-TransformShape ProductShape(Threads threads, const StopCheck* stop, TransformArena* arena, std::size_t largest_points) {
+TransformShape ProductShape(Threads threads, Progress* stop, TransformArena* arena, std::size_t largest_points) {
     TransformShape shape{.threads = threads, .stop = stop, .arena = arena};
     if (largest_points >= kParallelPoints) {
         shape.parallel_points = kParallelPointsWithin;
@@ -253,8 +253,8 @@ BlockPlan PlanBlocks(std::size_t qn, std::size_t n, std::size_t block) {
 // reciprocal of the top m = s + 2 limbs vm of v, and the window then loses
 // q * v.  The reciprocal needs only the block's precision, and x's and v's
 // transforms serve every block.
-void DivideWith(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n, std::size_t block,
-                Threads threads, const StopCheck* stop) {
+void DivideWith(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n, std::size_t block, Threads threads,
+                Progress* stop) {
     const auto [s_max, m] = PlanBlocks(un - n, n, block);
     const auto [t, j] = PlanRemainder(n);
     const std::size_t tq = WrappedSize(s_max + m + 2), tj = j > 0 ? WrappedSize(2 * j) : 0;
@@ -338,7 +338,7 @@ void DivideWith(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t 
 LimbBuffer ApproximateReciprocal(const Limb* vp, std::size_t n, const TransformShape& shape) {
     assert(IsNormalized(vp, n));
     const Threads threads = shape.threads;
-    const StopCheck* stop = shape.stop;
+    Progress* stop = shape.stop;
     if (n < kNewtonBase || n < 8) {
         LimbBuffer x = ZeroLimbs(n + 1, threads);
         std::vector<Limb> u(2 * n + 1, 0);
@@ -401,13 +401,13 @@ LimbBuffer ApproximateReciprocal(const Limb* vp, std::size_t n, const TransformS
 namespace detail {
 
 void ReciprocalNormalized(Limb* qp, Limb* up, std::size_t un, const Limb* vp, std::size_t n, std::size_t block,
-                          Threads threads, const StopCheck* stop) {
+                          Threads threads, Progress* stop) {
     DivideWith(qp, up, un, vp, n, block, threads, stop);
 }
 
 }  // namespace detail
 
-std::vector<Limb> reciprocal(const Limb* vp, std::size_t n, Threads threads, const StopCheck* stop) {
+std::vector<Limb> reciprocal(const Limb* vp, std::size_t n, Threads threads, Progress* stop) {
     if (n >= kNttCutoff && threads.set == nullptr) {
         return WithThreadSet(threads, [&](Threads with_set) { return reciprocal(vp, n, with_set, stop); });
     }

@@ -74,9 +74,7 @@ std::string Interrupted(const std::string& output) {
 }
 std::string Interrupted(const Destination& destination) { return Interrupted(destination.name()); }
 
-bool Stopped(const Console& console) {
-    return console.options.interrupted != nullptr && console.options.interrupted->load();
-}
+bool Stopped(const Console& console) { return !KeepGoing(console.interrupt, 0, 0); }
 
 // What one run of encrypt or decrypt works with, once its arguments are read.
 struct Job {
@@ -149,7 +147,7 @@ std::optional<int> Prepare(std::span<const std::string> args, const Console& con
     job.key.emplace(std::move(*check.key));
 
     std::optional<Source> source = Source::Open(parsed->operands.empty() ? "-" : parsed->operands[0], console.in,
-                                                error, console.options.interrupted);
+                                                error, console.interrupt);
     if (!source) return console.Fail(kExitFailure, Stopped(console) ? Interrupted(output) : error);
     job.source.emplace(std::move(*source));
     // Decrypted bytes are what the sender protected: a new file is for its
@@ -164,7 +162,7 @@ std::optional<int> Prepare(std::span<const std::string> args, const Console& con
 
 ProgressLine MakeProgress(const Console& console) {
     return ProgressLine(console.options.err_is_terminal ? &console.err : nullptr, std::string(console.command),
-                        [] { return std::chrono::steady_clock::now(); }, console.options.interrupted);
+                        [] { return std::chrono::steady_clock::now(); }, console.interrupt);
 }
 
 // The end of a run that stopped early: the line erased, nothing renamed into
@@ -182,7 +180,7 @@ int Complete(const Console& console, ProgressLine& progress, Destination& destin
              std::uint64_t total) {
     if (!progress.Report(done, total)) return Stop(console, progress, Interrupted(destination));
     std::string error;
-    const fileio::CommitStatus status = destination.Commit(error, console.options.interrupted);
+    const fileio::CommitStatus status = destination.Commit(error, console.interrupt);
     progress.Finish();
     switch (status) {
         case fileio::CommitStatus::kDone: return kExitSuccess;

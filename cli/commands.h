@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "arith/progress.h"
 #include "cli/run.h"
 
 namespace veltrim::cli {
@@ -17,6 +18,8 @@ struct Console {
     OutputStream& err;
     const RunOptions& options;
     std::string_view command;  // "encrypt"; empty before a command is known
+    // options.interrupted as a progress: long work is stopped through it.
+    Progress* interrupt = nullptr;
 
     // Writes "veltrim-cli: COMMAND: message" as one line to `err` and
     // returns `status`.

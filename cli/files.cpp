@@ -39,7 +39,7 @@ std::string Quoted(const std::string& name, bool output) {
 
 // ---------------------------------------------------------------- Source
 
-Source::Source(std::string name, int fd, InputStream* in, std::uint64_t size, const std::atomic<bool>* stop)
+Source::Source(std::string name, int fd, InputStream* in, std::uint64_t size, Progress* stop)
     : name_(std::move(name)), fd_(fd), in_(in), size_(size), stop_(stop) {}
 
 Source::Source(Source&& other) noexcept
@@ -53,8 +53,7 @@ Source::~Source() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-std::optional<Source> Source::Open(const std::string& name, InputStream& in, std::string& error,
-                                   const std::atomic<bool>* stop) {
+std::optional<Source> Source::Open(const std::string& name, InputStream& in, std::string& error, Progress* stop) {
     if (name == "-" && in.descriptor() >= 0) {
         // The process's own standard input is read through its descriptor:
         // a read that an interrupt cuts short then ends the input at once,
@@ -100,7 +99,7 @@ std::optional<std::size_t> Source::Read(std::span<char> buffer, std::string& err
     while (filled < buffer.size()) {
         const ssize_t got = ::read(fd_, buffer.data() + filled, buffer.size() - filled);
         if (got < 0 && errno == EINTR) {
-            if (stop_ != nullptr && stop_->load()) break;  // the caller sees the stop
+            if (!KeepGoing(stop_, 0, 0)) break;  // the caller sees the stop
             continue;
         }
         if (got < 0) {
@@ -122,7 +121,7 @@ std::optional<std::size_t> Source::ReadSome(std::span<char> buffer, std::string&
             error = Reason("read", name_, false, errno);
             return std::nullopt;
         }
-        if (stop_ != nullptr && stop_->load()) return 0;  // the caller sees the stop
+        if (!KeepGoing(stop_, 0, 0)) return 0;  // the caller sees the stop
     }
 }
 
@@ -189,7 +188,7 @@ void Destination::Give(std::string& bytes) {
 
 bool Destination::failed() const { return file_ ? file_->failed() : !out_->good(); }
 
-fileio::CommitStatus Destination::Commit(std::string& error, const std::atomic<bool>* stop) {
+fileio::CommitStatus Destination::Commit(std::string& error, Progress* stop) {
     if (!file_) {
         if (!out_->Flush()) {
             error = "cannot write standard output";
@@ -197,7 +196,7 @@ fileio::CommitStatus Destination::Commit(std::string& error, const std::atomic<b
         }
         return fileio::CommitStatus::kDone;
     }
-    const fileio::CommitResult result = file_->Commit([stop] { return stop != nullptr && stop->load(); });
+    const fileio::CommitResult result = file_->Commit(stop);
     if (result.status == fileio::CommitStatus::kFailed) error = Reason("write", name_, true, result.error_number);
     return result.status;
 }

@@ -3,7 +3,6 @@
 // sentence naming the file and what is wrong, for the caller to print.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -11,6 +10,7 @@
 #include <string_view>
 #include <sys/types.h>
 
+#include "arith/progress.h"
 #include "cli/streams.h"
 #include "fileio/output_file.h"
 
@@ -21,10 +21,11 @@ class Source {
 public:
     // Opens `name` ("-" reads `in`).  On failure returns nullopt and sets
     // `error` ("cannot read 'x': No such file or directory").  A read cut
-    // short by a signal ends the input early once `stop` reads true, so that
-    // the caller sees the stop instead of waiting on a pipe.
+    // short by a signal ends the input early once `stop` answers that the
+    // work must stop, so that the caller sees the stop instead of waiting on
+    // a pipe.
     static std::optional<Source> Open(const std::string& name, InputStream& in, std::string& error,
-                                      const std::atomic<bool>* stop = nullptr);
+                                      Progress* stop = nullptr);
 
     Source(Source&& other) noexcept;
     Source& operator=(Source&&) = delete;
@@ -37,7 +38,7 @@ public:
     // Reads what one read of the file gives, up to buffer.size() bytes; 0 at
     // the end.  At a terminal that is one typed line, so that a line can be
     // answered before the next is typed.  A read cut short by a signal gives
-    // 0 once `stop` reads true.
+    // 0 once `stop` says so.
     std::optional<std::size_t> ReadSome(std::span<char> buffer, std::string& error);
 
     // The size of a regular file, 0 when unknown (standard input, a pipe).
@@ -45,13 +46,13 @@ public:
     const std::string& name() const { return name_; }
 
 private:
-    Source(std::string name, int fd, InputStream* in, std::uint64_t size, const std::atomic<bool>* stop);
+    Source(std::string name, int fd, InputStream* in, std::uint64_t size, Progress* stop);
 
     std::string name_;
     int fd_ = -1;             // the open file, or -1 when reading `in_`
     InputStream* in_ = nullptr;
     std::uint64_t size_ = 0;
-    const std::atomic<bool>* stop_ = nullptr;
+    Progress* stop_ = nullptr;
 };
 
 // The whole content of a file, for inputs that are read at once (a key
@@ -83,7 +84,7 @@ public:
     // Writes out what is buffered, flushes the file to disk and renames it
     // into place (or flushes `out`).  A stop asked for through `stop` by then
     // leaves a former file as it was (kStopped); a failure sets `error`.
-    fileio::CommitStatus Commit(std::string& error, const std::atomic<bool>* stop = nullptr);
+    fileio::CommitStatus Commit(std::string& error, Progress* stop = nullptr);
 
     const std::string& name() const { return name_; }
 

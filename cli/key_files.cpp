@@ -27,7 +27,7 @@ std::optional<Destination> OpenKeyFileTarget(const std::string& name, const Cons
 int CommitKeyFile(Destination& file, const std::string& name, const std::string& bytes, const Console& console) {
     file.Write(bytes);
     std::string error;
-    switch (file.Commit(error, console.options.interrupted)) {
+    switch (file.Commit(error, console.interrupt)) {
         case fileio::CommitStatus::kDone: return 0;
         case fileio::CommitStatus::kStopped:
             return console.Fail(kExitFailure, "interrupted; " + Quoted(name, true) + " left as it was");

@@ -87,7 +87,7 @@ int RunKeygen(std::span<const std::string> args, const Console& console) {
     KeyClock& clock = seed ? static_cast<KeyClock&>(stepping_clock) : system_clock;
     // No line is drawn: the search takes milliseconds, the wait after an
     // abandoned attempt at most a second.  It passes an interrupt on.
-    ProgressLine progress(nullptr, "keygen", {}, console.options.interrupted);
+    ProgressLine progress(nullptr, "keygen", {}, console.interrupt);
     const bool explain = parsed->Has("--explain");
     KeyWorking working;
     const KeyCreation creation = explain ? CreateKeyPairWithWorking(digits[0], digits[1], clock, &progress, working)

@@ -12,8 +12,7 @@ constexpr const char* kEraseLine = "\r\x1b[K";             // back to column 1, 
 
 }  // namespace
 
-ProgressLine::ProgressLine(OutputStream* terminal, std::string label, Clock clock, const std::atomic<bool>* stop,
-                           Units units)
+ProgressLine::ProgressLine(OutputStream* terminal, std::string label, Clock clock, Progress* stop, Units units)
     : terminal_(terminal), label_(std::move(label)), clock_(std::move(clock)), stop_(stop), units_(units) {}
 
 std::string ProgressLine::FormatBytes(double bytes) {
@@ -50,7 +49,7 @@ std::string ProgressLine::FormatCount(double count) {
 }
 
 bool ProgressLine::Report(std::uint64_t done, std::uint64_t total) {
-    if (stop_ != nullptr && stop_->load()) return false;
+    if (!KeepGoing(stop_, done, total)) return false;
     if (terminal_ == nullptr) return true;
     const auto now = clock_();
     if (total != pace_total_ || done < pace_done_) {

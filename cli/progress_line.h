@@ -7,7 +7,6 @@
 // stop (an interrupt) on to the work.
 #pragma once
 
-#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -23,10 +22,9 @@ public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
     enum class Units { kBytes, kCount };
 
-    // Draws on `terminal` when it is not null; `stop`, when not null, ends
-    // the work once it reads true.
-    ProgressLine(OutputStream* terminal, std::string label, Clock clock, const std::atomic<bool>* stop,
-                 Units units = Units::kBytes);
+    // Draws on `terminal` when it is not null; `stop`, when not null, is
+    // passed every report first and ends the work once it answers false.
+    ProgressLine(OutputStream* terminal, std::string label, Clock clock, Progress* stop, Units units = Units::kBytes);
 
     bool Report(std::uint64_t done, std::uint64_t total) override;
 
@@ -44,7 +42,7 @@ private:
     OutputStream* terminal_;
     std::string label_;
     Clock clock_;
-    const std::atomic<bool>* stop_;
+    Progress* stop_;
     Units units_;
     std::chrono::steady_clock::time_point start_;
     std::chrono::steady_clock::time_point last_drawn_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cli/commands.h"
+#include "cli/interrupts.h"
 #include "cli/quote.h"
 
 #ifndef VELTRIM_VERSION
@@ -60,7 +61,8 @@ int Console::UsageError(std::string_view message) const {
 
 int Run(std::span<const std::string> args, InputStream& in, OutputStream& out, OutputStream& err,
         const RunOptions& options) {
-    Console console{in, out, err, options, {}};
+    InterruptFlag interrupt(options.interrupted);
+    Console console{in, out, err, options, {}, &interrupt};
     if (args.empty()) return console.UsageError("no command given");
     const std::string& first = args[0];
     if (first == "--help" || first == "-h") {

@@ -133,8 +133,7 @@ Wide RunCurve(const M& m, std::uint64_t sigma, std::uint64_t b1, const std::vect
 
 }  // namespace
 
-Wide EcmFactor(const Wide& n, std::uint64_t b1, int curves, int threads, Progress* progress, bool* stopped) {
-    *stopped = false;
+Wide EcmFactor(const Wide& n, std::uint64_t b1, int curves, int threads, Progress* progress) {
     const std::vector<std::uint32_t> primes = PrimesBelow(static_cast<std::uint32_t>(b1 * kStage2Factor + kD + 1));
     threads = std::clamp(threads, 1, std::max(1, curves));
     return WithMontgomery(n, [&](const auto& m) {
@@ -151,11 +150,9 @@ Wide EcmFactor(const Wide& n, std::uint64_t b1, int curves, int threads, Progres
         Wide found;
         const auto work = [&](int thread) {
             while (!stop.load()) {
-                if (thread == 0 && !KeepGoing(progress, static_cast<std::uint64_t>(finished.load()),
-                                              static_cast<std::uint64_t>(curves))) {
-                    *stopped = true;
-                    stop.store(true);
-                    return;
+                // A stop ends this thread by Stopped, and RunOnThreads the others.
+                if (thread == 0) {
+                    PollStop(progress, static_cast<std::uint64_t>(finished.load()), static_cast<std::uint64_t>(curves));
                 }
                 const int c = next_curve.fetch_add(1);
                 if (c >= curves || c >= first_found.load()) return;
@@ -171,7 +168,7 @@ Wide EcmFactor(const Wide& n, std::uint64_t b1, int curves, int threads, Progres
             }
         };
         RunOnThreads(threads, stop, work);
-        return *stopped ? Wide() : found;
+        return found;
     });
 }
 

@@ -20,10 +20,10 @@
 namespace veltrim::factor {
 
 // A nontrivial factor of the odd composite n, or zero when `curves` curves
-// with the given B1 found none or `progress` asked to stop (*stopped set).
+// with the given B1 found none.  Throws Stopped when `progress` asks to stop.
 // The curves are shared among `threads` threads (at least one); the factor
 // is the one the first successful curve finds, whatever their number.
 // Only the calling thread asks `progress`.
-Wide EcmFactor(const Wide& n, std::uint64_t b1, int curves, int threads, Progress* progress, bool* stopped);
+Wide EcmFactor(const Wide& n, std::uint64_t b1, int curves, int threads, Progress* progress);
 
 }  // namespace veltrim::factor

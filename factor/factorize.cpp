@@ -112,20 +112,19 @@ void Begin(const FactorOptions& options, FactorStage stage) {
 }
 
 // One nontrivial factor of the odd composite n (no prime power) and the
-// method that found it; zero when the progress asked to stop (*stopped
-// set) or when every method failed.  A split by the sieve leaves its
-// congruence of squares in *congruence.
-std::pair<Wide, FactorMethod> Split(const Wide& n, const FactorOptions& options, bool* stopped,
-                                    SquareCongruence* congruence) {
+// method that found it; zero when every method failed.  Throws Stopped when
+// the progress asks to stop.  A split by the sieve leaves its congruence of
+// squares in *congruence.
+std::pair<Wide, FactorMethod> Split(const Wide& n, const FactorOptions& options, SquareCongruence* congruence) {
     if (n.Bits() <= kRhoOnlyBits) {
         Begin(options, FactorStage::kRho);
-        return {RhoFactor(n, ~std::uint64_t{0}, 0, options.progress, stopped), FactorMethod::kRho};
+        return {RhoFactor(n, ~std::uint64_t{0}, 0, options.progress), FactorMethod::kRho};
     }
     Wide d;
     if (n.Bits() >= kPrepassFromBits) {
         Begin(options, FactorStage::kRho);
-        d = RhoFactor(n, kRhoPrepassSteps, 0, options.progress, stopped);
-        if (*stopped || !d.IsZero()) return {d, FactorMethod::kRho};
+        d = RhoFactor(n, kRhoPrepassSteps, 0, options.progress);
+        if (!d.IsZero()) return {d, FactorMethod::kRho};
     }
     const int threads = options.threads > 0        ? options.threads
                         : n.Bits() < kOneThreadBits ? 1
@@ -133,8 +132,8 @@ std::pair<Wide, FactorMethod> Split(const Wide& n, const FactorOptions& options,
     for (const EcmLevel& level : kEcmLevels) {
         if (n.Bits() < level.from_bits) break;
         if (&level == kEcmLevels) Begin(options, FactorStage::kEllipticCurves);
-        d = EcmFactor(n, level.b1, level.curves, threads, options.progress, stopped);
-        if (*stopped || !d.IsZero()) return {d, FactorMethod::kEllipticCurve};
+        d = EcmFactor(n, level.b1, level.curves, threads, options.progress);
+        if (!d.IsZero()) return {d, FactorMethod::kEllipticCurve};
     }
     // Each dependency splits n with probability at least 1/2, so a sieve
     // whose every dependency split trivially has met something systematic
@@ -143,11 +142,11 @@ std::pair<Wide, FactorMethod> Split(const Wide& n, const FactorOptions& options,
     // resort, and a short one.
     Begin(options, FactorStage::kQuadraticSieve);
     for (int attempt = 0; attempt < kSieveAttempts; ++attempt) {
-        d = SiqsFactor(n, threads, options.progress, stopped, attempt, {}, options.relations, congruence);
-        if (*stopped || !d.IsZero()) return {d, FactorMethod::kQuadraticSieve};
+        d = SiqsFactor(n, threads, options.progress, attempt, {}, options.relations, congruence);
+        if (!d.IsZero()) return {d, FactorMethod::kQuadraticSieve};
     }
     Begin(options, FactorStage::kRho);
-    return {RhoFactor(n, kLastRhoSteps, 1000, options.progress, stopped), FactorMethod::kRho};
+    return {RhoFactor(n, kLastRhoSteps, 1000, options.progress), FactorMethod::kRho};
 }
 
 }  // namespace
@@ -217,13 +216,15 @@ Factorization Factorize(const DigitString& n, const FactorOptions& options) {
             for (int i = 0; i < k; ++i) pending.push_back({root, FactorMethod::kPerfectPower});
             continue;
         }
-        bool stopped = false;
+        std::pair<Wide, FactorMethod> split;
         SquareCongruence congruence;
-        const auto [d, method] = Split(m, options, &stopped, &congruence);
-        if (stopped) {
+        try {
+            split = Split(m, options, &congruence);
+        } catch (const Stopped&) {
             result.status = FactorStatus::kCancelled;
             return result;
         }
+        const auto& [d, method] = split;
         const auto [quotient, remainder] = d.IsZero() ? std::pair{Wide(), Wide(1)} : DivRem(m, d);
         if (!remainder.IsZero() || d == Wide(1) || d == m) {
             result.status = FactorStatus::kNotFactored;

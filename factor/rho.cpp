@@ -23,8 +23,8 @@ Wide GcdWithModulus(const MontWords<S>& m, const typename MontWords<S>::Value& v
 
 // One walk of at most `max_steps` steps; `steps` counts them.
 template <class M>
-Wide BrentWalk(const M& m, typename M::Value c, typename M::Value y, std::uint64_t max_steps,
-               std::uint64_t& steps, Progress* progress, bool* stopped) {
+Wide BrentWalk(const M& m, typename M::Value c, typename M::Value y, std::uint64_t max_steps, std::uint64_t& steps,
+               Progress* progress) {
     using V = typename M::Value;
     const Wide n = m.modulus();
     const Wide one(1);
@@ -55,10 +55,7 @@ Wide BrentWalk(const M& m, typename M::Value c, typename M::Value y, std::uint64
             if (!(g == one)) return g;
             if (steps >= next_report) {
                 next_report += kStepsPerReport;
-                if (!KeepGoing(progress, steps, 0)) {
-                    *stopped = true;
-                    return Wide();
-                }
+                PollStop(progress, steps, 0);
             }
         }
     }
@@ -67,8 +64,7 @@ Wide BrentWalk(const M& m, typename M::Value c, typename M::Value y, std::uint64
 
 }  // namespace
 
-Wide RhoFactor(const Wide& n, std::uint64_t max_steps, std::uint64_t seed, Progress* progress, bool* stopped) {
-    *stopped = false;
+Wide RhoFactor(const Wide& n, std::uint64_t max_steps, std::uint64_t seed, Progress* progress) {
     return WithMontgomery(n, [&](const auto& m) {
         // Walks with different constants while steps remain: one fails only
         // when p and another factor collide in the same batch, which is rare.
@@ -76,8 +72,8 @@ Wide RhoFactor(const Wide& n, std::uint64_t max_steps, std::uint64_t seed, Progr
         for (std::uint64_t attempt = 0; steps < max_steps; ++attempt) {
             const auto c = m.FromWord(seed + 2 * attempt + 1);
             const auto start = m.FromWord(seed + attempt + 2);
-            const Wide g = BrentWalk(m, c, start, max_steps, steps, progress, stopped);
-            if (*stopped || !g.IsZero()) return g;
+            const Wide g = BrentWalk(m, c, start, max_steps, steps, progress);
+            if (!g.IsZero()) return g;
         }
         return Wide();
     });

@@ -13,8 +13,8 @@
 namespace veltrim::factor {
 
 // A nontrivial factor of the odd composite n (not a prime power), or zero
-// when `max_steps` steps (over all walks tried) found none or `progress` asked to stop (then
-// *stopped is set).  `seed` picks the walks tried.
-Wide RhoFactor(const Wide& n, std::uint64_t max_steps, std::uint64_t seed, Progress* progress, bool* stopped);
+// when `max_steps` steps (over all walks tried) found none.  Throws Stopped
+// when `progress` asks to stop.  `seed` picks the walks tried.
+Wide RhoFactor(const Wide& n, std::uint64_t max_steps, std::uint64_t seed, Progress* progress);
 
 }  // namespace veltrim::factor

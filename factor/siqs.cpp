@@ -176,9 +176,8 @@ SquareCongruence SquareRoots(const Wide& n, const FactorBase& base, const Relati
 
 u32 SiqsMultiplier(const Wide& n) { return ChooseMultiplier(n, OddPrimesBelow(kMultiplierPrimesBound)); }
 
-Wide SiqsFactor(const Wide& n, int threads, Progress* progress, bool* stopped, int attempt, SiqsShape shape,
-                RelationStore* store, SquareCongruence* congruence) {
-    *stopped = false;
+Wide SiqsFactor(const Wide& n, int threads, Progress* progress, int attempt, SiqsShape shape, RelationStore* store,
+                SquareCongruence* congruence) {
     const u32 k = SiqsMultiplier(n);
     const Wide kn = MultiplySmall(n, k);
     Parameters params = ChooseParameters(kn.Bits());
@@ -216,10 +215,7 @@ Wide SiqsFactor(const Wide& n, int threads, Progress* progress, bool* stopped, i
     if (store != nullptr) {
         const std::optional<std::uint64_t> next =
             LoadSaved(*store, {n, k, f, large_bound}, kn, base, collector, next_index.load(), attempt == 0);
-        if (!next) {
-            *stopped = true;
-            return Wide();
-        }
+        if (!next) throw Stopped{};
         share = store->share();
         shares = std::max<std::uint64_t>(store->shares(), 1);
         // This sieve's As: the indices share + i shares from the first.
@@ -236,7 +232,9 @@ Wide SiqsFactor(const Wide& n, int threads, Progress* progress, bool* stopped, i
         }
         return Wide();
     }
-    // Only the calling thread asks the progress.
+    // Only the calling thread asks the progress.  A stop ends it by Stopped;
+    // RunOnThreads then stops the others and throws Stopped again after the
+    // join.
     const auto work = [&](int thread) {
         SieveThread sieve(kn, base, choice, params.blocks, large_bound, double_large, threshold,
                           store != nullptr ? &save : nullptr);
@@ -244,14 +242,10 @@ Wide SiqsFactor(const Wide& n, int threads, Progress* progress, bool* stopped, i
         while (!collector.done().load() && !stop.load() && repeats < kTakenAsBeforeGivingUp) {
             repeats = sieve.RunA(next_index.fetch_add(shares), collector, hand_in_every) > 0 ? 0 : repeats + 1;
             if (thread == 0 && store != nullptr) ReadLines(*store, kn, base, collector, counts);
-            if (thread == 0 && !KeepGoing(progress, collector.count(), f + extra)) {
-                *stopped = true;
-                stop.store(true);
-            }
+            if (thread == 0) PollStop(progress, collector.count(), f + extra);
         }
     };
     RunOnThreads(threads, stop, work);
-    if (*stopped) return Wide();
     if (!collector.done().load()) return Wide();
     SquareCongruence found = SquareRoots(n, base, collector.TakeRelations());
     if (congruence != nullptr && !found.factor.IsZero()) *congruence = found;

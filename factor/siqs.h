@@ -50,8 +50,8 @@ namespace veltrim::factor {
 
 class RelationStore;
 
-// A nontrivial factor of n, or zero when stopped (*stopped set) or, rarely,
-// when every dependency gave a trivial split.  `threads` >= 1.  Each
+// A nontrivial factor of n, or zero when, rarely, every dependency gave a
+// trivial split; throws Stopped when `progress` asks to stop.  `threads` >= 1.  Each
 // `attempt` draws its A values from a sequence of its own, so that a
 // second attempt gathers other relations.  `shape` lets the tests run, on
 // small numbers, the ways the sieve takes only for large ones.
@@ -78,10 +78,10 @@ struct SquareCongruence {
 
 // With a `store`, the relations of an earlier run it holds are read (each
 // checked) and those found are saved to it as they are handed in; a store
-// that refuses stops the sieve (*stopped set).  `congruence`, when given,
+// that refuses stops the sieve (Stopped).  `congruence`, when given,
 // receives the congruence behind a nonzero result.
-Wide SiqsFactor(const Wide& n, int threads, Progress* progress, bool* stopped, int attempt = 0,
-                SiqsShape shape = {}, RelationStore* store = nullptr, SquareCongruence* congruence = nullptr);
+Wide SiqsFactor(const Wide& n, int threads, Progress* progress, int attempt = 0, SiqsShape shape = {},
+                RelationStore* store = nullptr, SquareCongruence* congruence = nullptr);
 
 // The multiplier k the sieve of n uses.
 std::uint32_t SiqsMultiplier(const Wide& n);

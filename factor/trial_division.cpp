@@ -100,8 +100,7 @@ bool TrialDivider::SplitCofactor(const Wide& cofactor, u64* large1, u64* large2)
             return r < large_bound_;
         }
     }
-    bool stopped = false;  // no progress is asked: the walk is never stopped
-    const u64 p = RhoFactor(Wide(c), kCofactorRhoSteps, 0, nullptr, &stopped).w[0];
+    const u64 p = RhoFactor(Wide(c), kCofactorRhoSteps, 0, nullptr).w[0];  // no progress: never stopped
     if (p == 0) return false;
     const u64 q = c / p;
     if (p >= large_bound_ || q >= large_bound_) return false;

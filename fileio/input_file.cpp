@@ -60,7 +60,7 @@ std::optional<std::size_t> InputFile::Read(std::span<char> buffer, int& error_nu
     return filled;
 }
 
-WholeFile ReadWholeFile(const std::string& name, std::uint64_t limit, const ReadStopCheck& stopped) {
+WholeFile ReadWholeFile(const std::string& name, std::uint64_t limit, Progress* progress) {
     WholeFile whole;
     std::optional<InputFile> file = InputFile::Open(name, whole.error_number);
     if (!file) {
@@ -78,7 +78,7 @@ WholeFile ReadWholeFile(const std::string& name, std::uint64_t limit, const Read
     if (file->regular()) bytes.reserve(size + kPiece);
     while (true) {
         const std::uint64_t read = bytes.size();
-        if (stopped && stopped(read, size)) {
+        if (!KeepGoing(progress, read, size)) {
             whole.status = ReadStatus::kStopped;
             bytes.clear();
             return whole;

@@ -11,11 +11,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <limits>
 #include <optional>
 #include <span>
 #include <string>
+
+#include "arith/progress.h"
 
 namespace veltrim::fileio {
 
@@ -55,16 +56,13 @@ struct WholeFile {
     std::string bytes;     // with kDone: the whole content
 };
 
-// Asked before each slice of a whole-file read with the bytes read so far
-// and the file's size (0 when unknown); answering true stops the reading.
-using ReadStopCheck = std::function<bool(std::uint64_t read, std::uint64_t size)>;
-
 // The whole content of `name`.  A file of more than `limit` bytes is
 // refused (kTooLarge) without being read further: a regular file as soon as
 // it is open, any other kind once that many bytes have come.  A large file
-// is read in slices, asking `stopped` before each (kStopped when it answers
-// true).
+// is read in slices, reporting to `progress` before each the bytes read so
+// far of the file's size (0 when unknown); kStopped when it answers that
+// the reading must stop.
 WholeFile ReadWholeFile(const std::string& name, std::uint64_t limit = std::numeric_limits<std::uint64_t>::max(),
-                        const ReadStopCheck& stopped = {});
+                        Progress* progress = nullptr);
 
 }  // namespace veltrim::fileio

@@ -308,6 +308,7 @@ OutputFile::OutputFile(OutputFile&& other) noexcept
       buffer_(std::move(other.buffer_)),
       behind_(std::move(other.behind_)),
       write_errno_(other.write_errno_),
+      given_(other.given_),
       slot_(std::exchange(other.slot_, -1)) {}
 
 OutputFile::~OutputFile() { Discard(); }
@@ -336,6 +337,7 @@ WriteBehind& OutputFile::Behind() {
 }
 
 void OutputFile::Write(std::string_view bytes) {
+    given_ += bytes.size();
     // A large piece goes through in buffer-sized parts: memory stays bounded.
     while (!bytes.empty()) {
         const std::size_t part = std::min(bytes.size(), kWriteBuffer - buffer_.size());
@@ -349,6 +351,7 @@ void OutputFile::Write(std::string_view bytes) {
 }
 
 void OutputFile::Give(std::string& bytes) {
+    given_ += bytes.size();
     if (!buffer_.empty()) {  // what came before goes first
         Behind().Hand(buffer_);
         buffer_.clear();
@@ -368,7 +371,7 @@ void OutputFile::Flush() {
     buffer_.clear();
 }
 
-CommitResult OutputFile::Commit(const std::function<bool()>& stop_requested) {
+CommitResult OutputFile::Commit(Progress* progress) {
     Flush();
     // The data reaches the disk before the rename, so that a crash leaves
     // either the former file or the whole new one.  Pipes, terminals and
@@ -382,7 +385,7 @@ CommitResult OutputFile::Commit(const std::function<bool()>& stop_requested) {
         return {CommitStatus::kFailed, write_errno_};
     }
     if (direct_) return {};
-    if (stop_requested && stop_requested()) {
+    if (!KeepGoing(progress, given_, given_)) {
         Discard();
         return {CommitStatus::kStopped, 0};
     }

@@ -36,11 +36,14 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "arith/progress.h"
 
 namespace veltrim::fileio {
 
@@ -118,11 +121,12 @@ public:
     bool failed() const;
 
     // Writes out the buffer and flushes the file to the disk; then, unless
-    // `stop_requested` answers true, renames it into place and flushes the
-    // folder.  Stopped or failed, the temporary file is removed and a former
-    // file is as it was.  A direct write has no rename: a stop asked for at
-    // that point changes nothing more.
-    CommitResult Commit(const std::function<bool()>& stop_requested = {});
+    // `progress` answers that the work must stop (asked once, with every
+    // byte given as done of the total), renames it into place and flushes
+    // the folder.  Stopped or failed, the temporary file is removed and a
+    // former file is as it was.  A direct write has no rename: a stop asked
+    // for at that point changes nothing more.
+    CommitResult Commit(Progress* progress = nullptr);
 
     // Whether the file is written directly: no temporary file, no rename.
     bool direct() const { return direct_; }
@@ -143,6 +147,7 @@ private:
     std::string buffer_;
     std::unique_ptr<WriteBehind> behind_;  // started by the first large piece
     int write_errno_ = 0;
+    std::uint64_t given_ = 0;  // bytes written or given so far
     int slot_ = -1;  // where a signal handler finds the temporary file's name
 };
 

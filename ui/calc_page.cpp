@@ -117,12 +117,11 @@ void RunGroup(PageServices& services, CalcOperation operation, const CalcGroup& 
         [&outcome, operation, &a, &b, &first_text, &second_text](Progress& progress) {
             // Asked between the pieces of the work: a cancel stops it within
             // a fraction of a second.
-            const arith::StopCheck stop = [&progress] { return !progress.Report(0, 0); };
             try {
-                a = OperandOf(first_text, stop);
-                b = OperandOf(second_text, stop);
-                outcome = Calculate(operation, a, b, 0, &stop);
-            } catch (const arith::Stopped&) {
+                a = OperandOf(first_text, &progress);
+                b = OperandOf(second_text, &progress);
+                outcome = Calculate(operation, a, b, 0, &progress);
+            } catch (const Stopped&) {
                 // cancelled: the page stays as it was
             }
         });
@@ -228,7 +227,7 @@ CalcPage::CalcPage(PageServices& services) : services_(services) {
     services_.BindClick(*Button9, [this] { Button9Click(); });
 }
 
-std::string OperandOf(const QString& text, const std::function<bool()>& stopped) {
+std::string OperandOf(const QString& text, Progress* stop) {
     // The text up to its first empty line: up to the first "\n\n", or to a
     // "\n" that begins the text.
     qsizetype end = text.startsWith(u'\n') ? 0 : text.indexOf(QStringLiteral("\n\n"));
@@ -238,9 +237,9 @@ std::string OperandOf(const QString& text, const std::function<bool()>& stopped)
     // digits, ASCII, and millions of them should cost one copy.
     std::string operand;
     operand.reserve(std::size_t(lines.size()));
-    constexpr qsizetype kSlice = 1 << 20;  // characters between two looks at `stopped`
+    constexpr qsizetype kSlice = 1 << 20;  // characters between two looks at `stop`
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (i % kSlice == kSlice - 1 && stopped && stopped()) throw arith::Stopped();
+        if (i % kSlice == kSlice - 1) PollStop(stop);
         const QChar c = lines[i];
         if (c.unicode() >= 0x80) {  // anything else keeps its characters, in UTF-8
             operand = lines.toString().toStdString();

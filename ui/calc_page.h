@@ -8,9 +8,10 @@
 #include <QWidget>
 
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <vector>
+
+#include "arith/progress.h"
 
 class QGroupBox;
 class QLabel;
@@ -64,10 +65,10 @@ private:
 
 // The operand a box's text holds: its lines from the first up to, not
 // including, the first empty line, joined end to end.  Nothing is trimmed.
-// Safe on any thread: it works on a copy of the text.  `stopped`, when
-// given, is asked between slices of a long text; when it answers true the
-// reading ends by throwing arith::Stopped.
-std::string OperandOf(const QString& text, const std::function<bool()>& stopped = {});
+// Safe on any thread: it works on a copy of the text.  `stop`, when given,
+// is asked between slices of a long text; when it answers that the work must
+// stop the reading ends by throwing Stopped.
+std::string OperandOf(const QString& text, Progress* stop = nullptr);
 
 // The operand a box holds: OperandOf its text.
 std::string ReadOperand(const QPlainTextEdit& box);

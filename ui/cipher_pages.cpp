@@ -130,9 +130,17 @@ CipherPageControls MakeCipherPage(QWidget* page, const CipherPageIds& ids) {
 // cancelled); the reading counts as none of the file's bytes done yet.
 std::optional<std::string> ReadWholeFile(const QString& path, Progress& progress) {
     if (path.isEmpty()) return std::nullopt;
+    // The reading's reports, each passed on as none of the file's bytes done.
+    class Reading final : public Progress {
+    public:
+        explicit Reading(Progress& outer) : outer_(outer) {}
+        bool Report(std::uint64_t, std::uint64_t size) override { return outer_.Report(0, size); }
+
+    private:
+        Progress& outer_;
+    } reading(progress);
     fileio::WholeFile whole =
-        fileio::ReadWholeFile(path.toStdString(), std::numeric_limits<std::uint64_t>::max(),
-                              [&progress](std::uint64_t, std::uint64_t size) { return !progress.Report(0, size); });
+        fileio::ReadWholeFile(path.toStdString(), std::numeric_limits<std::uint64_t>::max(), &reading);
     if (whole.status != fileio::ReadStatus::kDone) return std::nullopt;
     return std::move(whole.bytes);
 }

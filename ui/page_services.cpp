@@ -38,7 +38,7 @@ int WriteWholeFile(const QString& path, const QByteArray& bytes, fileio::FileMod
         if (!progress.Report(std::uint64_t(pos), total)) return -1;
         file->Write(std::string_view(bytes.constData() + pos, std::size_t(std::min(kWriteSlice, bytes.size() - pos))));
     }
-    const fileio::CommitResult result = file->Commit([&] { return !progress.Report(total, total); });
+    const fileio::CommitResult result = file->Commit(&progress);  // reports every byte done
     if (result.status == fileio::CommitStatus::kStopped) return -1;
     return result.error_number;
 }

@@ -124,24 +124,37 @@ TEST(Calculator, Refusals) {
     }
 }
 
-// A stop check is asked between the pieces of long products and divisions
-// and their conversions; answering true ends the work with arith::Stopped,
-// while one that never answers true changes nothing.
-TEST(Calculator, StopCheckEndsLongWork) {
+// Counts the reports it is asked for, and answers that the work must stop
+// from the `stop_at`-th on (never with 0).
+class CountingStop final : public Progress {
+public:
+    explicit CountingStop(int stop_at = 0) : stop_at_(stop_at) {}
+    bool Report(std::uint64_t, std::uint64_t) override {
+        ++asked;
+        return stop_at_ == 0 || asked < stop_at_;
+    }
+    int asked = 0;
+
+private:
+    int stop_at_;
+};
+
+// A stop progress is asked between the pieces of long products and
+// divisions and their conversions; answering "stop" ends the work with
+// Stopped, while one that never does changes nothing.
+TEST(Calculator, StopProgressEndsLongWork) {
     const std::string a(300'000, '7'), b(100'000, '3');
     for (const CalcOperation op : {CalcOperation::kProduct, CalcOperation::kDivision}) {
         SCOPED_TRACE(static_cast<int>(op));
-        int asked = 0;
-        const arith::StopCheck never = [&asked] { return ++asked < 0; };
+        CountingStop never;
         const CalcOutcome whole = Calculate(op, a, b, 1, &never);
         EXPECT_EQ(whole.result, Calculate(op, a, b, 1).result);
-        EXPECT_GT(asked, 3);  // asked more than once per conversion
+        EXPECT_GT(never.asked, 3);  // asked more than once per conversion
 
-        for (const int at : {1, 2, asked / 2}) {
-            int calls = 0;
-            const arith::StopCheck stop = [&calls, at] { return ++calls >= at; };
-            EXPECT_THROW(Calculate(op, a, b, 1, &stop), arith::Stopped) << at;
-            EXPECT_EQ(calls, at);
+        for (const int at : {1, 2, never.asked / 2}) {
+            CountingStop stop(at);
+            EXPECT_THROW(Calculate(op, a, b, 1, &stop), Stopped) << at;
+            EXPECT_EQ(stop.asked, at);
         }
     }
 }

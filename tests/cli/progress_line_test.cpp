@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+
+#include "cli/interrupts.h"
 
 namespace veltrim::cli {
 namespace {
@@ -60,7 +63,8 @@ TEST_F(ProgressLineTest, CountsShowTheTimeLeft) {
 
 TEST_F(ProgressLineTest, WithoutATerminalOnlyPassesTheStopOn) {
     std::atomic<bool> stop{false};
-    ProgressLine line(nullptr, "decrypt", clock_, &stop);
+    InterruptFlag interrupt(&stop);
+    ProgressLine line(nullptr, "decrypt", clock_, &interrupt);
     now_ += milliseconds(5000);
     EXPECT_TRUE(line.Report(1, 2));
     stop = true;

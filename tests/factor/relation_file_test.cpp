@@ -68,9 +68,7 @@ const Wide kN = Multiply(kP, kQ);
 MemoryStore StoppedRun() {
     MemoryStore store;
     StopAt stop(60);
-    bool stopped = false;
-    EXPECT_TRUE(SiqsFactor(kN, 1, &stop, &stopped, 0, {}, &store).IsZero());
-    EXPECT_TRUE(stopped);
+    EXPECT_THROW(SiqsFactor(kN, 1, &stop, 0, {}, &store), Stopped);
     return store;
 }
 
@@ -118,9 +116,7 @@ TEST(RelationFileTest, StoppedSieveResumesToTheSameFactors) {
     for (const std::string& line : store.lines) {
         if (line[0] == 'a') last_index = std::max<std::uint64_t>(last_index, std::stoull(line.substr(2)));
     }
-    bool stopped = true;
-    const Wide d = SiqsFactor(kN, 1, nullptr, &stopped, 0, {}, &store);
-    EXPECT_FALSE(stopped);
+    const Wide d = SiqsFactor(kN, 1, nullptr, 0, {}, &store);
     EXPECT_TRUE(d == kP || d == kQ);
     EXPECT_TRUE(store.skipped.empty());
     EXPECT_EQ(store.resumed, Count(std::vector<std::string>(store.lines.begin(), store.lines.begin() + saved), 'r'));
@@ -130,7 +126,7 @@ TEST(RelationFileTest, StoppedSieveResumesToTheSameFactors) {
         }
     }
     MemoryStore fresh;
-    SiqsFactor(kN, 1, nullptr, &stopped, 0, {}, &fresh);
+    SiqsFactor(kN, 1, nullptr, 0, {}, &fresh);
     EXPECT_LT(Count(std::vector<std::string>(store.lines.begin() + saved, store.lines.end()), 'r'),
               Count(fresh.lines, 'r'));
     // With enough relations saved, a first attempt sieves nothing more; a
@@ -139,7 +135,7 @@ TEST(RelationFileTest, StoppedSieveResumesToTheSameFactors) {
     for (const int attempt : {0, 1}) {
         MemoryStore again = fresh;
         const std::size_t before = again.lines.size();
-        EXPECT_FALSE(SiqsFactor(kN, 1, nullptr, &stopped, attempt, {}, &again).IsZero());
+        EXPECT_FALSE(SiqsFactor(kN, 1, nullptr, attempt, {}, &again).IsZero());
         EXPECT_EQ(again.lines.size() > before, attempt == 1);
     }
 }
@@ -174,8 +170,7 @@ TEST(RelationFileTest, DamagedLinesAreSkippedAndReported) {
     };
     const std::size_t first = store.lines.size() + 2;  // the header is line 1
     for (const auto& row : damaged) store.lines.push_back(row.line);
-    bool stopped = true;
-    const Wide d = SiqsFactor(kN, 1, nullptr, &stopped, 0, {}, &store);
+    const Wide d = SiqsFactor(kN, 1, nullptr, 0, {}, &store);
     EXPECT_TRUE(d == kP || d == kQ);
     ASSERT_EQ(store.skipped.size(), std::size(damaged));
     for (std::size_t i = 0; i < std::size(damaged); ++i) {
@@ -208,12 +203,10 @@ private:
 TEST(RelationFileTest, SievesSharingTheAsPoolTheirRelations) {
     SharingStore other(1, 2), gatherer(0, 2);
     StopAt stop(100);
-    bool stopped = false;
-    SiqsFactor(kN, 1, &stop, &stopped, 0, {}, &other);
-    ASSERT_TRUE(stopped);
+    ASSERT_THROW(SiqsFactor(kN, 1, &stop, 0, {}, &other), Stopped);
     gatherer.inbox = other.lines;
     gatherer.inbox.push_back("r 12345 2");  // checked like any line read
-    const Wide d = SiqsFactor(kN, 1, nullptr, &stopped, 0, {}, &gatherer);
+    const Wide d = SiqsFactor(kN, 1, nullptr, 0, {}, &gatherer);
     EXPECT_TRUE(d == kP || d == kQ);
     const auto indices_are = [](const std::vector<std::string>& lines, std::uint64_t parity) {
         for (const std::string& line : lines) {
@@ -227,7 +220,7 @@ TEST(RelationFileTest, SievesSharingTheAsPoolTheirRelations) {
     EXPECT_EQ(gatherer.skipped[0].first, gatherer.inbox.size() + 1);
     // The other's relations saved it sieving: it found fewer than alone.
     MemoryStore alone;
-    SiqsFactor(kN, 1, nullptr, &stopped, 0, {}, &alone);
+    SiqsFactor(kN, 1, nullptr, 0, {}, &alone);
     EXPECT_LT(Count(gatherer.lines, 'r'), Count(alone.lines, 'r'));
 }
 
@@ -257,9 +250,7 @@ TEST(RelationFileTest, HeadersOfOtherRunsAreRefused) {
     // At the sieve, a header of another number stops it.
     MemoryStore store;
     store.header = FormatHeader({Add(kN, Wide(2)), k, 200, 1000});
-    bool stopped = false;
-    EXPECT_TRUE(SiqsFactor(kN, 1, nullptr, &stopped, 0, {}, &store).IsZero());
-    EXPECT_TRUE(stopped);
+    EXPECT_THROW(SiqsFactor(kN, 1, nullptr, 0, {}, &store), Stopped);
     EXPECT_NE(store.refused.find("not of " + ReverseText(ToDigits(kN))), std::string::npos) << store.refused;
     EXPECT_TRUE(store.lines.empty());
 }

@@ -39,9 +39,7 @@ TEST(SiqsTest, SplitsBalancedSemiprimes) {
     for (const Row& row : rows) {
         const Wide p = Parse(row.p), q = Parse(row.q), n = Multiply(p, q);
         SCOPED_TRACE(row.p + " * " + row.q);
-        bool stopped = true;
-        const Wide d = SiqsFactor(n, threads, nullptr, &stopped, attempt);
-        EXPECT_FALSE(stopped);
+        const Wide d = SiqsFactor(n, threads, nullptr, attempt);
         EXPECT_TRUE(d == p || d == q);
         threads = 3 - threads;
         attempt = 1 - attempt;
@@ -70,9 +68,7 @@ TEST(SiqsTest, SplitsTheWaysOfLargeNumbers) {
         const Wide p = Parse(row.p), q = Parse(row.q), n = Multiply(p, q);
         SCOPED_TRACE(row.p + " * " + row.q + ", blocks " + std::to_string(row.shape.blocks) +
                      (row.shape.wide_values ? ", values in a Wide" : ""));
-        bool stopped = true;
-        const Wide d = SiqsFactor(n, row.threads, nullptr, &stopped, 0, row.shape);
-        EXPECT_FALSE(stopped);
+        const Wide d = SiqsFactor(n, row.threads, nullptr, 0, row.shape);
         EXPECT_TRUE(d == p || d == q);
     }
 }
@@ -101,9 +97,7 @@ TEST(SiqsTest, SetsUpEverySizeOfTheTable) {
                          Parse("116187067330270833599879629036135516967779945859955993296169656100038148558457288606758391"));
     for (const auto& [name, n] : numbers) {
         SCOPED_TRACE(name);
-        bool stopped = true;
-        const Wide d = SiqsFactor(n, 1, nullptr, &stopped, 0, {.polynomials = 2});
-        EXPECT_FALSE(stopped);
+        const Wide d = SiqsFactor(n, 1, nullptr, 0, {.polynomials = 2});
         EXPECT_TRUE(d.IsZero());
     }
 }
@@ -130,10 +124,7 @@ TEST(EcmTest, FindsMediumFactorsOfLargeNumbers) {
     };
     for (const Row& row : rows) {
         for (int threads : {1, 3}) {
-            bool stopped = true;
-            const Wide d =
-                EcmFactor(Multiply(Parse(row.p), Parse(row.cofactor)), row.b1, row.curves, threads, nullptr, &stopped);
-            EXPECT_FALSE(stopped);
+            const Wide d = EcmFactor(Multiply(Parse(row.p), Parse(row.cofactor)), row.b1, row.curves, threads, nullptr);
             EXPECT_EQ(ReverseText(ToDigits(d)), row.p) << threads << " threads";
         }
     }
@@ -145,11 +136,10 @@ TEST(EcmTest, FindsMediumFactorsOfLargeNumbers) {
 TEST(EcmTest, FindsTheSameFactorOnAnyNumberOfThreads) {
     const Wide n = Multiply(Multiply(Parse("100000000003"), Parse("100000000019")),
                             Parse("100000000000000000000000000000000000000000000000151"));
-    bool stopped = true;
-    const Wide alone = EcmFactor(n, 2000, 40, 1, nullptr, &stopped);
+    const Wide alone = EcmFactor(n, 2000, 40, 1, nullptr);
     ASSERT_FALSE(alone.IsZero());
     for (int threads : {2, 3, 8}) {
-        EXPECT_EQ(ToDigits(EcmFactor(n, 2000, 40, threads, nullptr, &stopped)), ToDigits(alone)) << threads << " threads";
+        EXPECT_EQ(ToDigits(EcmFactor(n, 2000, 40, threads, nullptr)), ToDigits(alone)) << threads << " threads";
     }
 }
 
@@ -400,23 +390,6 @@ TEST(RootSetUpTest, MatchesTheDefinitions) {
             }
         }
     }
-}
-
-class StopAfter final : public Progress {
-public:
-    explicit StopAfter(int answers) : answers_(answers) {}
-    bool Report(std::uint64_t, std::uint64_t) override { return --answers_ > 0; }
-
-private:
-    int answers_;
-};
-
-TEST(SiqsTest, StopsWhenTheProgressSaysSo) {
-    StopAfter stop(3);
-    bool stopped = false;
-    const Wide n = Multiply(Parse("658127149329404330076972643"), Parse("986529144763005571802617183"));
-    EXPECT_TRUE(SiqsFactor(n, 2, &stop, &stopped).IsZero());
-    EXPECT_TRUE(stopped);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/answering_progress.h"
 #include "tests/support/folder_test.h"
 
 namespace veltrim::fileio {
@@ -95,21 +96,17 @@ TEST_F(InputFileTest, FailuresGiveTheSystemsReason) {
 TEST_F(InputFileTest, AsksBeforeEachSliceAndStopsWhenTold) {
     constexpr std::uint64_t kSize = 16 * 1024 * 1024 + 3;
     WriteFile("large", std::string(kSize, 'x'));
-    std::vector<std::pair<std::uint64_t, std::uint64_t>> asked;
-    const WholeFile whole = ReadWholeFile(Path("large"), kSize, [&](std::uint64_t read, std::uint64_t size) {
-        asked.emplace_back(read, size);
-        return false;
-    });
+    test::AnsweringProgress going_on([] { return true; });
+    const WholeFile whole = ReadWholeFile(Path("large"), kSize, &going_on);
     EXPECT_EQ(whole.status, ReadStatus::kDone);
     EXPECT_EQ(whole.bytes.size(), kSize);
     const std::vector<std::pair<std::uint64_t, std::uint64_t>> expected{
         {0, kSize}, {kSize - 3, kSize}, {kSize, kSize}};
-    EXPECT_EQ(asked, expected);
+    EXPECT_EQ(going_on.reports, expected);
 
     int calls = 0;
-    const WholeFile stopped = ReadWholeFile(Path("large"), kSize, [&](std::uint64_t, std::uint64_t) {
-        return ++calls == 2;
-    });
+    test::AnsweringProgress stopping([&] { return ++calls != 2; });
+    const WholeFile stopped = ReadWholeFile(Path("large"), kSize, &stopping);
     EXPECT_EQ(stopped.status, ReadStatus::kStopped);
     EXPECT_TRUE(stopped.bytes.empty());
     EXPECT_EQ(calls, 2);

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/answering_progress.h"
 #include "tests/support/folder_test.h"
 #include "tests/support/other_user.h"
 
@@ -80,7 +81,10 @@ TEST_F(OutputFileTest, DroppedStoppedOrSweptByASignalTheFormerFileStays) {
 
     std::optional<OutputFile> stopped = OutputFile::Open(Path("out"), kOrdinaryFile, error_number);
     stopped->Write("whole");
-    EXPECT_EQ(stopped->Commit([] { return true; }).status, CommitStatus::kStopped);
+    test::AnsweringProgress stopping([] { return false; });
+    EXPECT_EQ(stopped->Commit(&stopping).status, CommitStatus::kStopped);
+    const std::vector<std::pair<std::uint64_t, std::uint64_t>> asked{{5, 5}};  // once, every byte done
+    EXPECT_EQ(stopping.reports, asked);
     EXPECT_EQ(ReadFile("out"), "old");
     EXPECT_EQ(Files(), std::vector<std::string>{"out"});
 
@@ -108,7 +112,8 @@ TEST_F(OutputFileTest, AStopDuringTheFlushKeepsTheFormerFileAndTheFolderIsFlushe
     int error_number = 0;
     std::optional<OutputFile> file = OutputFile::Open(Path("out"), kOrdinaryFile, error_number, seams);
     file->Write("new");
-    EXPECT_EQ(file->Commit([&] { return stop; }).status, CommitStatus::kStopped);
+    test::AnsweringProgress progress([&] { return !stop; });
+    EXPECT_EQ(file->Commit(&progress).status, CommitStatus::kStopped);
     EXPECT_EQ(ReadFile("out"), "old");
     EXPECT_EQ(Files(), std::vector<std::string>{"out"});
     EXPECT_EQ(synced_folders, std::vector<bool>{false});

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "arith/stop.h"
+#include "arith/progress.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/Unit1.h"
 #include "ui/calc_page.h"
@@ -237,11 +237,21 @@ TEST(OperandOf, JoinsTheLinesUpToTheFirstEmptyOne) {
         EXPECT_EQ(OperandOf(QString::fromUtf8(row.text)), std::string(row.operand));
     }
     // A long text is read in slices, and a cancel between them stops it.
+    struct Answers final : Progress {
+        explicit Answers(bool go_on) : go_on(go_on) {}
+        bool Report(std::uint64_t, std::uint64_t) override {
+            ++asked;
+            return go_on;
+        }
+        bool go_on;
+        int asked = 0;
+    };
     const QString long_text(3 << 20, u'7');
-    int asked = 0;
-    EXPECT_EQ(OperandOf(long_text, [&asked] { return ++asked < 0; }), std::string(3 << 20, '7'));
-    EXPECT_EQ(asked, 3);
-    EXPECT_THROW(OperandOf(long_text, [] { return true; }), arith::Stopped);
+    Answers going_on(true), stopping(false);
+    EXPECT_EQ(OperandOf(long_text, &going_on), std::string(3 << 20, '7'));
+    EXPECT_EQ(going_on.asked, 3);
+    EXPECT_THROW(OperandOf(long_text, &stopping), Stopped);
+    EXPECT_EQ(stopping.asked, 1);
 }
 
 // The text a number box keeps ready for a calculation follows every kind of
