@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tools/scripted_platform.h"
 #include "ui/Unit1.h"
@@ -34,6 +35,7 @@
 #include "ui/controls.h"
 #include "ui/language.h"
 #include "ui/page_services.h"
+#include "ui/sieve_picture.h"
 #include "ui/working_view.h"
 
 namespace veltrim {
@@ -160,13 +162,34 @@ bool WorkingViews(TForm1& form, ScriptedPlatform& platform, const QDir& folder) 
     dialog.Break->click();
     QApplication::processEvents();
     ok = Save(view, folder, "working-break-sieve.png") && ok;
-    // One of 63 digits, a few seconds' sieving, caught half way under the
-    // real progress dialog: the picture as it grows.
+    // One of 63 digits, a few seconds' sieving, caught under the real
+    // progress dialog once the sieve has half the relations it needs: the
+    // picture as it grows.
     platform.show_progress_dialog = true;
-    QTimer::singleShot(2000, &view, [&] { ok = Save(view, folder, "working-break-live.png") && ok; });
+    bool caught = false;
+    QTimer catcher;
+    catcher.setInterval(50);
+    QObject::connect(&catcher, &QTimer::timeout, &view, [&] {
+        const std::shared_ptr<const ProgressTrace>& trace = view.Sieve->Trace();
+        if (caught || trace == nullptr) return;
+        const std::vector<ProgressTrace::StageMark> stages = trace->Stages();
+        const std::vector<ProgressTrace::Sample> samples = trace->Samples();
+        if (stages.empty() || stages.back().stage != factor::FactorStage::kQuadraticSieve || samples.empty() ||
+            samples.back().done * 2 < samples.back().total) {
+            return;
+        }
+        caught = true;
+        ok = Save(view, folder, "working-break-live.png") && ok;
+    });
+    catcher.start();
     dialog.PublicKey2->setText(QStringLiteral("853973422267356706546355086957229859513542152600850901582280981"));
     dialog.Break->click();
+    catcher.stop();
     platform.show_progress_dialog = false;
+    if (!caught) {
+        std::fprintf(stderr, "the sieve's picture was not caught half way\n");
+        ok = false;
+    }
 
     view.Tabs->setCurrentIndex(4);
     view.MeasureClick(12);

@@ -128,13 +128,21 @@ void SievePicture::paintEvent(QPaintEvent*) {
         }
         i = end;
     }
-    // Each method's start: a dotted line with its name at the top.
+    // Each method's start: a dotted line with its name at the top, a row
+    // lower where the name would run into the one before it (the first
+    // methods often start within milliseconds of each other).
+    std::vector<double> row_ends;
     for (const ProgressTrace::StageMark& mark : trace_->Stages()) {
         const double x = x_of(std::min(mark.seconds, span));
         painter.setPen(QPen(Qt::darkGray, 1, Qt::DotLine));
         painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+        const QString name = StageName(mark.stage);
+        std::size_t row = 0;
+        while (row < row_ends.size() && x + 3 < row_ends[row] + 6) ++row;
+        if (row == row_ends.size()) row_ends.push_back(0);
+        row_ends[row] = x + 3 + metrics.horizontalAdvance(name);
         painter.setPen(Qt::darkGray);
-        painter.drawText(QPointF(x + 3, plot.top() + metrics.ascent() + 2), StageName(mark.stage));
+        painter.drawText(QPointF(x + 3, plot.top() + metrics.ascent() + 2 + row * metrics.height()), name);
     }
     painter.setPen(Qt::black);
     painter.drawText(QRectF(plot.left(), plot.bottom() + 2 + metrics.height(), plot.width(), metrics.height()),
