@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "cli/streams.h"
 #include "factor/wide.h"
 
 namespace veltrim::cli {
@@ -69,16 +70,6 @@ std::optional<std::string> FirstLine(const std::string& path, std::string& error
     }
     text.resize(static_cast<std::size_t>(got));
     return text.substr(0, text.find('\n'));
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t wrote = ::write(fd, bytes.data(), bytes.size());
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(wrote));
-    }
-    return true;
 }
 
 }  // namespace

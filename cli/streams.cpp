@@ -33,18 +33,18 @@ bool DescriptorOutput::Put(std::string_view text) {
         return true;
     }
     // A large text goes out in one piece, after what was buffered before it.
-    return Drain() && WriteAll(text);
+    return Drain() && WriteAll(fd_, text);
 }
 
 bool DescriptorOutput::Drain() {
-    const bool written = WriteAll(buffer_);
+    const bool written = WriteAll(fd_, buffer_);
     buffer_.clear();
     return written;
 }
 
-bool DescriptorOutput::WriteAll(std::string_view bytes) const {
+bool WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
-        const ssize_t wrote = ::write(fd_, bytes.data(), bytes.size());
+        const ssize_t wrote = ::write(fd, bytes.data(), bytes.size());
         if (wrote < 0 && errno == EINTR) continue;
         if (wrote <= 0) return false;
         bytes.remove_prefix(static_cast<std::size_t>(wrote));

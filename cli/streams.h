@@ -111,6 +111,10 @@ private:
     int fd_;
 };
 
+// Writes all of `bytes` to the descriptor, again after an interrupted or
+// short write; false when a write fails.
+bool WriteAll(int fd, std::string_view bytes);
+
 // A descriptor of the process (standard output or error), written in
 // pieces of up to kBuffer bytes and at every Flush; what is left is flushed
 // when the stream goes.  A write cut short by a signal is continued.
@@ -128,7 +132,6 @@ protected:
 
 private:
     static constexpr std::size_t kBuffer = 1 << 13;
-    bool WriteAll(std::string_view bytes) const;
 
     int fd_;
     std::string buffer_;
