@@ -38,9 +38,4 @@ std::string_view DecryptionShapeLine(const CipherError& error, std::string_view 
     return {};
 }
 
-std::string DecryptionFailureText(const CipherError& error, std::string_view cipher, const CipherKey& key) {
-    const std::string_view first = DecryptionShapeLine(error, cipher, key);
-    return first.empty() ? error.message : std::string(first) + "\n" + error.message;
-}
-
 }  // namespace veltrim

@@ -29,11 +29,4 @@ CipherShape JudgeShape(std::string_view cipher, const CipherKey& key);
 // empty.
 std::string_view DecryptionShapeLine(const CipherError& error, std::string_view cipher, const CipherKey& key);
 
-// The window's text for a decryption of the whole `cipher` that failed with
-// `error`.  A failure on a record's form gets a first line that says what the
-// file looks like: not cipher text at all, or cipher text with bytes added at
-// its end.  Other failures say what they say already (a wrong key names the
-// record first).
-std::string DecryptionFailureText(const CipherError& error, std::string_view cipher, const CipherKey& key);
-
 }  // namespace veltrim

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "cipher/cipher.h"
 #include "cipher/messages.h"
@@ -13,6 +14,13 @@
 
 namespace veltrim {
 namespace {
+
+// The window's Japanese text for a decryption of the whole `cipher` that
+// failed with `error`: the shape's line, if any, above the error's message.
+std::string DecryptionFailureText(const CipherError& error, std::string_view cipher, const CipherKey& key) {
+    const std::string_view first = DecryptionShapeLine(error, cipher, key);
+    return first.empty() ? error.message : std::string(first) + "\n" + error.message;
+}
 
 TEST(CipherShape, JudgedFromLengthCharactersAndDigitGroups) {
     const CipherKey key = test::Key(test::kExampleKey.d, test::kExampleKey.n, Direction::kDecrypt);
