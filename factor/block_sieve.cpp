@@ -93,8 +93,9 @@ void AddManyHits(std::uint8_t* sieve, u32 p, std::uint8_t log, u32 r1, u32 r2, u
 
 }  // namespace
 
-BlockSieve::BlockSieve(const FactorBase& base, int blocks, std::uint8_t threshold)
-    : base_(base), blocks_(blocks), m_(blocks * kBlockBytes / 2), large_begin_(base.large_begin),
+BlockSieve::BlockSieve(const FactorBase& base, int blocks, std::uint8_t threshold, bool list_large_hits)
+    : base_(base), blocks_(blocks), m_(blocks * kBlockBytes / 2), list_large_hits_(blocks > 1 && list_large_hits),
+      large_begin_(base.large_begin),
       start_(static_cast<std::uint8_t>(128 - threshold)) {
     const std::size_t f = base.primes.size();
     assert(blocks_ >= 1 && 2 * m_ <= kMaxInterval);
@@ -112,7 +113,7 @@ BlockSieve::BlockSieve(const FactorBase& base, int blocks, std::uint8_t threshol
     }
     // A single block holds at most kBlockBytes / kLargeFrom hits of a root.
     assert(blocks_ > 1 || f == large_begin_ || hits_[0] < hits_from_.size());
-    if (blocks_ > 1) {
+    if (list_large_hits_) {
         slots_.assign(hits_.size() + 1, 0);
         for (std::size_t i = 0; i < hits_.size(); ++i) slots_[i + 1] = slots_[i] + 2 * hits_[i];
         large_positions_.resize(slots_.back());
@@ -147,10 +148,24 @@ void BlockSieve::SieveLarge(const u32* roots1, const u32* roots2) {
     const u32* primes = base_.primes.data();
     const std::uint8_t* logs = base_.logs.data();
     const u32* hits = hits_.data() - large_begin_;
-    u32* out = large_positions_.data();
+    u32* out = large_positions_.data();  // empty unless the hits are listed
     const auto interval = static_cast<u32>(2 * m_);
     // As many steps as the roots can hit, the hits past the interval
     // added in the spill.
+    if (!list_large_hits_) {
+        for (std::size_t k = large_begin_; k < f; ++k) {
+            const u32 p = primes[k];
+            const std::uint8_t log = logs[k];
+            u32 r1 = roots1[k], r2 = roots2[k];
+            for (u32 i = hits[k]; i > 0; --i) {
+                sieve[InIntervalOrSpill(r1, interval)] += log;
+                sieve[InIntervalOrSpill(r2, interval)] += log;
+                r1 += p;
+                r2 += p;
+            }
+        }
+        return;
+    }
     for (std::size_t k = large_begin_; k < f; ++k) {
         const u32 p = primes[k];
         const std::uint8_t log = logs[k];
@@ -247,7 +262,7 @@ void BlockSieve::SieveBlocks(const u32* roots1, const u32* roots2, const std::ui
         TakeCandidates(sieve, kBlockBytes, start_, candidates_);
         for (u32 offset : candidates_) positions_.push_back(static_cast<u32>(block) * kBlockBytes + offset);
     }
-    if (positions_.empty()) return;
+    if (positions_.empty() || !list_large_hits_) return;
     // The large primes at the candidates: the slots of the hits at a
     // marked position, the marks a bit per position (and spill byte),
     // which stay in the level-1 cache.

@@ -8,8 +8,10 @@
 // nothing: instead each polynomial first walks their roots across the
 // whole interval once, adding their logs where they hit (the interval, a
 // few hundred kilobytes at most, stays in the level-2 cache).  With more
-// than one block, the position of every hit also goes to a list, by prime;
-// a candidate's large divisors are the hits at its position.
+// than one block, the position of every hit can also go to a list, by
+// prime, where a candidate's large divisors are the hits at its position:
+// that pays while candidates are many, and otherwise the trial division
+// finds them by their roots.
 #pragma once
 
 #include <array>
@@ -24,8 +26,10 @@ namespace veltrim::factor {
 class BlockSieve {
 public:
     // An interval of `blocks` blocks; a position is a candidate when the
-    // logs added at it reach `threshold`.
-    BlockSieve(const FactorBase& base, int blocks, std::uint8_t threshold);
+    // logs added at it reach `threshold`.  With more than one block, the
+    // large primes' hits are listed unless `list_large_hits` is false
+    // (then the trial division finds them by their roots).
+    BlockSieve(const FactorBase& base, int blocks, std::uint8_t threshold, bool list_large_hits = true);
 
     int blocks() const { return blocks_; }
     int m() const { return m_; }  // the interval is [-M, M)
@@ -41,9 +45,9 @@ public:
 
     // The candidates' positions (x + M), ascending.
     const std::vector<std::uint32_t>& positions() const { return blocks_ == 1 ? candidates_ : positions_; }
-    // With more than one block, the large primes that divide candidates:
-    // (position, base index).  Empty with one block, where the root test
-    // finds them.
+    // With more than one block and the hits listed, the large primes that
+    // divide candidates: (position, base index).  Empty otherwise, where
+    // the root test finds them.
     const std::vector<std::pair<std::uint32_t, std::uint32_t>>& large_hits() const { return large_hits_; }
 
 private:
@@ -53,6 +57,7 @@ private:
     const FactorBase& base_;
     int blocks_ = 0;
     int m_ = 0;
+    bool list_large_hits_ = false;  // more than one block, the large primes' hits listed
     std::uint32_t large_begin_ = 0;  // the first large base prime
     // Every position starts at 128 - threshold, so that a position has
     // reached the threshold exactly when its top bit is set.

@@ -269,6 +269,12 @@ FactorBase BuildFactorBase(const Wide& kn, u32 k, u32 size) {
         base.float_primes[i] = static_cast<float>(base.primes[i]);
         base.float_inverses[i] = FloatInverse(base.primes[i]);
     }
+    // The primes above the bound as 0: the test then compares the position
+    // itself with their roots, which is exact for them, as every position
+    // is below the bound and so below p.
+    for (std::size_t i = base.root_test_end; i < base.primes.size(); ++i) {
+        base.float_primes[i] = base.float_inverses[i] = 0.0f;
+    }
     base.float_primes[0] = base.float_inverses[0] = 0.0f;
     base.short_end = first_from(kShortRootBound);
     base.short_primes.assign(padded, 1);

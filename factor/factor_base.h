@@ -67,10 +67,10 @@ struct FactorBase {
     std::vector<std::uint32_t> roots;   // a square root of k n modulo each prime (0 where it divides k)
     // Each prime up to kRootTestBound as a float and FloatInverse(p) (both 0
     // for -1), for FindPrimesAtRoots, up to root_test_end, the first prime
-    // above that bound (or the size of the base); ones past it and as
-    // padding to a multiple of kRootTestLanes entries of the whole base.
-    // Only an interval of one block tests the large primes by their roots,
-    // and its bases stay far below the bound.
+    // above that bound (or the size of the base); zeros past it, where the
+    // test becomes the comparison of a position with the roots (exact for
+    // primes above every position), and ones as padding to a multiple of
+    // kRootTestLanes entries.
     std::vector<float> float_primes, float_inverses;
     std::uint32_t root_test_end = 0;
     std::vector<u64> word_reciprocals;  // floor(2^64 / p), for WordModulus

@@ -167,7 +167,8 @@ std::vector<MarkedPositionScan> MarkedPositionScanVersions() {
 void FindPrimesAtRootsPlain(u32 position, const float* primes, const u32* roots1, const u32* roots2, u32 from,
                             u32 to, std::vector<u32>& found) {
     for (u32 k = from; k < to; ++k) {
-        const u32 at = position % static_cast<u32>(primes[k]);
+        const auto p = static_cast<u32>(primes[k]);
+        const u32 at = p == 0 ? position : position % p;
         if (at == roots1[k] || at == roots2[k]) found.push_back(k);
     }
 }

@@ -52,7 +52,9 @@ constexpr std::uint32_t kRootTestBound = 1u << 20;
 // Appends to `found`, ascending, the k in [from, to) for which `position`
 // mod p_k is roots1[k] or roots2[k]: the base primes that divide the value
 // of the sieve at `position` (< 2^20).  `primes` holds each p_k (< 2^20)
-// as a float, `inverses` FloatInverse(p_k); the four arrays are read from
+// as a float, `inverses` FloatInverse(p_k), or both 0 for a prime above
+// 2^20, whose roots are then compared with the position itself (which is
+// its remainder); the four arrays are read from
 // `from` rounded down to a multiple of kRootTestLanes up to `to` rounded
 // up to one.
 void FindPrimesAtRoots(std::uint32_t position, const float* primes, const float* inverses,

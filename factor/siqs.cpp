@@ -53,6 +53,15 @@ constexpr int kDependencies = 64;
 constexpr double kMaxThreshold = 100;
 constexpr double kMinThresholdBits = 8;
 
+// From this size of k n on, the large primes that divide a candidate are
+// found by their roots, not in a list of every hit of the polynomial: the
+// candidates have become few (on one polynomial, about 28 at 80 digits, 6
+// at 90 and 2 at 100), and listing the hits and reading the list back
+// costs more than the root test of the few (measured in
+// bench/factor/sieve_bench.cpp: the same at 70 digits, 5% faster at 80,
+// 20% at 90).
+constexpr int kLargeByRootsFromBits = 250;
+
 // The multiplier is chosen by the odd primes below this bound.
 constexpr u32 kMultiplierPrimesBound = 2000;
 
@@ -71,10 +80,10 @@ struct SaveTo {
 class SieveThread {
 public:
     SieveThread(const Wide& kn, const FactorBase& base, const AChoice& choice, int blocks, u64 large_bound,
-                bool double_large, std::uint8_t threshold, SaveTo* save = nullptr)
-        : base_(base), save_(save), sieve_(base, blocks, threshold),
+                bool double_large, bool large_by_roots, std::uint8_t threshold, SaveTo* save = nullptr)
+        : base_(base), save_(save), sieve_(base, blocks, threshold, !large_by_roots),
           polynomials_(kn, base, choice, sieve_.m()),
-          divider_(base, blocks, large_bound, double_large) {}
+          divider_(base, blocks, large_bound, double_large, large_by_roots) {}
 
     // Sieves the polynomials of the A numbered `index`, all of them or the
     // first `limit`; relations go to `collector`.  Returns the number
@@ -195,6 +204,9 @@ Wide SiqsFactor(const Wide& n, int threads, Progress* progress, int attempt, Siq
     const u64 large_bound = static_cast<u64>(base.primes.back()) * params.large_prime_multiple;
     const double g_log2 = std::log2(static_cast<double>(m)) + kn.Bits() / 2.0 - 0.5;
     const bool double_large = kn.Bits() >= kDoubleLargeFromBits;
+    const bool large_by_roots = shape.large_hits == SiqsShape::LargeHits::kBySize
+                                    ? kn.Bits() >= kLargeByRootsFromBits
+                                    : shape.large_hits == SiqsShape::LargeHits::kByRoots;
     const double large_log2 =
         std::log2(static_cast<double>(large_bound)) * (double_large ? kDoubleLargeLogs : 1.0);
     const double threshold_log2 = std::max(kMinThresholdBits, g_log2 - large_log2 - params.slack);
@@ -224,7 +236,7 @@ Wide SiqsFactor(const Wide& n, int threads, Progress* progress, int attempt, Siq
     std::atomic<bool> stop{false};
     const u32 hand_in_every = threads > 1 ? kPolynomialsPerHandIn : 1;
     if (shape.polynomials > 0) {
-        SieveThread sieve(kn, base, choice, params.blocks, large_bound, double_large, threshold);
+        SieveThread sieve(kn, base, choice, params.blocks, large_bound, double_large, large_by_roots, threshold);
         for (u32 left = shape.polynomials, repeats = 0; left > 0 && repeats < kTakenAsBeforeGivingUp;) {
             const u32 sieved = sieve.RunA(next_index.fetch_add(1), collector, 1, left);
             left -= sieved;
@@ -236,7 +248,7 @@ Wide SiqsFactor(const Wide& n, int threads, Progress* progress, int attempt, Siq
     // RunOnThreads then stops the others and throws Stopped again after the
     // join.
     const auto work = [&](int thread) {
-        SieveThread sieve(kn, base, choice, params.blocks, large_bound, double_large, threshold,
+        SieveThread sieve(kn, base, choice, params.blocks, large_bound, double_large, large_by_roots, threshold,
                           store != nullptr ? &save : nullptr);
         u32 repeats = 0;  // As in a row that were all taken
         while (!collector.done().load() && !stop.load() && repeats < kTakenAsBeforeGivingUp) {

@@ -66,6 +66,11 @@ struct SiqsShape {
     // When above 0, only the set-up and this many polynomials are sieved,
     // and the result is zero: the set-up of large numbers, tested quickly.
     std::uint32_t polynomials = 0;
+    // How the large primes that divide a candidate are found with more
+    // than one block: in the list of their hits (up to about 75 digits) or
+    // by their roots (above), or as the size of the number chooses.
+    enum class LargeHits { kBySize, kListed, kByRoots };
+    LargeHits large_hits = LargeHits::kBySize;
 };
 
 // How the sieve split n: x^2 = y^2 (mod n), with x the product of the

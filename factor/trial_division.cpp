@@ -28,13 +28,16 @@ bool PassesFermatTwo(u64 n) {
 
 }  // namespace
 
-TrialDivider::TrialDivider(const FactorBase& base, int blocks, u64 large_bound, bool double_large)
-    : base_(base), blocks_(blocks), m_(blocks * kBlockBytes / 2), large_bound_(large_bound),
+TrialDivider::TrialDivider(const FactorBase& base, int blocks, u64 large_bound, bool double_large,
+                           bool large_by_roots)
+    : base_(base), blocks_(blocks), m_(blocks * kBlockBytes / 2), large_by_roots_(large_by_roots),
+      large_bound_(large_bound),
       double_large_(double_large),
       double_bound_(static_cast<u64>(std::pow(static_cast<double>(large_bound), kDoubleLargeLogs))) {
-    // The root test reads every prime of a one-block interval, and the
-    // medium ones of a longer one.
-    assert(RootTestEnd() <= base.root_test_end);
+    // The root test reads the primes up to its bound as they are, and
+    // compares the roots of those above with the position itself, below
+    // the bound.
+    assert(2 * m_ <= static_cast<int>(kRootTestBound));
     if (blocks_ == 1) {
         const std::size_t lanes = (base.short_end + kRootTestLanes - 1) / kRootTestLanes * kRootTestLanes;
         short_roots1_.resize(lanes);

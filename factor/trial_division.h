@@ -32,8 +32,10 @@ inline constexpr double kDoubleLargeLogs = 1.8;
 class TrialDivider {
 public:
     // For an interval of `blocks` blocks, with large primes below
-    // `large_bound`, two of them allowed when `double_large`.
-    TrialDivider(const FactorBase& base, int blocks, u64 large_bound, bool double_large);
+    // `large_bound`, two of them allowed when `double_large`.  The large
+    // base primes that divide a value are found by their roots with one
+    // block or when `large_by_roots`, else in the list of their hits.
+    TrialDivider(const FactorBase& base, int blocks, u64 large_bound, bool double_large, bool large_by_roots = false);
 
     // Divides the values of `poly`'s current polynomial at `positions` (x +
     // M, ascending), with the large primes' hits at them (position, base
@@ -54,15 +56,16 @@ private:
     void DivideOverBase(Value& v, std::int64_t x, std::uint32_t position);
     void DivideOut(u128& v, std::uint32_t k);
     void DivideOut(Wide& v, std::uint32_t k);
-    // The end of the primes whose divisors the root test finds: with more
-    // than one block, the large ones are found in the list of hits.
+    // The end of the primes whose divisors the root test finds: all, or
+    // up to the large ones, found in the list of hits.
     std::uint32_t RootTestEnd() const {
-        return blocks_ == 1 ? static_cast<std::uint32_t>(base_.primes.size()) : base_.large_begin;
+        return blocks_ == 1 || large_by_roots_ ? static_cast<std::uint32_t>(base_.primes.size()) : base_.large_begin;
     }
 
     const FactorBase& base_;
     const int blocks_;
     const int m_;
+    const bool large_by_roots_;
     const u64 large_bound_;
     const bool double_large_;  // cofactors that split into two large primes kept
     const u64 double_bound_;   // the largest such cofactor tried

@@ -48,9 +48,10 @@ TEST(SiqsTest, SplitsBalancedSemiprimes) {
 
 // The ways the sieve takes only for large numbers, on smaller ones: the
 // bucket sieve of intervals of several blocks, which the table takes only
-// from about 64 digits (two and four blocks, one and two threads), and
-// values formed and divided in a Wide, from about 60 digits (in one block
-// and in four).
+// from about 64 digits (two and four blocks, one and two threads), with
+// the large primes at the candidates listed or, as from about 75 digits,
+// found by their roots, and values formed and divided in a Wide, from
+// about 60 digits (in one block and in four).
 TEST(SiqsTest, SplitsTheWaysOfLargeNumbers) {
     struct Row {
         std::string p, q;
@@ -63,11 +64,14 @@ TEST(SiqsTest, SplitsTheWaysOfLargeNumbers) {
         {"658127149329404330076972643", "986529144763005571802617183", {2, false}, 2},  // 54 digits
         {"142840419600142538539", "150682795829567307377", {0, true}, 1},
         {"707400959767797817572511", "710631320431242453018367", {4, true}, 2},
+        {"142840419600142538539", "150682795829567307377", {2, false, 0, SiqsShape::LargeHits::kByRoots}, 1},
+        {"658127149329404330076972643", "986529144763005571802617183", {4, true, 0, SiqsShape::LargeHits::kByRoots}, 2},
     };
     for (const Row& row : rows) {
         const Wide p = Parse(row.p), q = Parse(row.q), n = Multiply(p, q);
         SCOPED_TRACE(row.p + " * " + row.q + ", blocks " + std::to_string(row.shape.blocks) +
-                     (row.shape.wide_values ? ", values in a Wide" : ""));
+                     (row.shape.wide_values ? ", values in a Wide" : "") +
+                     (row.shape.large_hits == SiqsShape::LargeHits::kByRoots ? ", large primes by roots" : ""));
         const Wide d = SiqsFactor(n, row.threads, nullptr, 0, row.shape);
         EXPECT_TRUE(d == p || d == q);
     }
@@ -213,19 +217,24 @@ TEST(SieveScanTest, MarkedPositionsMatchThePlainScan) {
 // The float test of the roots against remainders: primes from 2 to near
 // 2^20, positions at both ends of their range and at multiples of each
 // prime and one below (where a float quotient is most easily one off),
-// ranges that start and end inside a group of lanes.
+// ranges that start and end inside a group of lanes; primes above 2^20,
+// given as 0 and compared with the position, among them.
 TEST(SieveScanTest, RootTestMatchesRemainders) {
     std::mt19937 random(testing::UnitTest::GetInstance()->random_seed());
     std::vector<std::uint32_t> primes = {2, 3, 5, 7, 32749, 65521, 1048573};
-    while (primes.size() < 203) primes.push_back(2 + random() % ((1u << 20) - 2));  // primality does not matter
+    while (primes.size() < 203) {
+        // Primality does not matter; one in five is above the float bound.
+        primes.push_back(random() % 5 == 0 ? (1u << 20) + 1 + random() % (1u << 22) : 2 + random() % ((1u << 20) - 2));
+    }
     std::vector<float> as_floats, inverses;
     for (std::uint32_t p : primes) {
-        as_floats.push_back(static_cast<float>(p));
-        inverses.push_back(FloatInverse(p));
+        const bool above = p > kRootTestBound;
+        as_floats.push_back(above ? 0.0f : static_cast<float>(p));
+        inverses.push_back(above ? 0.0f : FloatInverse(p));
     }
     std::vector<std::uint32_t> positions = {0, 1, (1u << 20) - 1, (1u << 15) - 1, 1u << 15};
     for (std::uint32_t p : primes) {
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 3 && p < kRootTestBound; ++i) {
             const std::uint32_t multiple = p * (1 + random() % ((1u << 20) / p));
             positions.push_back(multiple - 1);
             if (multiple < (1u << 20)) positions.push_back(multiple);
