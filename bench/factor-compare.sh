@@ -10,7 +10,10 @@
 #                                   31 to 32 digits), 5 of each, then balanced
 #                                   semiprimes of 40, 50 and 60 digits, 3 of
 #                                   each
-#   bench/factor-compare.sh --big   also 70 and 80 digits (minutes)
+#   bench/factor-compare.sh --big   also 70 and 80 digits, 3 of each, and
+#                                   one of 90 digits (about half an hour)
+#   bench/factor-compare.sh --huge  as --big, and one of 100 digits (about
+#                                   half an hour more)
 #   bench/factor-compare.sh --keys  the key moduli only
 #
 # The key moduli take milliseconds, so their times are medians of 21 runs
@@ -21,14 +24,18 @@
 # Semiprimes are p * q with p and q the next primes after random numbers of
 # half the digits each, drawn by PARI/GP from a fixed seed, so every run
 # times the same numbers.  coreutils' factor is timed on the key moduli
-# only (it takes seconds there and grows fast).  pari-gp and flintqs are
-# used by this benchmark only.
+# only (it takes seconds there and grows fast), PARI/GP and flintqs up to
+# 80 digits (from 90 they take hours).  From 70 digits the peak memory of
+# Veltrim's whole process is shown too (/usr/bin/time, in the timed run).
+# pari-gp and flintqs are used by this benchmark only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 big=0
+huge=0
 keys_only=0
 [[ "${1:-}" == "--big" ]] && big=1
+[[ "${1:-}" == "--huge" ]] && big=1 && huge=1
 [[ "${1:-}" == "--keys" ]] && keys_only=1
 per_size=3
 keys_per_size=5
@@ -37,6 +44,7 @@ missing=()
 command -v gp >/dev/null || missing+=(pari-gp)
 command -v QuadraticSieve >/dev/null || missing+=(flintqs)
 command -v factor >/dev/null || missing+=(coreutils)
+[[ -x /usr/bin/time ]] || missing+=(time)
 if ((${#missing[@]})); then
   echo "installing ${missing[*]}" >&2
   sudo_cmd=(); [[ $(id -u) -ne 0 ]] && sudo_cmd=(sudo)
@@ -98,30 +106,40 @@ for digits in "3 3" "8 9" "12 12" "14 14" "16 16"; do
   done
 done
 sizes=(40 50 60)
-((big)) && sizes+=(70 80)
+((big)) && sizes+=(70 80 90)
+((huge)) && sizes+=(100)
 ((keys_only)) && sizes=()
 for digits in "${sizes[@]}"; do
+  count=$per_size
+  ((digits >= 90)) && count=1
   echo "setrand(20261217 + $digits); h = $digits \\ 2; \
-        for (i = 1, $per_size, p = nextprime(10^(h-1) + random(9 * 10^(h-1))); \
+        for (i = 1, $count, p = nextprime(10^(h-1) + random(9 * 10^(h-1))); \
           q = nextprime(10^($digits-h-1) + random(9 * 10^($digits-h-1))); \
           print(\"semi$digits \", p, \" \", q, \" \", p * q))" | gp -q -f >>"$numbers"
 done
 
-printf '%-9s %6s %10s %10s %10s %10s %9s %9s %9s %s\n' \
-  number digits veltrim_ms pari_ms flintqs_ms coreutils veltrim/pari veltrim/qs veltrim/cu check
+printf '%-9s %6s %10s %8s %10s %10s %10s %9s %9s %9s %s\n' \
+  number digits veltrim_ms peak_MB pari_ms flintqs_ms coreutils veltrim/pari veltrim/qs veltrim/cu check
 declare -A v_all p_all f_all c_all
 while read -r label p q n; do
+  mem=-
   if [[ $label == key* ]]; then
     ms "$cli" crack -e 13 -n "$n" >/dev/null; vc=$(check "$p" "$q")
     ms gp_factor "$n" >/dev/null; pc=$(check "$p" "$q")
     v=$(spawned "$cli" crack -e 13 -n "$n")
     pt=$(spawned "$gp" -q -f "$(gp_script "$n")")
   else
-    v=$(ms "$cli" factor "$n"); vc=$(check "$p" "$q")
-    pt=$(ms gp_factor "$n"); pc=$(check "$p" "$q")
+    if ((${#n} >= 70)); then
+      v=$(ms /usr/bin/time -f %M -o "$work/peak" "$cli" factor "$n"); vc=$(check "$p" "$q")
+      mem=$(awk '{printf "%.0f", $1 / 1024}' "$work/peak")
+    else
+      v=$(ms "$cli" factor "$n"); vc=$(check "$p" "$q")
+    fi
+    pt=-; pc=ok
+    if ((${#n} < 90)); then pt=$(ms gp_factor "$n"); pc=$(check "$p" "$q"); fi
   fi
   ft=-; fc=ok
-  if ((${#n} >= 40)); then ft=$(ms flint_qs "$n"); fc=$(check "$p" "$q"); fi
+  if ((${#n} >= 40 && ${#n} < 90)); then ft=$(ms flint_qs "$n"); fc=$(check "$p" "$q"); fi
   ct=-; cc=ok
   if [[ $label == key16/16 ]]; then ct=$(ms factor "$n"); cc=$(check "$p" "$q"); fi
   state=ok
@@ -129,7 +147,7 @@ while read -r label p q n; do
   [[ $pc == ok ]] || state="WRONG:pari"
   [[ $fc == ok ]] || state="WRONG:flintqs"
   [[ $cc == ok ]] || state="WRONG:coreutils"
-  printf '%-9s %6s %10s %10s %10s %10s %9s %9s %9s %s\n' "$label" "${#n}" "$(fmt "$v")" "$(fmt "$pt")" "$(fmt "$ft")" \
+  printf '%-9s %6s %10s %8s %10s %10s %10s %9s %9s %9s %s\n' "$label" "${#n}" "$(fmt "$v")" "${mem:--}" "$(fmt "$pt")" "$(fmt "$ft")" \
     "$(fmt "$ct")" "$(ratio "$v" "$pt")" "$(ratio "$v" "$ft")" "$(ratio "$v" "$ct")" "$state"
   v_all[$label]+="$v "; p_all[$label]+="$pt "; f_all[$label]+="$ft "; c_all[$label]+="$ct "
 done <"$numbers"
