@@ -35,7 +35,7 @@ QString RefusalMessage(factor::RecoveryStatus status) {
         case factor::RecoveryStatus::kNotNumber:
             return BreakKeyDialog::tr("公開鍵1と公開鍵2には、半角の数字（0～9）だけを入力してください。");
         case factor::RecoveryStatus::kTooLarge:
-            return BreakKeyDialog::tr("破れる公開鍵は100桁までです。");
+            return BreakKeyDialog::tr("破れる公開鍵は120桁までです。");
         case factor::RecoveryStatus::kNotTwoPrimes:
             return BreakKeyDialog::tr("公開鍵2は二つの異なる素数の積ではありません。");
         case factor::RecoveryStatus::kNotInvertible:
@@ -48,7 +48,7 @@ QString RefusalMessage(factor::RecoveryStatus status) {
 }
 
 // The most digits a number of the dialog has: the largest modulus it takes.
-constexpr int kLargestNumber = 100;
+constexpr int kLargestNumber = factor::kMaxFactorDigits;
 
 // A read-only box that wraps a long number onto as many lines as it takes,
 // tall enough for kLargestNumber digits.

@@ -28,7 +28,7 @@ public:
     QLineEdit* PublicKey1;   // e
     QLineEdit* PublicKey2;   // n
     QPushButton* Break;
-    // The numbers found, whole: each box wraps a number of up to 100 digits
+    // The numbers found, whole: each box wraps a number of up to 120 digits
     // (the largest modulus the dialog takes) onto lines of its own.
     QPlainTextEdit* Prime1;      // p, also when the key has no private key
     QPlainTextEdit* Prime2;      // q

@@ -53,11 +53,11 @@ TEST_F(FactorCommandsTest, PrintsWhatCoreutilsFactorPrints) {
         // A refused number is named; the others are still factored.
         {{"factor", "12a", "15"}, "", 1, "15: 3 5\n", "veltrim-cli: factor: '12a' is not a whole number\n"},
         {{"factor"}, "-4 8", 1, "8: 2 2 2\n", "veltrim-cli: factor: '-4' is not a whole number\n"},
-        {{"factor", "1" + std::string(100, '0')},
+        {{"factor", "1" + std::string(120, '0')},
          "",
          1,
          "",
-         "veltrim-cli: factor: '1" + std::string(100, '0') + "': numbers of more than 100 digits are not factored\n"},
+         "veltrim-cli: factor: '1" + std::string(120, '0') + "': numbers of more than 120 digits are not factored\n"},
         {{"factor", "--explain", "6"},
          "",
          0,
@@ -157,6 +157,7 @@ TEST_F(FactorCommandsTest, RefusesFoldersOfOtherRuns) {
 
 TEST_F(FactorCommandsTest, CrackRefusals) {
     const std::string see = " (see 'veltrim-cli crack --help')\n";
+    const std::string too_large = std::string(1, '1').append(120, '0');  // 121 digits
     Check({
         {{"crack"}, "", 2, "", "veltrim-cli: crack: the key is missing: give -e and -n, or --key" + see},
         {{"crack", "-e", "13"}, "", 2, "", "veltrim-cli: crack: -e and -n go together" + see},
@@ -171,6 +172,7 @@ TEST_F(FactorCommandsTest, CrackRefusals) {
          1,
          "",
          "veltrim-cli: crack: e = 13 has no inverse modulo phi = (p - 1)(q - 1) = 13000: both are divisible by 13\n"},
+        {{"crack", "-e", "13", "-n", too_large}, "", 1, "", "veltrim-cli: crack: e and n may have at most 120 digits\n"},
         {{"crack", "--key", "{dir}/none"}, "", 1, "", "veltrim-cli: crack: cannot read '" + Path("none") + "': No such file or directory\n"},
     });
 }

@@ -58,6 +58,8 @@ TEST(FactorizeTest, KnownFactorisations) {
          "1000000007 2147483647 618970019642690137449562111"},
         {"8749002899132047697490008908470485461412677723572849745703082425639811996797503692894052708092215296",
          Repeat("2", 332)},  // 100 digits
+        {"645562469521727147413979793000752968582426448207305878207664839135161905504210298657411338320034457858975792993186873344",
+         Repeat("2", 398)},  // 120 digits
         {"265613988875874769338781322035779626829233452653394495974574961739092490901302182994384699044001",
          Repeat("3", 200)},
     };
@@ -150,7 +152,7 @@ TEST(FactorizeTest, RefusesWhatIsNoCanonicalNumber) {
         {"12a", FactorStatus::kNotNumber},
         {"-5", FactorStatus::kNotNumber},
         {"007", FactorStatus::kNotNumber},  // high zeros
-        {"1" + std::string(100, '0'), FactorStatus::kTooLarge},  // 101 digits
+        {"1" + std::string(120, '0'), FactorStatus::kTooLarge},  // 121 digits
     };
     for (const auto& [written, status] : rows) {
         const Factorization f = Factorize(ReverseText(written));

@@ -69,6 +69,7 @@ TEST_F(BreakKey, KeysWithoutAPrivateKeyGetAMessageAndNoKey) {
         {"", "667", "message: 公開鍵1と公開鍵2には、半角の数字（0～9）だけを入力してください。", "", ""},
         {"13", "10201", "message: 公開鍵2は二つの異なる素数の積ではありません。", "", ""},  // 101 * 101
         {"13", "13231", "message: 公開鍵1と(p-1)(q-1)に公約数があるので、秘密鍵はありません。", "101", "131"},
+        {"13", "1" + std::string(120, '0'), "message: 破れる公開鍵は120桁までです。", "", ""},  // 121 digits
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.e) + ", " + row.n);
@@ -113,13 +114,14 @@ TEST_F(BreakKey, StartsWithTheEncryptionPagesPublicKey) {
 }
 
 // Every caption stands clear of its box, and numbers of the largest size
-// the dialog takes (here a 100-digit modulus and its 99-digit private key)
+// the dialog takes (here a 120-digit modulus and its 119-digit private key)
 // are shown whole, with no part scrolled out of sight.
 TEST_F(BreakKey, ShowsCaptionsAndLongNumbersWhole) {
-    const QString q = QStringLiteral("1") + QString(93, u'0') + QStringLiteral("127");
-    const QString n = QStringLiteral("1009") + QString(90, u'0') + QStringLiteral("128143");
+    const QString q = QStringLiteral("1") + QString(114, u'0') + QStringLiteral("93");
+    const QString n = QStringLiteral("1009") + QString(111, u'0') + QStringLiteral("93837");
     const QString d = QStringLiteral(
-        "387692307692307692307692307692307692307692307692307692307692307692307692307692307692307692307741157");
+        "387692307692307692307692307692307692307692307692307692307692307692307692307692307692307692307692307692307692307692"
+        "66437");
     BreakKeyDialog dialog(services, form);
     dialog.PublicKey1->setText(QStringLiteral("13"));
     dialog.PublicKey2->setText(n);

@@ -19,8 +19,8 @@
         <translation>Public key 1 and public key 2 take the digits 0 to 9 only.</translation>
     </message>
     <message>
-        <source>破れる公開鍵は100桁までです。</source>
-        <translation>Only public keys of up to 100 digits can be broken.</translation>
+        <source>破れる公開鍵は120桁までです。</source>
+        <translation>Only public keys of up to 120 digits can be broken.</translation>
     </message>
     <message>
         <source>公開鍵2は二つの異なる素数の積ではありません。</source>
@@ -532,8 +532,8 @@ Candidates that were not prime: %2</translation>
         <translation>◆ Breaking a public key ◆</translation>
     </message>
     <message>
-        <source>「Tools」メニューの「Break a public key…」は、公開鍵1と公開鍵2だけから素数1・素数2と秘密鍵を見つけます（公開鍵2は100桁まで）。「Use on the Decryption page」で、見つけた秘密鍵を復号化のページに入力します。</source>
-        <translation>“Break a public key…” in the Tools menu finds prime number 1, prime number 2 and the private key from public key 1 and public key 2 alone, for a public key 2 of up to 100 digits. “Use on the Decrypt page” puts the private key found on the Decrypt page.</translation>
+        <source>「Tools」メニューの「Break a public key…」は、公開鍵1と公開鍵2だけから素数1・素数2と秘密鍵を見つけます（公開鍵2は120桁まで）。「Use on the Decryption page」で、見つけた秘密鍵を復号化のページに入力します。</source>
+        <translation>“Break a public key…” in the Tools menu finds prime number 1, prime number 2 and the private key from public key 1 and public key 2 alone, for a public key 2 of up to 120 digits. “Use on the Decrypt page” puts the private key found on the Decrypt page.</translation>
     </message>
     <message>
         <source>小さな鍵がどれほど簡単に破れるかを見るためのものです。このソフトは勉強用で、秘密を守るためのものではありません。</source>
