@@ -82,6 +82,48 @@
         <source>公開鍵2を素因数分解できませんでした（二次ふるいがすべての試みで失敗しました）。</source>
         <translation>Public key 2 could not be factored: the quadratic sieve failed on every attempt.</translation>
     </message>
+    <message>
+        <source>この公開鍵を破るには約%1かかる見込みです。始めますか？</source>
+        <translation>Breaking this public key is expected to take about %1. Start?</translation>
+    </message>
+    <message>
+        <source>はい</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>いいえ</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>公開鍵を破っています（約%1かかる見込みです）。</source>
+        <translation>Breaking the public key (expected to take about %1).</translation>
+    </message>
+    <message>
+        <source>この公開鍵を破るには約%1かかる見込みです。前に止めたときまでの結果が保存されています。続きから始めますか？</source>
+        <translation>Breaking this public key is expected to take about %1. The work done up to the last stop is saved. Go on from it?</translation>
+    </message>
+    <message>
+        <source>続きから</source>
+        <translation>Go on</translation>
+    </message>
+    <message>
+        <source>最初から</source>
+        <translation>Start afresh</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>保存された結果のフォルダ「%1」を削除できませんでした。</source>
+        <translation>The folder of the saved work “%1” could not be removed.</translation>
+    </message>
+    <message>
+        <source>途中の結果を保存できません。
+%1</source>
+        <translation>The work done so far cannot be saved.
+%1</translation>
+    </message>
 </context>
 <context>
     <name>CalcPage</name>
