@@ -155,15 +155,14 @@ void BreakKeyDialog::BreakClick() {
     factor::KeyRecovery recovery;
     const std::shared_ptr<ProgressTrace> trace = form_.StartBreakTrace();
     const auto start = services_.platform().SteadyNow();
-    const bool finished = services_.RunLongWork(what, WorkUnit::kNone,
-                                                [&](Progress& progress) {
-                                                    TracedProgress traced(*trace, progress);
-                                                    factor::FactorOptions options;
-                                                    options.progress = &traced;
-                                                    options.stages = &traced;
-                                                    options.relations = saved ? &*saved : nullptr;
-                                                    recovery = factor::RecoverKey(*e, *n, options);
-                                                });
+    const bool finished = services_.RunLongWork(what, WorkUnit::kNone, [&](Progress& progress) {
+        TracedProgress traced(*trace, progress);
+        factor::FactorOptions options;
+        options.progress = &traced;
+        options.stages = &traced;
+        options.relations = saved ? &*saved : nullptr;
+        recovery = factor::RecoverKey(*e, *n, options);
+    });
     const auto end = services_.platform().SteadyNow();
     const std::string save_failure = saved ? saved->Finish() : std::string();
     if (!finished) return;  // cancelled: the relations saved stay for the next break
@@ -194,8 +193,8 @@ void BreakKeyDialog::BreakClick() {
     form_.ShowBreakWorking(*e, *n, recovery);
 }
 
-bool BreakKeyDialog::PrepareLongBreak(const DigitString& e, const DigitString& n, const QString& folder,
-                                      QString& what, std::optional<fileio::SavedRelations>& saved) {
+bool BreakKeyDialog::PrepareLongBreak(const DigitString& e, const DigitString& n, const QString& folder, QString& what,
+                                      std::optional<fileio::SavedRelations>& saved) {
     // Numbers too large are refused by the work itself, at once.
     if (n.size() > static_cast<std::size_t>(factor::kMaxFactorDigits) ||
         e.size() > static_cast<std::size_t>(factor::kMaxFactorDigits)) {
@@ -210,7 +209,8 @@ bool BreakKeyDialog::PrepareLongBreak(const DigitString& e, const DigitString& n
     if (has_saved) {
         const int answer = services_.platform().Ask(
             this,
-            tr("この公開鍵を破るには約%1かかる見込みです。前に止めたときまでの結果が保存されています。続きから始めますか？")
+            tr("この公開鍵を破るには約%"
+               "1かかる見込みです。前に止めたときまでの結果が保存されています。続きから始めますか？")
                 .arg(expected),
             {tr("続きから"), tr("最初から"), tr("キャンセル")});
         if (answer != 0 && answer != 1) return false;
@@ -221,8 +221,9 @@ bool BreakKeyDialog::PrepareLongBreak(const DigitString& e, const DigitString& n
             return false;
         }
     } else {
-        const int answer = services_.platform().Ask(
-            this, tr("この公開鍵を破るには約%1かかる見込みです。始めますか？").arg(expected), {tr("はい"), tr("いいえ")});
+        const int answer =
+            services_.platform().Ask(this, tr("この公開鍵を破るには約%1かかる見込みです。始めますか？").arg(expected),
+                                     {tr("はい"), tr("いいえ")});
         if (answer != 0) return false;
     }
     QDir().mkpath(relations_folder);
@@ -231,8 +232,7 @@ bool BreakKeyDialog::PrepareLongBreak(const DigitString& e, const DigitString& n
         folder.toStdString(), resume, n, [](const std::string&) {}, [] { return std::chrono::steady_clock::now(); },
         error);
     if (!opened) {
-        services_.platform().ShowError(this,
-                                       tr("途中の結果を保存できません。\n%1").arg(QString::fromStdString(error)));
+        services_.platform().ShowError(this, tr("途中の結果を保存できません。\n%1").arg(QString::fromStdString(error)));
         return false;
     }
     saved.emplace(std::move(*opened));

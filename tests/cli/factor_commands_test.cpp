@@ -77,14 +77,16 @@ TEST_F(FactorCommandsTest, PrintsWhatCoreutilsFactorPrints) {
 // splits at once, but a hard number of 100 digits would take most of an
 // hour.  Sixty digits take a second at most and get no line.
 TEST_F(FactorCommandsTest, AnnouncesLongFactorisations) {
-    const std::string power = "2187250724783011924372502227117621365353169430893212436425770606409952999199375923223513177023053824";
+    const std::string power =
+        "2187250724783011924372502227117621365353169430893212436425770606409952999199375923223513177023053824";
     std::string powers;
     for (int i = 0; i < 330; ++i) powers += " 2";
     const std::string sixty = "100000000000000000000000000000000000000000000000000000000000";
     std::string sixty_primes;
     for (int i = 0; i < 59; ++i) sixty_primes += " 2";
     for (int i = 0; i < 59; ++i) sixty_primes += " 5";
-    const std::string announced = "veltrim-cli: factor: " + ExpectedTimeNotice(100, 1, " (--save DIR keeps the work)") + "\n";
+    const std::string announced =
+        "veltrim-cli: factor: " + ExpectedTimeNotice(100, 1, " (--save DIR keeps the work)") + "\n";
     Check({
         {{"factor", "--threads", "1", sixty}, "", 0, sixty + ":" + sixty_primes + "\n", ""},
         {{"factor", "--threads", "1", power}, "", 0, power + ":" + powers + "\n", announced},
@@ -92,8 +94,8 @@ TEST_F(FactorCommandsTest, AnnouncesLongFactorisations) {
          "",
          0,
          power + ":" + powers + "\n",
-         "veltrim-cli: factor: " + ExpectedTimeNotice(100, 1, " and keeps the relations found in '" + Path("saved") + "'") +
-             "\n"},
+         "veltrim-cli: factor: " +
+             ExpectedTimeNotice(100, 1, " and keeps the relations found in '" + Path("saved") + "'") + "\n"},
     });
     const Outcome cracked = Cli({"crack", "--threads", "1", "-e", "13", "-n", power});
     EXPECT_EQ(cracked.status, 1);
@@ -209,7 +211,11 @@ TEST_F(FactorCommandsTest, CrackRefusals) {
          1,
          "",
          "veltrim-cli: crack: e = 13 has no inverse modulo phi = (p - 1)(q - 1) = 13000: both are divisible by 13\n"},
-        {{"crack", "-e", "13", "-n", too_large}, "", 1, "", "veltrim-cli: crack: e and n may have at most 120 digits\n"},
+        {{"crack", "-e", "13", "-n", too_large},
+         "",
+         1,
+         "",
+         "veltrim-cli: crack: e and n may have at most 120 digits\n"},
         {{"crack", "--key", "{dir}/none"}, "", 1, "", "veltrim-cli: crack: cannot read '" + Path("none") + "': No such file or directory\n"},
     });
 }

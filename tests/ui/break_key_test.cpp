@@ -123,7 +123,8 @@ TEST_F(BreakKey, ShowsCaptionsAndLongNumbersWhole) {
     const QString q = QStringLiteral("1") + QString(114, u'0') + QStringLiteral("93");
     const QString n = QStringLiteral("1009") + QString(111, u'0') + QStringLiteral("93837");
     const QString d = QStringLiteral(
-        "387692307692307692307692307692307692307692307692307692307692307692307692307692307692307692307692307692307692307692"
+        "38769230769230769230769230769230769230769230769230769230769230769230769230769230769230769230769230769230769230"
+        "7692"
         "66437");
     BreakKeyDialog dialog(services, form);
     dialog.PublicKey1->setText(QStringLiteral("13"));
@@ -208,7 +209,8 @@ TEST_F(BreakKey, CancelledLongBreakGoesOnFromItsRelations) {
     dialog.Break->click();
     events = platform.TakeEvents();
     ASSERT_EQ(events.size(), 1u);
-    EXPECT_TRUE(events[0].ends_with("前に止めたときまでの結果が保存されています。続きから始めますか？ [続きから|最初から|キャンセル]"))
+    EXPECT_TRUE(events[0].ends_with(
+        "前に止めたときまでの結果が保存されています。続きから始めますか？ [続きから|最初から|キャンセル]"))
         << events[0];
     EXPECT_EQ(dialog.Prime1->toPlainText(), QStringLiteral("83136872145193450867"));
     EXPECT_EQ(dialog.Prime2->toPlainText(), QStringLiteral("97417568427598378987"));
