@@ -45,6 +45,12 @@ int RunCalc(std::span<const std::string> args, const Console& console);
 int RunFactor(std::span<const std::string> args, const Console& console);
 int RunCrack(std::span<const std::string> args, const Console& console);
 
+// The line that announces a factorisation of a `digits`-digit number
+// expected to take a minute or more with `threads` threads (the count that
+// runs), ending with `stopping` (what Ctrl-C leaves); empty for a shorter
+// one.
+std::string ExpectedTimeNotice(int digits, int threads, std::string_view stopping);
+
 extern const std::string_view kKeygenHelp;
 extern const std::string_view kEncryptHelp;
 extern const std::string_view kDecryptHelp;

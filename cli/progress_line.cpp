@@ -27,7 +27,9 @@ std::string ProgressLine::FormatBytes(double bytes) {
     return text;
 }
 
-std::string ProgressLine::FormatLeft(double seconds) {
+std::string ProgressLine::FormatLeft(double seconds) { return FormatDuration(seconds) + " left"; }
+
+std::string ProgressLine::FormatDuration(double seconds) {
     const auto whole = static_cast<std::uint64_t>(seconds + 0.5);
     std::string text = "about ";
     if (whole < 60) {
@@ -38,7 +40,7 @@ std::string ProgressLine::FormatLeft(double seconds) {
         const std::uint64_t minutes = (whole + 30) / 60;
         text += std::to_string(minutes / 60) + " h " + std::to_string(minutes % 60) + " min";
     }
-    return text + " left";
+    return text;
 }
 
 std::string ProgressLine::FormatCount(double count) {

@@ -35,7 +35,9 @@ public:
     static std::string FormatBytes(double bytes);
     // "12.3 k" and the like: a count in units of 1000.
     static std::string FormatCount(double count);
-    // "about 40 s left", "about 12 min left", "about 3 h 20 min left".
+    // "about 40 s", "about 12 min", "about 3 h 20 min".
+    static std::string FormatDuration(double seconds);
+    // The same with " left".
     static std::string FormatLeft(double seconds);
 
 private:

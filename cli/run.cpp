@@ -18,7 +18,7 @@ const Command kCommands[] = {
     {"encrypt", "encrypt a file with a public key (e and n)", kEncryptHelp, RunEncrypt},
     {"decrypt", "decrypt a cipher text with the private key (d and n)", kDecryptHelp, RunDecrypt},
     {"calc", "add, subtract, multiply or divide whole numbers of any length", kCalcHelp, RunCalc},
-    {"factor", "print the prime factors of whole numbers of up to 100 digits", kFactorHelp, RunFactor},
+    {"factor", "print the prime factors of whole numbers of up to 120 digits", kFactorHelp, RunFactor},
     {"crack", "find the private key (p, q, d) from the public key (e and n)", kCrackHelp, RunCrack},
 };
 

@@ -17,6 +17,8 @@
 #include <string_view>
 #include <utility>
 
+#include "fileio/write_all.h"
+
 namespace veltrim::cli {
 
 class InputStream {
@@ -111,9 +113,7 @@ private:
     int fd_;
 };
 
-// Writes all of `bytes` to the descriptor, again after an interrupted or
-// short write; false when a write fails.
-bool WriteAll(int fd, std::string_view bytes);
+using fileio::WriteAll;
 
 // A descriptor of the process (standard output or error), written in
 // pieces of up to kBuffer bytes and at every Flush; what is left is flushed

@@ -1,6 +1,6 @@
 // How long breaking a key takes as its modulus grows: a curve fitted
 // through break times measured on this machine, and carried on to moduli far
-// beyond what can be measured (100, 155, 309 and 617 digits: 330, 512, 1024
+// beyond what can be measured (120, 155, 309 and 617 digits: 399, 512, 1024
 // and 2048 bits).
 //
 // The model is the running time of the quadratic sieve, which splits every
@@ -17,6 +17,8 @@
 
 #include <span>
 #include <vector>
+
+#include "factor/factorize.h"
 
 namespace veltrim::factor {
 
@@ -54,7 +56,7 @@ double PredictSeconds(const BreakTimeFit& fit, double digits);
 
 // The digit counts the chart carries the curve on to: the largest the
 // factoring takes, and moduli of 512, 1024 and 2048 bits.
-inline constexpr double kExtrapolatedDigits[] = {100, 155, 309, 617};
+inline constexpr double kExtrapolatedDigits[] = {kMaxFactorDigits, 155, 309, 617};
 
 // The fit's times at kExtrapolatedDigits, in that order.
 std::vector<BreakTimePoint> Extrapolate(const BreakTimeFit& fit);

@@ -1,4 +1,4 @@
-// The prime factorisation of a whole number of up to 100 digits, each prime
+// The prime factorisation of a whole number of up to 120 digits, each prime
 // with how it was found and how sure its primality is.
 //
 // Methods, each where it is fastest (the cutoffs are named in
@@ -28,7 +28,7 @@ namespace veltrim::factor {
 
 class RelationStore;
 
-inline constexpr int kMaxFactorDigits = 100;
+inline constexpr int kMaxFactorDigits = 120;
 
 enum class FactorMethod {
     kTrialDivision,

@@ -16,6 +16,14 @@ using u32 = std::uint32_t;
 // A's primes are of about 2^kAPrimeBits where the base reaches that far.
 constexpr double kAPrimeBits = 11;
 
+// From this many bits of k n (beyond about 105 digits) they are of about
+// 2^kLargeAPrimeBits: an A of fewer primes has fewer polynomials, 2^(s-1).
+// With 11-bit primes an A of a 120-digit number has 17 and one thread
+// sieves its 65536 polynomials for over a minute, and a request to stop is
+// heard only between As.
+constexpr int kLargeAPrimesFromBits = 350;
+constexpr double kLargeAPrimeBits = 14;
+
 // s is the quotient of A's bits by kAPrimeBits rounded up, unless it is
 // within this much above a whole number: A's primes then grow a little
 // instead of being one more.
@@ -42,7 +50,7 @@ AChoice ChooseAWindow(const FactorBase& base, int kn_bits, int m) {
     // the base reaches that far, no larger than its upper primes otherwise.
     const double target_log2 = (kn_bits + 1) / 2.0 - std::log2(static_cast<double>(m));
     const double upper_log2 = std::log2(static_cast<double>(base.primes[f * 4 / 5]));
-    const double q_log2 = std::min(kAPrimeBits, upper_log2);
+    const double q_log2 = std::min(kn_bits >= kLargeAPrimesFromBits ? kLargeAPrimeBits : kAPrimeBits, upper_log2);
     const int s = std::max(1, static_cast<int>(std::ceil(target_log2 / q_log2 - kSRoundingSlack)));
     const double q_size = std::exp2(target_log2 / s);
     u32 q_center = 2;

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <vector>
 
+#include "factor/factorize.h"
 #include "factor/siqs.h"
 
 namespace veltrim::factor {
@@ -15,7 +16,7 @@ using u32 = std::uint32_t;
 // Saved numbers are refused past these sizes before any arithmetic: n and
 // A have at most kMaxFactorDigits digits, y = A x + B barely more than half
 // of k n's, and no product formed while checking may pass 512 bits.
-constexpr std::size_t kMaxNumberDigits = 110;
+constexpr std::size_t kMaxNumberDigits = kMaxFactorDigits + 10;
 constexpr int kMaxYBits = 250;
 constexpr int kMaxProductBits = 500;
 constexpr u64 kMaxExponent = 512;

@@ -1,5 +1,5 @@
 // The self-initialising quadratic sieve: a factor of an odd composite n of
-// 20 to 100 digits that is no prime power and has no factor below 10^4.
+// 20 to 120 digits that is no prime power and has no factor below 10^4.
 //
 // Plan:
 // 1. Choose a multiplier k (Knuth-Schroeppel) so that k n has many small

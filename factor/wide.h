@@ -1,6 +1,6 @@
 // Fixed-width whole numbers in binary for the factoring core: one and two
 // machine words (u64, u128) and Wide, eight 64-bit words least significant
-// first.  Wide holds any number the core factors (100 digits are 333 bits)
+// first.  Wide holds any number the core factors (120 digits are 399 bits)
 // with room for the products the sieve forms; operations that could pass
 // 512 bits assert instead.  Conversions to and from the decimal digit
 // strings of the rest of the program live here too.

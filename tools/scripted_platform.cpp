@@ -32,6 +32,17 @@ void ScriptedPlatform::ShowProgress(QWidget* parent, LongWork& work) {
     running_ = nullptr;
 }
 
+int ScriptedPlatform::Ask(QWidget*, const QString& text, const QStringList& buttons) {
+    Record(Question(text, buttons));
+    if (ask_answers.empty()) {
+        if (on_unanswered != nullptr) on_unanswered("question");
+        return static_cast<int>(buttons.size()) - 1;
+    }
+    const int answer = ask_answers.front();
+    ask_answers.pop_front();
+    return answer;
+}
+
 void ScriptedPlatform::Record(std::string event) {
     events.push_back(std::move(event));
     if (on_event) on_event(events.back());

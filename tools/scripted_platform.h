@@ -11,6 +11,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 #include <cstdint>
@@ -42,10 +43,14 @@ public:
     inline static void (*on_unanswered)(const char* dialog) = nullptr;
 
     // What happened, in order: "message: <text>", "error: <text>",
-    // "open", "save", "modal: <object name>".
+    // "question: <text> [<button>|<button>...]", "open", "save",
+    // "modal: <object name>".
     std::vector<std::string> events;
     // Called with each event as it is recorded.
     std::function<void(const std::string& event)> on_event;
+    // Answers of the questions, by the index of the button pressed (-1
+    // closes the box); with none left the last button is pressed.
+    std::deque<int> ask_answers;
     // Answers of the Open and Save dialogs; the empty text cancels.
     std::deque<QString> open_answers;
     std::deque<QString> save_answers;
@@ -92,6 +97,7 @@ public:
 
     void ShowMessage(QWidget*, const QString& text) override { Record("message: " + text.toStdString()); }
     void ShowError(QWidget*, const QString& text) override { Record("error: " + text.toStdString()); }
+    int Ask(QWidget*, const QString& text, const QStringList& buttons) override;
     QString RunOpenDialog(QWidget*, FileDialog& dialog) override {
         open_proposals.emplace_back(dialog.file_name, dialog.filter_index);
         return Answer("open", open_answers, dialog);
@@ -130,5 +136,9 @@ private:
 // The events of a message and of an error box showing `text`.
 inline std::string Message(const QString& text) { return "message: " + text.toStdString(); }
 inline std::string Error(const QString& text) { return "error: " + text.toStdString(); }
+// The event of a question showing `text` with `buttons`.
+inline std::string Question(const QString& text, const QStringList& buttons) {
+    return "question: " + text.toStdString() + " [" + buttons.join(u'|').toStdString() + "]";
+}
 
 }  // namespace veltrim

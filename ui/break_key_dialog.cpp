@@ -1,10 +1,12 @@
 #include "ui/break_key_dialog.h"
 
+#include <QDir>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTextDocument>
 
@@ -12,16 +14,20 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <utility>
 
+#include "factor/expected_time.h"
 #include "factor/factorize.h"
 #include "factor/key_recovery.h"
+#include "fileio/saved_relations.h"
 #include "ui/Unit1.h"
 #include "ui/cipher_pages.h"
 #include "ui/controls.h"
 #include "ui/page_services.h"
 #include "ui/platform.h"
 #include "ui/sieve_picture.h"
+#include "ui/size_chart.h"
 #include "ui/time_box.h"
 
 namespace veltrim {
@@ -35,7 +41,7 @@ QString RefusalMessage(factor::RecoveryStatus status) {
         case factor::RecoveryStatus::kNotNumber:
             return BreakKeyDialog::tr("公開鍵1と公開鍵2には、半角の数字（0～9）だけを入力してください。");
         case factor::RecoveryStatus::kTooLarge:
-            return BreakKeyDialog::tr("破れる公開鍵は100桁までです。");
+            return BreakKeyDialog::tr("破れる公開鍵は120桁までです。");
         case factor::RecoveryStatus::kNotTwoPrimes:
             return BreakKeyDialog::tr("公開鍵2は二つの異なる素数の積ではありません。");
         case factor::RecoveryStatus::kNotInvertible:
@@ -48,7 +54,7 @@ QString RefusalMessage(factor::RecoveryStatus status) {
 }
 
 // The most digits a number of the dialog has: the largest modulus it takes.
-constexpr int kLargestNumber = 100;
+constexpr int kLargestNumber = factor::kMaxFactorDigits;
 
 // A read-only box that wraps a long number onto as many lines as it takes,
 // tall enough for kLargestNumber digits.
@@ -68,7 +74,12 @@ QPlainTextEdit* MakeNumberView(QWidget* parent, const char* name, int x, int y, 
 }  // namespace
 
 BreakKeyDialog::BreakKeyDialog(PageServices& services, TForm1& form)
-    : QDialog(&form), services_(services), form_(form) {
+    : QDialog(&form),
+      ask_from_seconds(factor::kAnnouncedFromSeconds),
+      relations_folder(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+                       QStringLiteral("/relations")),
+      services_(services),
+      form_(form) {
     setObjectName(QStringLiteral("BreakKeyDialog"));
     setWindowTitle(tr("Break a public key"));
     constexpr int kWidth = 561, kRight = 16;
@@ -137,19 +148,33 @@ void BreakKeyDialog::BreakClick() {
         services_.platform().ShowMessage(this, RefusalMessage(factor::RecoveryStatus::kNotNumber));
         return;
     }
+    QString what = tr("公開鍵を破っています。");
+    std::optional<fileio::SavedRelations> saved;
+    const QString folder = relations_folder + u'/' + Written(*n);
+    if (!PrepareLongBreak(*e, *n, folder, what, saved)) return;
     factor::KeyRecovery recovery;
     const std::shared_ptr<ProgressTrace> trace = form_.StartBreakTrace();
     const auto start = services_.platform().SteadyNow();
-    const bool finished = services_.RunLongWork(tr("公開鍵を破っています。"), WorkUnit::kNone,
-                                                [&](Progress& progress) {
-                                                    TracedProgress traced(*trace, progress);
-                                                    factor::FactorOptions options;
-                                                    options.progress = &traced;
-                                                    options.stages = &traced;
-                                                    recovery = factor::RecoverKey(*e, *n, options);
-                                                });
+    const bool finished = services_.RunLongWork(what, WorkUnit::kNone, [&](Progress& progress) {
+        TracedProgress traced(*trace, progress);
+        factor::FactorOptions options;
+        options.progress = &traced;
+        options.stages = &traced;
+        options.relations = saved ? &*saved : nullptr;
+        recovery = factor::RecoverKey(*e, *n, options);
+    });
     const auto end = services_.platform().SteadyNow();
-    if (!finished || recovery.status == factor::RecoveryStatus::kCancelled) return;
+    const std::string save_failure = saved ? saved->Finish() : std::string();
+    if (!finished) return;  // cancelled: the relations saved stay for the next break
+    if (!save_failure.empty()) {
+        services_.platform().ShowError(
+            this, tr("途中の結果を保存できません。\n%1").arg(QString::fromStdString(save_failure)));
+    }
+    // Stopped by relations that could not be read back: they stay, for the
+    // user to start afresh.
+    if (recovery.status == factor::RecoveryStatus::kCancelled) return;
+    // The factorisation is over: its relations are of no further use.
+    if (saved) QDir(folder).removeRecursively();
     Seconds->setText(SecondsText(end - start));
     if (recovery.status == factor::RecoveryStatus::kNotInvertible) {
         // The primes were found all the same: they show why there is no key.
@@ -166,6 +191,53 @@ void BreakKeyDialog::BreakClick() {
               tr("%1bits").arg(recovery.d_bits));
     broken_n_ = Written(*n);
     form_.ShowBreakWorking(*e, *n, recovery);
+}
+
+bool BreakKeyDialog::PrepareLongBreak(const DigitString& e, const DigitString& n, const QString& folder, QString& what,
+                                      std::optional<fileio::SavedRelations>& saved) {
+    // Numbers too large are refused by the work itself, at once.
+    if (n.size() > static_cast<std::size_t>(factor::kMaxFactorDigits) ||
+        e.size() > static_cast<std::size_t>(factor::kMaxFactorDigits)) {
+        return true;
+    }
+    const int threads = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    const double seconds = factor::ExpectedSeconds(static_cast<int>(n.size()), threads);
+    if (seconds < ask_from_seconds) return true;
+    const QString expected = SizeChart::Duration(seconds);
+    const bool has_saved = !QDir(folder).entryList({QStringLiteral("relations-*.txt")}, QDir::Files).isEmpty();
+    bool resume = false;
+    if (has_saved) {
+        const int answer = services_.platform().Ask(
+            this,
+            tr("この公開鍵を破るには約%"
+               "1かかる見込みです。前に止めたときまでの結果が保存されています。続きから始めますか？")
+                .arg(expected),
+            {tr("続きから"), tr("最初から"), tr("キャンセル")});
+        if (answer != 0 && answer != 1) return false;
+        resume = answer == 0;
+        if (!resume && !QDir(folder).removeRecursively()) {
+            services_.platform().ShowError(this,
+                                           tr("保存された結果のフォルダ「%1」を削除できませんでした。").arg(folder));
+            return false;
+        }
+    } else {
+        const int answer =
+            services_.platform().Ask(this, tr("この公開鍵を破るには約%1かかる見込みです。始めますか？").arg(expected),
+                                     {tr("はい"), tr("いいえ")});
+        if (answer != 0) return false;
+    }
+    QDir().mkpath(relations_folder);
+    std::string error;
+    std::optional<fileio::SavedRelations> opened = fileio::SavedRelations::Open(
+        folder.toStdString(), resume, n, [](const std::string&) {}, [] { return std::chrono::steady_clock::now(); },
+        error);
+    if (!opened) {
+        services_.platform().ShowError(this, tr("途中の結果を保存できません。\n%1").arg(QString::fromStdString(error)));
+        return false;
+    }
+    saved.emplace(std::move(*opened));
+    what = tr("公開鍵を破っています（約%1かかる見込みです）。").arg(expected);
+    return true;
 }
 
 void BreakKeyDialog::ShowFound(const QString& p, const QString& q, const QString& d, const QString& bits) {

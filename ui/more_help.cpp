@@ -27,7 +27,7 @@ QStringList MoreHelpWindow::Lines() {
         tr("・答えの欄は書き換えられません。右クリックの「Copy number」で、改行を除いた数字だけをコピーできます。"),
         QString(),
         tr("◆公開鍵を破る◆"),
-        tr("「Tools」メニューの「Break a public key…」は、公開鍵1と公開鍵2だけから素数1・素数2と秘密鍵を見つけます（公開鍵2は100桁まで）。「Use on the Decryption page」で、見つけた秘密鍵を復号化のページに入力します。"),
+        tr("「Tools」メニューの「Break a public key…」は、公開鍵1と公開鍵2だけから素数1・素数2と秘密鍵を見つけます（公開鍵2は120桁まで）。「Use on the Decryption page」で、見つけた秘密鍵を復号化のページに入力します。"),
         tr("小さな鍵がどれほど簡単に破れるかを見るためのものです。このソフトは勉強用で、秘密を守るためのものではありません。"),
     };
 }

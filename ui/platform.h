@@ -55,6 +55,12 @@ public:
     // Modal error box: the same with a stop icon.
     virtual void ShowError(QWidget* parent, const QString& text) = 0;
 
+    // Modal question: the text with a question icon and one button per
+    // caption, in order, the first the default.  Returns the index of the
+    // button pressed, or -1 when the box was closed without one (Escape
+    // presses the last button).
+    virtual int Ask(QWidget* parent, const QString& text, const QStringList& buttons) = 0;
+
     // Runs the dialog, opened on dialog.file_name (a name ending in '/' is a
     // folder only: no file is proposed) and dialog.filter_index.  Returns the
     // chosen full path and remembers it and its type in `dialog`; returns the

@@ -125,6 +125,20 @@ void QtPlatform::ShowError(QWidget* parent, const QString& text) {
     ShowBox(parent, text, QMessageBox::Critical);
 }
 
+int QtPlatform::Ask(QWidget* parent, const QString& text, const QStringList& buttons) {
+    QMessageBox box(QMessageBox::Question, ApplicationTitle(), text, QMessageBox::NoButton, parent);
+    box.setObjectName(QStringLiteral("QuestionBox"));
+    box.setTextFormat(Qt::PlainText);
+    QList<QAbstractButton*> pressed;
+    for (const QString& caption : buttons) pressed.push_back(box.addButton(caption, QMessageBox::ActionRole));
+    if (!pressed.isEmpty()) {
+        box.setDefaultButton(static_cast<QPushButton*>(pressed.front()));
+        box.setEscapeButton(pressed.back());
+    }
+    box.exec();
+    return static_cast<int>(pressed.indexOf(box.clickedButton()));
+}
+
 QString QtPlatform::RunOpenDialog(QWidget* parent, FileDialog& dialog) {
     return RunFileDialog(parent, dialog, QFileDialog::AcceptOpen);
 }

@@ -11,6 +11,7 @@ class QtPlatform final : public Platform {
 public:
     void ShowMessage(QWidget* parent, const QString& text) override;
     void ShowError(QWidget* parent, const QString& text) override;
+    int Ask(QWidget* parent, const QString& text, const QStringList& buttons) override;
     QString RunOpenDialog(QWidget* parent, FileDialog& dialog) override;
     QString RunSaveDialog(QWidget* parent, FileDialog& dialog) override;
     void ShowModal(QDialog& window) override;

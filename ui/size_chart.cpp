@@ -64,7 +64,9 @@ QString SizeChart::FormulaText() const {
     QString text = tr("当てはめた式: t = %1秒 × exp(%2 × √(ln n · ln ln n))　（測った点からのずれ 平均約%3%）")
                        .arg(QString::number(fit_.a, 'g', 3), QString::number(fit_.c, 'f', 3))
                        .arg(std::lround((std::exp(fit_.log_error) - 1) * 100));
-    const char* bits[] = {"330", "512", "1024", "2048"};
+    // The bits of the largest number of each size (the first, the largest the
+    // factoring takes), or of the key size it stands for.
+    const char* bits[] = {"399", "512", "1024", "2048"};
     int i = 0;
     for (const factor::BreakTimePoint& p : factor::Extrapolate(fit_)) {
         text += u'\n' + tr("%1桁（%2ビット）: 約%3").arg(p.digits).arg(QString::fromLatin1(bits[i++]), Duration(p.seconds));

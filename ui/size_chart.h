@@ -1,7 +1,7 @@
 // "Why size matters": the time Veltrim takes to break a key against the
 // modulus's digits, drawn with QPainter.  The measured points, the curve
 // fitted through them (factor/break_time_fit.h) and its extension to the
-// moduli of 100, 155, 309 and 617 digits are drawn differently: filled
+// moduli of 120, 155, 309 and 617 digits are drawn differently: filled
 // dots and a solid line where there are measurements, hollow squares and a
 // dashed line where there are none.
 #pragma once

@@ -53,11 +53,11 @@ TEST_F(FactorCommandsTest, PrintsWhatCoreutilsFactorPrints) {
         // A refused number is named; the others are still factored.
         {{"factor", "12a", "15"}, "", 1, "15: 3 5\n", "veltrim-cli: factor: '12a' is not a whole number\n"},
         {{"factor"}, "-4 8", 1, "8: 2 2 2\n", "veltrim-cli: factor: '-4' is not a whole number\n"},
-        {{"factor", "1" + std::string(100, '0')},
+        {{"factor", "1" + std::string(120, '0')},
          "",
          1,
          "",
-         "veltrim-cli: factor: '1" + std::string(100, '0') + "': numbers of more than 100 digits are not factored\n"},
+         "veltrim-cli: factor: '1" + std::string(120, '0') + "': numbers of more than 120 digits are not factored\n"},
         {{"factor", "--explain", "6"},
          "",
          0,
@@ -70,6 +70,45 @@ TEST_F(FactorCommandsTest, PrintsWhatCoreutilsFactorPrints) {
          "veltrim-cli: factor: the thread count must be a whole number from 1 to 256 (see 'veltrim-cli factor "
          "--help')\n"},
     });
+}
+
+// A number expected to take a minute or more is announced on standard
+// error before the work, by its size alone: 2^330 has 100 digits and
+// splits at once, but a hard number of 100 digits would take most of an
+// hour.  Sixty digits take a second at most and get no line.
+TEST_F(FactorCommandsTest, AnnouncesLongFactorisations) {
+    const std::string power =
+        "2187250724783011924372502227117621365353169430893212436425770606409952999199375923223513177023053824";
+    std::string powers;
+    for (int i = 0; i < 330; ++i) powers += " 2";
+    const std::string sixty = "100000000000000000000000000000000000000000000000000000000000";
+    std::string sixty_primes;
+    for (int i = 0; i < 59; ++i) sixty_primes += " 2";
+    for (int i = 0; i < 59; ++i) sixty_primes += " 5";
+    const std::string announced =
+        "veltrim-cli: factor: " + ExpectedTimeNotice(100, 1, " (--save DIR keeps the work)") + "\n";
+    Check({
+        {{"factor", "--threads", "1", sixty}, "", 0, sixty + ":" + sixty_primes + "\n", ""},
+        {{"factor", "--threads", "1", power}, "", 0, power + ":" + powers + "\n", announced},
+        {{"factor", "--threads", "1", "--save", "{dir}/saved", power},
+         "",
+         0,
+         power + ":" + powers + "\n",
+         "veltrim-cli: factor: " +
+             ExpectedTimeNotice(100, 1, " and keeps the relations found in '" + Path("saved") + "'") + "\n"},
+    });
+    const Outcome cracked = Cli({"crack", "--threads", "1", "-e", "13", "-n", power});
+    EXPECT_EQ(cracked.status, 1);
+    EXPECT_TRUE(cracked.err.starts_with("veltrim-cli: crack: " + ExpectedTimeNotice(100, 1, "") +
+                                        "\nveltrim-cli: crack: n = " + power + " is not the product"))
+        << cracked.err;
+    // The wording, at a size no test factors.
+    EXPECT_EQ(ExpectedTimeNotice(60, 2, ""), "");
+    EXPECT_EQ(ExpectedTimeNotice(100, 2, " (--save DIR keeps the work)"),
+              "a 100-digit number: expected to take about 40 min with 2 threads (an estimate for a product of two "
+              "primes of about the same size, timed on a 2-core machine; a number with a small factor goes much "
+              "faster); Ctrl-C stops it (--save DIR keeps the work)");
+    EXPECT_NE(ExpectedTimeNotice(120, 1, "").find("with 1 thread ("), std::string::npos);
 }
 
 // --save keeps the sieve's relations in a folder, --resume goes on from
@@ -157,6 +196,7 @@ TEST_F(FactorCommandsTest, RefusesFoldersOfOtherRuns) {
 
 TEST_F(FactorCommandsTest, CrackRefusals) {
     const std::string see = " (see 'veltrim-cli crack --help')\n";
+    const std::string too_large = std::string(1, '1').append(120, '0');  // 121 digits
     Check({
         {{"crack"}, "", 2, "", "veltrim-cli: crack: the key is missing: give -e and -n, or --key" + see},
         {{"crack", "-e", "13"}, "", 2, "", "veltrim-cli: crack: -e and -n go together" + see},
@@ -171,6 +211,11 @@ TEST_F(FactorCommandsTest, CrackRefusals) {
          1,
          "",
          "veltrim-cli: crack: e = 13 has no inverse modulo phi = (p - 1)(q - 1) = 13000: both are divisible by 13\n"},
+        {{"crack", "-e", "13", "-n", too_large},
+         "",
+         1,
+         "",
+         "veltrim-cli: crack: e and n may have at most 120 digits\n"},
         {{"crack", "--key", "{dir}/none"}, "", 1, "", "veltrim-cli: crack: cannot read '" + Path("none") + "': No such file or directory\n"},
     });
 }

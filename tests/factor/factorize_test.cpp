@@ -58,6 +58,9 @@ TEST(FactorizeTest, KnownFactorisations) {
          "1000000007 2147483647 618970019642690137449562111"},
         {"8749002899132047697490008908470485461412677723572849745703082425639811996797503692894052708092215296",
          Repeat("2", 332)},  // 100 digits
+        {"6455624695217271474139797930007529685824264482073058782076648391351619055042102986574113383200344578589757929"
+         "93186873344",
+         Repeat("2", 398)},  // 120 digits
         {"265613988875874769338781322035779626829233452653394495974574961739092490901302182994384699044001",
          Repeat("3", 200)},
     };
@@ -150,7 +153,7 @@ TEST(FactorizeTest, RefusesWhatIsNoCanonicalNumber) {
         {"12a", FactorStatus::kNotNumber},
         {"-5", FactorStatus::kNotNumber},
         {"007", FactorStatus::kNotNumber},  // high zeros
-        {"1" + std::string(100, '0'), FactorStatus::kTooLarge},  // 101 digits
+        {"1" + std::string(120, '0'), FactorStatus::kTooLarge},  // 121 digits
     };
     for (const auto& [written, status] : rows) {
         const Factorization f = Factorize(ReverseText(written));

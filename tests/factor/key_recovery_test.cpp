@@ -57,6 +57,7 @@ TEST(KeyRecoveryTest, ExplainsKeysThatCannotBeRecovered) {
          "e = 0 has no inverse modulo phi = (p - 1)(q - 1) = 13000: both are divisible by 13000"},
         {"13", "12x", RecoveryStatus::kNotNumber, "the public key must be two whole numbers"},
         {"", "15", RecoveryStatus::kNotNumber, "the public key must be two whole numbers"},
+        {"13", "1" + std::string(120, '0'), RecoveryStatus::kTooLarge, "e and n may have at most 120 digits"},
     };
     for (const Row& row : rows) {
         const KeyRecovery recovery = RecoverKey(ReverseText(row.e), ReverseText(row.n));

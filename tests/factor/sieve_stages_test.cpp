@@ -29,7 +29,7 @@ Wide OddNumberOfBits(std::mt19937_64& random, int bits) {
     return n;
 }
 
-// At every row of the table, and up to the largest k n of 100 digits, the
+// At every row of the table, and up to the largest k n of 120 digits, the
 // interval and the base primes that the float root test reads stay within
 // its bound (all primes of a one-block interval, the medium ones of a
 // longer one), and A's window holds the usable primes its draws need, so
@@ -37,7 +37,7 @@ Wide OddNumberOfBits(std::mt19937_64& random, int bits) {
 TEST(FactorBaseTest, EverySizeKeepsTheRootTestAndTheDrawOfAWithinBounds) {
     std::mt19937_64 random(26);
     std::vector<int> sizes = ParameterRowBits();
-    for (int bits : {219, 280, 300, 332}) sizes.push_back(bits);
+    for (int bits : {219, 280, 300, 332, 360, 399, 406}) sizes.push_back(bits);
     const std::vector<std::uint32_t> small_primes = OddPrimesBelow(2000);
     for (int bits : sizes) {
         SCOPED_TRACE(std::to_string(bits) + " bits");

@@ -78,10 +78,10 @@ TEST(SiqsTest, SplitsTheWaysOfLargeNumbers) {
 }
 
 // The set-up and first polynomials of every size the parameter table
-// knows, from its first row to the 100-digit limit: at each row, between
+// knows, from its first row to the 120-digit limit: at each row, between
 // rows where the interval changes and past the last one (random odd numbers
-// of that many bits; the set-up needs no particular factors), and a hard
-// 87-digit semiprime.  The build with asserts on checks every precondition
+// of that many bits; the set-up needs no particular factors), and hard
+// semiprimes of 87 and 120 digits.  The build with asserts on checks every precondition
 // of the set-up, the sieve and the trial division on the way.
 TEST(SiqsTest, SetsUpEverySizeOfTheTable) {
     std::mt19937_64 random(26);
@@ -94,11 +94,15 @@ TEST(SiqsTest, SetsUpEverySizeOfTheTable) {
         return n;
     };
     std::vector<std::pair<std::string, Wide>> numbers;
-    for (int bits : {64, 82, 94, 115, 128, 150, 170, 190, 205, 216, 218, 222, 235, 250, 270, 280, 290, 310, 332}) {
+    for (int bits : {64,  82,  94,  115, 128, 150, 170, 190, 205, 216, 218, 222,
+                     235, 250, 270, 280, 290, 310, 332, 340, 360, 380, 399}) {
         numbers.emplace_back(std::to_string(bits) + " bits", odd_number_of_bits(bits));
     }
     numbers.emplace_back("87 digits",
                          Parse("116187067330270833599879629036135516967779945859955993296169656100038148558457288606758391"));
+    numbers.emplace_back("120 digits",
+                         Parse("306891337890757210284364429498183087223265819126245868150006711531062435112597977630"
+                               "742573961628159025775240145097235591"));
     for (const auto& [name, n] : numbers) {
         SCOPED_TRACE(name);
         const Wide d = SiqsFactor(n, 1, nullptr, 0, {.polynomials = 2});

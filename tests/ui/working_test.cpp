@@ -308,7 +308,7 @@ TEST_F(WorkingTest, SizeChartFromFixedPoints) {
     EXPECT_TRUE(chart.FormulaText().contains(QStringLiteral("測る")));
 
     // Points on t = 1e-4 exp(0.5 x): the fit gives them back, and four lines
-    // carry it on to 100, 155, 309 and 617 digits.
+    // carry it on to 120, 155, 309 and 617 digits.
     std::vector<factor::BreakTimePoint> points;
     for (double digits : {20.0, 30.0, 40.0, 50.0}) points.push_back({digits, 1e-4 * std::exp(0.5 * factor::SieveSize(digits))});
     chart.SetPoints(points);
@@ -318,7 +318,7 @@ TEST_F(WorkingTest, SizeChartFromFixedPoints) {
     EXPECT_TRUE(formula.contains(QStringLiteral("t = 0.0001秒 × exp(0.500 × √(ln n · ln ln n))"))) << formula.toStdString();
     const QStringList lines = formula.split(u'\n');
     ASSERT_EQ(lines.size(), 5);
-    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("100桁（330ビット）: 約")));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("120桁（399ビット）: 約")));
     EXPECT_TRUE(lines[4].startsWith(QStringLiteral("617桁（2048ビット）: 約")));
     EXPECT_TRUE(lines[4].endsWith(QStringLiteral("年")));
 

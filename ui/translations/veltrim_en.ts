@@ -19,8 +19,8 @@
         <translation>Public key 1 and public key 2 take the digits 0 to 9 only.</translation>
     </message>
     <message>
-        <source>破れる公開鍵は100桁までです。</source>
-        <translation>Only public keys of up to 100 digits can be broken.</translation>
+        <source>破れる公開鍵は120桁までです。</source>
+        <translation>Only public keys of up to 120 digits can be broken.</translation>
     </message>
     <message>
         <source>公開鍵2は二つの異なる素数の積ではありません。</source>
@@ -81,6 +81,48 @@
     <message>
         <source>公開鍵2を素因数分解できませんでした（二次ふるいがすべての試みで失敗しました）。</source>
         <translation>Public key 2 could not be factored: the quadratic sieve failed on every attempt.</translation>
+    </message>
+    <message>
+        <source>この公開鍵を破るには約%1かかる見込みです。始めますか？</source>
+        <translation>Breaking this public key is expected to take about %1. Start?</translation>
+    </message>
+    <message>
+        <source>はい</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>いいえ</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>公開鍵を破っています（約%1かかる見込みです）。</source>
+        <translation>Breaking the public key (expected to take about %1).</translation>
+    </message>
+    <message>
+        <source>この公開鍵を破るには約%1かかる見込みです。前に止めたときまでの結果が保存されています。続きから始めますか？</source>
+        <translation>Breaking this public key is expected to take about %1. The work done up to the last stop is saved. Go on from it?</translation>
+    </message>
+    <message>
+        <source>続きから</source>
+        <translation>Go on</translation>
+    </message>
+    <message>
+        <source>最初から</source>
+        <translation>Start afresh</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>保存された結果のフォルダ「%1」を削除できませんでした。</source>
+        <translation>The folder of the saved work “%1” could not be removed.</translation>
+    </message>
+    <message>
+        <source>途中の結果を保存できません。
+%1</source>
+        <translation>The work done so far cannot be saved.
+%1</translation>
     </message>
 </context>
 <context>
@@ -532,8 +574,8 @@ Candidates that were not prime: %2</translation>
         <translation>◆ Breaking a public key ◆</translation>
     </message>
     <message>
-        <source>「Tools」メニューの「Break a public key…」は、公開鍵1と公開鍵2だけから素数1・素数2と秘密鍵を見つけます（公開鍵2は100桁まで）。「Use on the Decryption page」で、見つけた秘密鍵を復号化のページに入力します。</source>
-        <translation>“Break a public key…” in the Tools menu finds prime number 1, prime number 2 and the private key from public key 1 and public key 2 alone, for a public key 2 of up to 100 digits. “Use on the Decrypt page” puts the private key found on the Decrypt page.</translation>
+        <source>「Tools」メニューの「Break a public key…」は、公開鍵1と公開鍵2だけから素数1・素数2と秘密鍵を見つけます（公開鍵2は120桁まで）。「Use on the Decryption page」で、見つけた秘密鍵を復号化のページに入力します。</source>
+        <translation>“Break a public key…” in the Tools menu finds prime number 1, prime number 2 and the private key from public key 1 and public key 2 alone, for a public key 2 of up to 120 digits. “Use on the Decrypt page” puts the private key found on the Decrypt page.</translation>
     </message>
     <message>
         <source>小さな鍵がどれほど簡単に破れるかを見るためのものです。このソフトは勉強用で、秘密を守るためのものではありません。</source>

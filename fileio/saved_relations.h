@@ -1,7 +1,8 @@
-// `factor --save DIR` and `--resume DIR`: the sieve's relations kept in a
-// folder as they are found, one file of lines per number sieved
-// (DIR/relations-N.txt, the format of factor/relation_file.h), and read
-// back by a later run, which goes on from them and keeps saving there.
+// The sieve's relations kept in a folder as they are found, one file of
+// lines per number sieved (DIR/relations-N.txt, the format of
+// factor/relation_file.h), and read back by a later run, which goes on from
+// them and keeps saving there: `veltrim-cli factor --save DIR` and
+// `--resume DIR`, and the window's long breaks.
 //
 // New lines are appended in pieces: written out at least once a second
 // and flushed to the disk every ten, so that a crash loses a second of
@@ -19,7 +20,7 @@
 #include "arith/digit_string.h"
 #include "factor/relation_file.h"
 
-namespace veltrim::cli {
+namespace veltrim::fileio {
 
 class SavedRelations : public factor::RelationStore {
 public:
@@ -70,4 +71,4 @@ private:
     std::string failure_;
 };
 
-}  // namespace veltrim::cli
+}  // namespace veltrim::fileio

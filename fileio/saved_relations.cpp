@@ -1,4 +1,4 @@
-#include "cli/factor_save.h"
+#include "fileio/saved_relations.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "cli/streams.h"
 #include "factor/wide.h"
+#include "fileio/write_all.h"
 
-namespace veltrim::cli {
+namespace veltrim::fileio {
 namespace {
 
 constexpr std::string_view kPrefix = "relations-";
@@ -254,4 +254,4 @@ std::string SavedRelations::Finish() {
     return failure_;
 }
 
-}  // namespace veltrim::cli
+}  // namespace veltrim::fileio

@@ -1,0 +1,20 @@
+#include "factor/expected_time.h"
+
+#include <algorithm>
+
+namespace veltrim::factor {
+namespace {
+
+// The number of threads' speed against one: each thread past the first adds
+// what the second adds on the measured machine.
+double Speed(int threads) { return 1 + (kOneThreadFactor - 1) * (std::max(threads, 1) - 1); }
+
+}  // namespace
+
+double ExpectedSeconds(int digits, int threads) {
+    // Five points: fitted afresh each time, for less than a microsecond.
+    const double seconds = PredictSeconds(FitBreakTime(kMeasuredFactorTimes), std::max(digits, 20));
+    return seconds * Speed(kMeasuredThreads) / Speed(threads);
+}
+
+}  // namespace veltrim::factor
