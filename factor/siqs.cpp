@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cassert>
 #include <cmath>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -86,9 +87,13 @@ public:
           divider_(base, blocks, large_bound, double_large, large_by_roots) {}
 
     // Sieves the polynomials of the A numbered `index`, all of them or the
-    // first `limit`; relations go to `collector`.  Returns the number
-    // sieved, 0 when A was a repeat.
-    u32 RunA(std::uint64_t index, Collector& collector, u32 hand_in_every, u32 limit = ~u32{0}) {
+    // first `limit`; relations go to `collector`.  Every
+    // kPolynomialsPerHandIn polynomials, once the relations are handed in,
+    // `keep_going` (when given) is asked whether to go on: an A of a large
+    // number takes seconds, too long to wait for a stop.  Returns the
+    // number sieved, 0 when A was a repeat.
+    u32 RunA(std::uint64_t index, Collector& collector, u32 hand_in_every, u32 limit = ~u32{0},
+             const std::function<bool()>& keep_going = {}) {
         if (!polynomials_.ChooseA(index, [&collector](const Wide& a) { return collector.ClaimA(a); })) return 0;
         if (save_ != nullptr) FormatA(index, polynomials_.a(), text_);
         const u32 polys = std::min(polynomials_.PolynomialsPerA(), limit);
@@ -102,6 +107,12 @@ public:
             divider_.DivideCandidates(polynomials_, sieve_.positions(), sieve_.large_hits(), found_);
             if (collector.done().load()) break;
             if ((i + 1) % hand_in_every == 0) HandIn(collector);
+            if (keep_going && (i + 1) % kPolynomialsPerHandIn == 0) {
+                if (!keep_going()) {
+                    ++i;
+                    break;
+                }
+            }
         }
         HandIn(collector);
         return i;
@@ -244,17 +255,27 @@ Wide SiqsFactor(const Wide& n, int threads, Progress* progress, int attempt, Siq
         }
         return Wide();
     }
-    // Only the calling thread asks the progress.  A stop ends it by Stopped;
-    // RunOnThreads then stops the others and throws Stopped again after the
-    // join.
+    // Only the calling thread asks the progress (and reads the lines others
+    // add to the store), within an A as well as after it.  A stop ends it
+    // by Stopped; RunOnThreads then stops the others, which see it within
+    // an A too, and throws Stopped again after the join.
     const auto work = [&](int thread) {
         SieveThread sieve(kn, base, choice, params.blocks, large_bound, double_large, large_by_roots, threshold,
                           store != nullptr ? &save : nullptr);
+        const auto report = [&] {
+            if (store != nullptr) ReadLines(*store, kn, base, collector, counts);
+            PollStop(progress, collector.count(), f + extra);
+        };
+        const std::function<bool()> keep_going = [&] {
+            if (thread == 0) report();
+            return !stop.load();
+        };
         u32 repeats = 0;  // As in a row that were all taken
         while (!collector.done().load() && !stop.load() && repeats < kTakenAsBeforeGivingUp) {
-            repeats = sieve.RunA(next_index.fetch_add(shares), collector, hand_in_every) > 0 ? 0 : repeats + 1;
-            if (thread == 0 && store != nullptr) ReadLines(*store, kn, base, collector, counts);
-            if (thread == 0) PollStop(progress, collector.count(), f + extra);
+            repeats = sieve.RunA(next_index.fetch_add(shares), collector, hand_in_every, ~u32{0}, keep_going) > 0
+                          ? 0
+                          : repeats + 1;
+            if (thread == 0) report();
         }
     };
     RunOnThreads(threads, stop, work);
