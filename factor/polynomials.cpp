@@ -18,9 +18,10 @@ constexpr double kAPrimeBits = 11;
 
 // From this many bits of k n (beyond about 105 digits) they are of about
 // 2^kLargeAPrimeBits: an A of fewer primes has fewer polynomials, 2^(s-1).
-// With 11-bit primes an A of a 120-digit number has 17 and one thread
-// sieves its 65536 polynomials for over a minute, and a request to stop is
-// heard only between As.
+// With 11-bit primes an A of a 120-digit number has 17, and one thread
+// sieves its 65536 polynomials for over a minute: the threads would share
+// the work in pieces that coarse, and a run stopped and resumed would leave
+// most of an A unsieved (a resumed run draws new As).
 constexpr int kLargeAPrimesFromBits = 350;
 constexpr double kLargeAPrimeBits = 14;
 
