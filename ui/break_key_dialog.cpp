@@ -209,8 +209,8 @@ bool BreakKeyDialog::PrepareLongBreak(const DigitString& e, const DigitString& n
     if (has_saved) {
         const int answer = services_.platform().Ask(
             this,
-            tr("この公開鍵を破るには約%"
-               "1かかる見込みです。前に止めたときまでの結果が保存されています。続きから始めますか？")
+            tr("この公開鍵を破るには約%1かかる見込みです。"
+               "前に止めたときまでの結果が保存されています。続きから始めますか？")
                 .arg(expected),
             {tr("続きから"), tr("最初から"), tr("キャンセル")});
         if (answer != 0 && answer != 1) return false;
