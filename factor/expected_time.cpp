@@ -12,7 +12,7 @@ double Speed(int threads) { return 1 + (kOneThreadFactor - 1) * (std::max(thread
 }  // namespace
 
 double ExpectedSeconds(int digits, int threads) {
-    // Five points: fitted afresh each time, for less than a microsecond.
+    // Six points: fitted afresh each time, for less than a microsecond.
     const double seconds = PredictSeconds(FitBreakTime(kMeasuredFactorTimes), std::max(digits, 20));
     return seconds * Speed(kMeasuredThreads) / Speed(threads);
 }

@@ -13,7 +13,7 @@ namespace veltrim::factor {
 // The timings the estimate is fitted through: whole processes on the
 // 2-core machine, two threads, balanced semiprimes.
 inline constexpr BreakTimePoint kMeasuredFactorTimes[] = {
-    {60, 0.5}, {66, 2.6}, {70, 7}, {80, 34}, {90, 394},
+    {60, 0.5}, {66, 2.6}, {70, 7}, {80, 35}, {90, 338}, {99, 2203},
 };
 inline constexpr int kMeasuredThreads = 2;
 

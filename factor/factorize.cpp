@@ -130,7 +130,7 @@ std::pair<Wide, FactorMethod> Split(const Wide& n, const FactorOptions& options,
                         : n.Bits() < kOneThreadBits ? 1
                                                     : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
     for (const EcmLevel& level : kEcmLevels) {
-        if (n.Bits() < level.from_bits) break;
+        if (n.Bits() < level.from_bits || !options.elliptic_curves) break;
         if (&level == kEcmLevels) Begin(options, FactorStage::kEllipticCurves);
         d = EcmFactor(n, level.b1, level.curves, threads, options.progress);
         if (!d.IsZero()) return {d, FactorMethod::kEllipticCurve};

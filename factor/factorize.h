@@ -97,6 +97,9 @@ struct FactorOptions {
     RelationStore* relations = nullptr;
     // When set, told as each method starts.
     StageObserver* stages = nullptr;
+    // False leaves the elliptic curves out: the sieve starts at once (the
+    // other processes of an MPI run, while the first runs the curves).
+    bool elliptic_curves = true;
 };
 
 // A number as a user types it: white space around it and high zeros are

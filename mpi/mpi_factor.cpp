@@ -3,8 +3,12 @@
 //
 //   mpirun -np K veltrim-mpi-factor [--threads T] N
 //
-// Every process factors N the same way up to the sieve (trial division,
-// rho, elliptic curves give the same answers everywhere).  In the sieve,
+// Every process factors N the same way up to the sieve (trial division and
+// rho give the same answers everywhere), but only process 0 runs the
+// elliptic curves: the others start sieving at once, and their relations
+// wait for process 0's sieve.  Should the curves split N, process 0 goes on
+// alone with what is left (its sieve, if one is needed, is of another
+// number than theirs), and tells the others to stop.  In the sieve,
 // process r of K draws the As of indices r, r + K, r + 2K, ... and the
 // others send their relations to process 0 as lines of text (the format of
 // factor/relation_file.h), which checks each line as it would a saved one
@@ -13,9 +17,10 @@
 // factor` does.  Only the first sieve of a factoring is shared: should a
 // second composite part need one, process 0 sieves it alone.
 //
-// Messages: lines (to process 0), stop (from it), and a last word from
-// each other process once it has stopped and sent all its lines, which
-// process 0 waits for before it ends, so that no send is left unmatched.
+// Messages: the number sieved and lines (to process 0), stop (from it), and
+// a last word from each other process once it has stopped and sent all its
+// lines, which process 0 waits for before it ends, so that no send is left
+// unmatched.
 #include <mpi.h>
 
 #include <charconv>
@@ -40,6 +45,7 @@ using veltrim::factor::RelationStore;
 constexpr int kLinesTag = 1;
 constexpr int kStopTag = 2;
 constexpr int kDoneTag = 3;
+constexpr int kNumberTag = 4;
 
 // Lines are sent once this many bytes wait and no send is under way.
 constexpr std::size_t kSendBytes = std::size_t{1} << 14;
@@ -56,7 +62,15 @@ class Helper : public RelationStore, public veltrim::Progress {
 public:
     Helper(int rank, int size) : rank_(rank), size_(size) {}
 
-    std::optional<std::string> Begin(const veltrim::DigitString&, const std::string&) override { return std::nullopt; }
+    // Names the number of its sieve to process 0 (stored form), once.
+    std::optional<std::string> Begin(const veltrim::DigitString& n, const std::string&) override {
+        const std::lock_guard<std::mutex> lock(mpi_lock);
+        if (!named_) {
+            named_ = true;
+            MPI_Send(n.data(), static_cast<int>(n.size()), MPI_CHAR, 0, kNumberTag, MPI_COMM_WORLD);
+        }
+        return std::nullopt;
+    }
     bool NextLine(std::string&) override { return false; }
     void Skipped(std::uint64_t, const std::string&) override {}
     void Refused(const std::string&) override {}
@@ -115,6 +129,7 @@ private:
     MPI_Request request_ = MPI_REQUEST_NULL;
     bool in_flight_ = false;
     bool stopped_ = false;
+    bool named_ = false;
 };
 
 // Process 0: takes in the others' lines while it sieves its own share.
@@ -122,8 +137,20 @@ class Gatherer : public RelationStore {
 public:
     explicit Gatherer(int size) : size_(size) {}
 
-    std::optional<std::string> Begin(const veltrim::DigitString&, const std::string&) override {
-        if (++sieves_ > 1) StopHelpers();  // a second sieve is not shared
+    std::optional<std::string> Begin(const veltrim::DigitString& n, const std::string&) override {
+        // Only the first sieve is shared, and only when it is of the number
+        // the others sieve: the curves, which they leave out, may have
+        // split it first.  The others name their number as they begin, and
+        // they begin whenever this process does.
+        if (++sieves_ == 1 && size_ > 1) {
+            while (helpers_number_.empty()) Receive(true);
+            if (helpers_number_ != n) sieves_ = 2;
+        }
+        if (sieves_ > 1) {
+            StopHelpers();
+            received_.clear();
+            at_ = 0;
+        }
         return std::nullopt;
     }
     bool NextLine(std::string& line) override {
@@ -181,11 +208,13 @@ private:
         std::string text(static_cast<std::size_t>(count), '\0');
         MPI_Recv(text.data(), count, MPI_CHAR, status.MPI_SOURCE, status.MPI_TAG, MPI_COMM_WORLD, MPI_STATUS_IGNORE);
         if (status.MPI_TAG == kDoneTag) ++done_;
-        if (status.MPI_TAG == kLinesTag && sieves_ == 1) received_ += text;
+        if (status.MPI_TAG == kNumberTag) helpers_number_ = text;
+        if (status.MPI_TAG == kLinesTag && sieves_ <= 1) received_ += text;
         return true;
     }
 
     int size_;
+    veltrim::DigitString helpers_number_;  // the number the others sieve, once named
     int sieves_ = 0;
     int done_ = 0;  // the others that have said their last word
     bool stopped_ = false;
@@ -224,6 +253,7 @@ int Run(int rank, int size, const std::vector<std::string>& args) {
         Helper helper(rank, size);
         options.relations = &helper;
         options.progress = &helper;
+        options.elliptic_curves = false;
         veltrim::factor::Factorize(*n, options);
         helper.Finish();
         return 0;

@@ -109,6 +109,7 @@ TEST_F(FactorCommandsTest, AnnouncesLongFactorisations) {
               "primes of about the same size, timed on a 2-core machine; a number with a small factor goes much "
               "faster); Ctrl-C stops it (--save DIR keeps the work)");
     EXPECT_NE(ExpectedTimeNotice(120, 1, "").find("with 1 thread ("), std::string::npos);
+    EXPECT_TRUE(ExpectedTimeNotice(85, 1, "").starts_with("an 85-digit number: "));
 }
 
 // --save keeps the sieve's relations in a folder, --resume goes on from
