@@ -22,8 +22,9 @@
 # one run started by bash.
 #
 # Semiprimes are p * q with p and q the next primes after random numbers of
-# half the digits each, drawn by PARI/GP from a fixed seed, so every run
-# times the same numbers.  coreutils' factor is timed on the key moduli
+# half the digits each (drawn again when their product falls a digit
+# short), drawn by PARI/GP from a fixed seed, so every run times the same
+# numbers.  coreutils' factor is timed on the key moduli
 # only (it takes seconds there and grows fast), PARI/GP and flintqs up to
 # 80 digits (from 90 they take hours).  From 70 digits the peak memory of
 # Veltrim's whole process is shown too (/usr/bin/time, in the timed run).
@@ -113,8 +114,9 @@ for digits in "${sizes[@]}"; do
   count=$per_size
   ((digits >= 90)) && count=1
   echo "setrand(20261217 + $digits); h = $digits \\ 2; \
-        for (i = 1, $count, p = nextprime(10^(h-1) + random(9 * 10^(h-1))); \
-          q = nextprime(10^($digits-h-1) + random(9 * 10^($digits-h-1))); \
+        for (i = 1, $count, until(#Str(p * q) == $digits, \
+            p = nextprime(10^(h-1) + random(9 * 10^(h-1))); \
+            q = nextprime(10^($digits-h-1) + random(9 * 10^($digits-h-1)))); \
           print(\"semi$digits \", p, \" \", q, \" \", p * q))" | gp -q -f >>"$numbers"
 done
 
