@@ -1,5 +1,7 @@
 #include "cli/progress_line.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
@@ -28,6 +30,14 @@ std::string ProgressLine::FormatBytes(double bytes) {
 }
 
 std::string ProgressLine::FormatLeft(double seconds) { return FormatDuration(seconds) + " left"; }
+
+double ProgressLine::SecondsLeft(double seconds, double done, double total, double half_seconds, double half_done) {
+    double growth = 1;
+    if (half_seconds > 0 && half_done > 0 && seconds > half_seconds && done > half_done) {
+        growth = std::clamp(std::log(done / half_done) / std::log(seconds / half_seconds), 1.0, kMaxGrowth);
+    }
+    return seconds * (std::pow(total / done, 1 / growth) - 1);
+}
 
 std::string ProgressLine::FormatDuration(double seconds) {
     const auto whole = static_cast<std::uint64_t>(seconds + 0.5);
@@ -58,6 +68,7 @@ bool ProgressLine::Report(std::uint64_t done, std::uint64_t total) {
         pace_total_ = total;
         pace_done_ = done;
         pace_start_ = now;
+        pace_history_.clear();
     }
     if (!started_) {
         started_ = true;
@@ -76,9 +87,14 @@ bool ProgressLine::Report(std::uint64_t done, std::uint64_t total) {
     }
     line += ", " + format(static_cast<double>(done) / seconds) + "/s";
     if (units_ == Units::kCount && total > done && done > pace_done_) {
-        const double pace = std::chrono::duration<double>(now - pace_start_).count() /
-                            static_cast<double>(done - pace_done_);
-        line += ", " + FormatLeft(pace * static_cast<double>(total - done));
+        const double since = std::chrono::duration<double>(now - pace_start_).count();
+        const auto count = static_cast<double>(done - pace_done_);
+        pace_history_.emplace_back(since, count);
+        // The count at about half the time: the first drawn from then on.
+        const auto half = std::lower_bound(pace_history_.begin(), pace_history_.end(), since / 2,
+                                           [](const std::pair<double, double>& at, double t) { return at.first < t; });
+        line += ", " + FormatLeft(SecondsLeft(since, count, static_cast<double>(total - pace_done_), half->first,
+                                              half->second));
     }
     *terminal_ << line;
     terminal_->Flush();

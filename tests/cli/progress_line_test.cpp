@@ -57,8 +57,26 @@ TEST_F(ProgressLineTest, CountsShowTheTimeLeft) {
     EXPECT_TRUE(line.Report(500, 1000));  // 100 in 2 s: 500 more in 10 s
     EXPECT_EQ(terminal_.str(), "\r\x1b[Kfactor: 500 of 1.0 k (50%), 125/s, about 10 s left");
     EXPECT_EQ(ProgressLine::FormatLeft(59.4), "about 59 s left");
+    // A count that grows as the square of the time: at 10 s, 100 of 400
+    // means 10 s more, not the 30 s of the pace so far.
+    EXPECT_NEAR(ProgressLine::SecondsLeft(10, 100, 400, 5, 25), 10, 1e-9);
+    EXPECT_NEAR(ProgressLine::SecondsLeft(10, 100, 400, 0, 0), 30, 1e-9);   // nothing to compare with yet
+    EXPECT_NEAR(ProgressLine::SecondsLeft(10, 100, 400, 5, 80), 30, 1e-9);  // slowing: the pace so far
+    EXPECT_NEAR(ProgressLine::SecondsLeft(10, 100, 1600, 5, 1), 10, 1e-9);  // at most as the fourth power
     EXPECT_EQ(ProgressLine::FormatLeft(150), "about 3 min left");
     EXPECT_EQ(ProgressLine::FormatLeft(3 * 3600 + 20 * 60 + 10), "about 3 h 20 min left");
+}
+
+// The sieve's relations come faster as it goes: a count that grows as the
+// square of the time is seen to, from the lines drawn at half the time.
+TEST_F(ProgressLineTest, AGrowingCountIsAllowedFor) {
+    ProgressLine line(&terminal_, "factor", clock_, nullptr, ProgressLine::Units::kCount);
+    for (std::uint64_t t = 0; t <= 10; ++t) {
+        terminal_.clear();
+        EXPECT_TRUE(line.Report(t * t, 400));
+        now_ += std::chrono::seconds(1);
+    }
+    EXPECT_EQ(terminal_.str(), "\r\x1b[Kfactor: 100 of 400 (25%), 10/s, about 10 s left");
 }
 
 TEST_F(ProgressLineTest, WithoutATerminalOnlyPassesTheStopOn) {
