@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "factor/factorize.h"
+
 namespace veltrim::factor {
 namespace {
 
@@ -10,6 +12,8 @@ namespace {
 double Speed(int threads) { return 1 + (kOneThreadFactor - 1) * (std::max(threads, 1) - 1); }
 
 }  // namespace
+
+int EstimatedThreads(int asked) { return asked > 0 ? std::min(asked, Processors()) : Processors(); }
 
 double ExpectedSeconds(int digits, int threads) {
     // Six points: fitted afresh each time, for less than a microsecond.

@@ -30,4 +30,8 @@ inline constexpr double kAnnouncedFromSeconds = 60;
 // beyond).  Below 20 digits, where no sieve runs, the time of 20 digits.
 double ExpectedSeconds(int digits, int threads);
 
+// The threads an estimate counts for a factorisation asked to run on
+// `asked` (0: one per processor): no more than the processors.
+int EstimatedThreads(int asked);
+
 }  // namespace veltrim::factor

@@ -126,9 +126,7 @@ std::pair<Wide, FactorMethod> Split(const Wide& n, const FactorOptions& options,
         d = RhoFactor(n, kRhoPrepassSteps, 0, options.progress);
         if (!d.IsZero()) return {d, FactorMethod::kRho};
     }
-    const int threads = options.threads > 0        ? options.threads
-                        : n.Bits() < kOneThreadBits ? 1
-                                                    : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    const int threads = options.threads > 0 ? options.threads : n.Bits() < kOneThreadBits ? 1 : Processors();
     for (const EcmLevel& level : kEcmLevels) {
         if (n.Bits() < level.from_bits || !options.elliptic_curves) break;
         if (&level == kEcmLevels) Begin(options, FactorStage::kEllipticCurves);
@@ -150,6 +148,8 @@ std::pair<Wide, FactorMethod> Split(const Wide& n, const FactorOptions& options,
 }
 
 }  // namespace
+
+int Processors() { return std::max(1, static_cast<int>(std::thread::hardware_concurrency())); }
 
 bool IsCanonical(const DigitString& n) {
     return !n.empty() && HoldsOnlyDigits(n) && (n.size() == 1 || n.back() != '0');

@@ -102,6 +102,10 @@ struct FactorOptions {
     bool elliptic_curves = true;
 };
 
+// The processors of this machine (at least 1): the sieve's threads when
+// none are asked for.
+int Processors();
+
 // A number as a user types it: white space around it and high zeros are
 // allowed, nothing else but the digits.  The canonical stored form, or
 // nullopt (for an empty text too).

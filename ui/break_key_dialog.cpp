@@ -14,7 +14,6 @@
 #include <chrono>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <utility>
 
 #include "factor/expected_time.h"
@@ -200,8 +199,7 @@ bool BreakKeyDialog::PrepareLongBreak(const DigitString& e, const DigitString& n
         e.size() > static_cast<std::size_t>(factor::kMaxFactorDigits)) {
         return true;
     }
-    const int threads = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-    const double seconds = factor::ExpectedSeconds(static_cast<int>(n.size()), threads);
+    const double seconds = factor::ExpectedSeconds(static_cast<int>(n.size()), factor::EstimatedThreads(0));
     if (seconds < ask_from_seconds) return true;
     const QString expected = SizeChart::Duration(seconds);
     const bool has_saved = !QDir(folder).entryList({QStringLiteral("relations-*.txt")}, QDir::Files).isEmpty();
